@@ -1,0 +1,64 @@
+#pragma once
+// Things drawn in the world: sprites, trails and figures. The renderer draws
+// every live drawable once a frame, sorted by layer, then order, then age.
+
+#include <deque>
+
+#include "host/Component.h"
+#include "host/Renderer.h"
+
+namespace host {
+
+class Drawable : public Component {
+public:
+    Drawable() = default;
+    Drawable(const Drawable& o) : Component(o), layer(o.layer), order(o.order), visible(o.visible) {}
+    int layer = 0;   // coarse: background, play field, effects
+    int order = 0;   // within a layer
+    // A renderer switched off draws nothing but keeps its object alive (the
+    // frog inside its egg).
+    bool visible = true;
+
+    virtual void Draw(Renderer& r) = 0;
+    Drawable* AsDrawable() override { return this; }
+};
+
+class SpriteRenderer : public Cloneable<SpriteRenderer, Drawable> {
+public:
+    TexturePtr texture;
+    Vec2 size{1, 1};  // (world units at scale 1)
+    Vec2 pivot{0.5f, 0.5f};
+    Color color;
+    bool flipX = false;
+
+    void Draw(Renderer& r) override;
+    // Half the drawn width in world units, scale included.
+    float HalfWidth() const;
+};
+
+// A fading ribbon behind a moving object.
+class TrailRenderer : public Cloneable<TrailRenderer, Drawable> {
+public:
+    float time = 0.35f;        // (game seconds a point lives)
+    float startWidth = 0.45f;  // (world units)
+    float endWidth = 0.0f;
+    Color startColor{1, 1, 1, 0.8f};
+    Color endColor{1, 1, 1, 0};
+    float minVertexDistance = 0.08f;  // (world units)
+    bool emitting = true;
+
+    void Clear() { points_.clear(); }
+    size_t PointCount() const { return points_.size(); }
+    void LateUpdate() override;
+    void OnEnable() override { points_.clear(); }
+    void Draw(Renderer& r) override;
+
+private:
+    struct Point {
+        Vec2 pos;
+        double born;
+    };
+    std::deque<Point> points_;
+};
+
+}  // namespace host

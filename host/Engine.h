@@ -1,0 +1,97 @@
+#pragma once
+// The engine: owns the clock, routines, timers, random generator, input,
+// physics, renderer and the scene, and runs a frame as a list of phases:
+//
+//   1. messages    queued completions from workers, due one-shot timers
+//   2. input       platform or driver events; the interface claims its presses
+//   3. physics     whole fixed steps of the accumulated game time: step hooks,
+//                  Box2D, contacts and triggers, routines waiting for a step
+//   4. update      Start of new components, frame hooks, waiting routines,
+//                  then animators
+//   5. late        late frame hooks (aim indicator, camera)
+//   6. render      the picture (headless runs only when asked), then routines
+//                  waiting for the end of the frame
+//
+// Each phase is timed into `profile`, which the benchmarks and dump read.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/Camera.h"
+#include "host/Clock.h"
+#include "host/Context.h"
+#include "host/Input.h"
+#include "host/Physics.h"
+#include "host/Random.h"
+#include "host/Renderer.h"
+#include "host/Routine.h"
+#include "host/Scene.h"
+#include "host/Screen.h"
+#include "host/Timers.h"
+
+struct SDL_Window;
+
+namespace host {
+
+struct FrameProfile {
+    double messagesMs = 0, inputMs = 0, physicsMs = 0, updateMs = 0, lateMs = 0, renderMs = 0, endMs = 0;
+    int physicsSteps = 0;
+    double TotalMs() const { return messagesMs + inputMs + physicsMs + updateMs + lateMs + renderMs + endMs; }
+};
+
+struct EngineOptions {
+    bool headless = true;
+    Screen screen;              // the phone the game believes in
+    int windowWidth = 540;      // (pixels) window, or headless picture width
+    int windowHeight = 960;
+    uint64_t seed = 1;
+    bool render = true;         // false: no renderer at all (logic-only tests)
+    std::string title = "Plimo";
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    Clock clock;
+    Scheduler scheduler{clock};
+    Timers timers{clock};
+    Random random;
+    Input input;
+    Physics physics;
+    Screen screen;
+    std::unique_ptr<Renderer> renderer;
+    Context ctx;
+    std::unique_ptr<Scene> scene;
+    Camera* camera = nullptr;  // the play camera, set by whoever builds the scene
+    FrameProfile profile;
+
+    bool Headless() const { return headless_; }
+    // One frame of `realDt` seconds; `render` asks for the picture.
+    void Frame(double realDt, bool render);
+    // Draws the current state without advancing time (screenshots).
+    void Render();
+
+    // Window runs: reads SDL events into input and the callbacks below;
+    // false once the player closed the window.
+    bool PollPlatform();
+    std::function<void(bool hasFocus)> onFocusChanged;
+    std::function<void()> onQuitRequested;
+
+    // Thread-safe: runs `fn` on the main thread at the start of the next frame.
+    void Post(std::function<void()> fn);
+
+private:
+    void DrawWorld();
+    bool headless_ = true;
+    SDL_Window* window_ = nullptr;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace host

@@ -1,0 +1,159 @@
+#include "host/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/Log.h"
+
+namespace host {
+namespace {
+// Stored type tags; they are part of the file, so never renumber them.
+constexpr int TYPE_INT = 0, TYPE_FLOAT = 1, TYPE_STRING = 2;
+
+bool Exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        Log("Prefs: ", sql, " failed: ", err ? err : "?");
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+Prefs::Prefs(const std::string& path) {
+    if (path.empty()) return;
+    if (Open(path)) return;
+    // A damaged store is moved aside, not deleted, and a fresh one started.
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    Log("Prefs: '", path, "' could not be read; kept as '", aside, "', starting with defaults.");
+    values_.clear();
+    if (!Open(path)) Log("Prefs: cannot create '", path, "'; settings will not be kept.");
+}
+
+bool Prefs::Open(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)")) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!k) continue;
+        switch (sqlite3_column_int(st, 1)) {
+            case TYPE_INT: values_[k] = sqlite3_column_int(st, 2); break;
+            case TYPE_FLOAT: values_[k] = static_cast<float>(sqlite3_column_double(st, 2)); break;
+            case TYPE_STRING: {
+                const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                values_[k] = std::string(s ? s : "");
+                break;
+            }
+            default: Log("Prefs: key '", k, "' has an unknown type and is ignored."); break;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+Prefs::~Prefs() {
+    Flush();
+    if (db_) sqlite3_close(db_);
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return fallback;
+}
+
+float Prefs::GetFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return fallback;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return fallback;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void Prefs::SetInt(const std::string& key, int v) { Write(key, v); }
+void Prefs::SetFloat(const std::string& key, float v) { Write(key, v); }
+void Prefs::SetString(const std::string& key, const std::string& v) { Write(key, v); }
+
+void Prefs::Begin() {
+    if (db_ && !inTransaction_) inTransaction_ = Exec(db_, "BEGIN");
+}
+
+void Prefs::Write(const std::string& key, const Value& v) {
+    values_[key] = v;
+    if (!db_) return;
+    Begin();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return;
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (auto* i = std::get_if<int>(&v)) {
+        sqlite3_bind_int(st, 2, TYPE_INT);
+        sqlite3_bind_int(st, 3, *i);
+    } else if (auto* f = std::get_if<float>(&v)) {
+        sqlite3_bind_int(st, 2, TYPE_FLOAT);
+        sqlite3_bind_double(st, 3, *f);
+    } else {
+        sqlite3_bind_int(st, 2, TYPE_STRING);
+        sqlite3_bind_text(st, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE) Log("Prefs: writing '", key, "' failed: ", sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    values_.erase(key);
+    if (!db_) return;
+    Begin();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &st, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+void Prefs::Flush() {
+    if (db_ && inTransaction_) {
+        Exec(db_, "COMMIT");
+        inTransaction_ = false;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+// The key-value preference store: integers, floats and strings by key, in one
+// SQLite file in the data directory. Reads come from memory; writes go into an
+// open transaction that Flush commits (and closing the store), so a burst of
+// settings costs one disk write.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace host {
+
+class Prefs {
+public:
+    // An empty path keeps everything in memory (tests).
+    explicit Prefs(const std::string& path = "");
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void Flush();
+    bool Persistent() const { return db_ != nullptr; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Write(const std::string& key, const Value& v);
+    bool Open(const std::string& path);
+    void Begin();
+    std::map<std::string, Value> values_;
+    sqlite3* db_ = nullptr;
+    bool inTransaction_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#pragma once
+// Drawing through SDL_Renderer. One class, two outputs: a window (the
+// accelerated renderer where the machine has one) or a picture in memory drawn
+// by SDL's software renderer (headless runs, tests, the replay recorder).
+// The game cannot tell them apart.
+//
+// Three coordinate spaces: world units (the orthographic camera's view),
+// screen pixels (the phone screen the game believes in, origin top-left) and
+// output pixels (the window or memory picture, letterboxed to the screen's shape).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/Image.h"
+#include "host/Math.h"
+#include "host/Screen.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace host {
+
+class Renderer;
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    int width = 0, height = 0;  // (pixels)
+    bool opaque = false;
+    SDL_Texture* sdl() const { return tex_; }
+
+private:
+    friend class Renderer;
+    Texture() = default;
+    SDL_Texture* tex_ = nullptr;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    Vec2 Center() const { return {x + w / 2, y + h / 2}; }
+};
+
+struct Vertex {
+    Vec2 pos;  // world units or screen pixels, by the call
+    Color color;
+    Vec2 uv;
+};
+
+struct TextStyle {
+    float pixelSize = 32;  // (output pixels)
+    bool bold = false;
+    int outline = 0;  // (output pixels)
+    bool operator<(const TextStyle& o) const {
+        return std::tie(pixelSize, bold, outline) < std::tie(o.pixelSize, o.bold, o.outline);
+    }
+};
+
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, const Screen& screen);
+    static std::unique_ptr<Renderer> Headless(int outputWidth, int outputHeight, const Screen& screen);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+
+    // Recomputes the letterbox after a window resize or a screen change.
+    void UpdateViewport();
+    int OutputWidth() const { return outW_; }
+    int OutputHeight() const { return outH_; }
+    Rect Viewport() const { return viewport_; }  // output pixels
+    float OutputScale() const;                    // output pixels per screen pixel
+    Vec2 OutputToScreen(Vec2 output) const;
+
+    TexturePtr MakeTexture(const Image& img);
+
+    // The world view of this frame.
+    void SetView(Vec2 center, float orthoSize);
+    Vec2 WorldToScreen(Vec2 w) const;
+    float WorldToScreenScale() const;  // screen pixels per world unit
+
+    void BeginFrame(Color clear);
+    // A textured quad in the world; pivot is the point of the picture (0..1,
+    // y up) placed at `center`.
+    void DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY, Color tint,
+                    Vec2 pivot = {0.5f, 0.5f});
+    void DrawWorldGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex = nullptr);
+    // Screen-space drawing, rectangles in screen pixels.
+    void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);
+    void FillScreenRect(Rect r, Color c);
+    void Present();
+    bool SaveScreenshot(const std::string& path);
+    // The current picture, for the replay recorder and tests.
+    Image ReadPixels();
+
+    bool LoadFont(const std::string& path);
+    bool HasFont() const { return !fontPath_.empty(); }
+    // Text as a white texture (tint it when drawing); cached by text and style.
+    TexturePtr Text(const std::string& utf8, const TextStyle& style);
+    // Code points the font cannot draw (none when every glyph is there).
+    std::vector<uint32_t> MissingGlyphs(const std::string& utf8);
+
+private:
+    Renderer() = default;
+    TTF_Font* Font(int pixelSize);
+    Vec2 ScreenToOutput(Vec2 s) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* r_ = nullptr;
+    const Screen* screen_ = nullptr;
+    int outW_ = 0, outH_ = 0;
+    Rect viewport_;
+    Vec2 viewCenter_;
+    float orthoSize_ = 9.6f;
+    std::string fontPath_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
+    std::vector<float> geomScratch_;
+};
+
+}  // namespace host

@@ -1,0 +1,127 @@
+#pragma once
+// The interface layer: panels, images, texts and buttons laid out on a canvas
+// of 1080 x 1920 reference units that scales with the screen, keeping the
+// whole reference area visible (the longer side of an odd screen gets more
+// room). Elements are scene objects; showing a panel is activating its object.
+//
+// Input: the canvas looks at each new press before the game does; a press on
+// a raycast target belongs to the interface until it ends, and a release over
+// the button that was pressed clicks it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Renderer.h"
+
+namespace host::ui {
+
+constexpr float REFERENCE_WIDTH = 1080;
+constexpr float REFERENCE_HEIGHT = 1920;
+
+class Canvas;
+
+// Where an element sits: anchors are fractions of the parent's rectangle
+// (0 = left/bottom, 1 = right/top); position and size in reference units.
+class RectTransform : public Cloneable<RectTransform> {
+public:
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;   // (reference units, y up)
+    Vec2 sizeDelta{100, 100};  // (reference units, added to the anchored span)
+
+    // The element's rectangle in screen pixels, before any scale.
+    Rect ScreenRect() const;
+    // The same, with the scales of the element and its parents applied about the pivots.
+    Rect VisualRect() const;
+    Canvas* canvas() const;
+};
+
+class Graphic : public Component {
+public:
+    Graphic() = default;
+    Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+    Color color;
+    bool raycastTarget = true;
+    // Alpha of the enclosing canvas groups, multiplied.
+    float GroupAlpha() const;
+    virtual void DrawUi(Renderer& r, Rect visual, Color tint) = 0;
+};
+
+class Image : public Cloneable<Image, Graphic> {
+public:
+    TexturePtr texture;  // none: a plain rectangle of `color`
+    bool preserveAspect = false;
+    void DrawUi(Renderer& r, Rect visual, Color tint) override;
+};
+
+enum class Align { LEFT, CENTER, RIGHT };
+
+class Text : public Cloneable<Text, Graphic> {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 60;  // (reference units)
+    bool bold = true;
+    float outline = 0;    // (reference units)
+    Color outlineColor{0, 0, 0, 0.6f};
+    Align align = Align::CENTER;
+    void DrawUi(Renderer& r, Rect visual, Color tint) override;
+};
+
+// Fades and blocks a whole subtree.
+class CanvasGroup : public Cloneable<CanvasGroup> {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+class Button : public Cloneable<Button> {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    float pressedScale = 0.94f;
+    Color pressedTint{0.82f, 0.82f, 0.82f, 1};
+
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    // Runs the click list, as a completed tap does.
+    void Click();
+    bool IsPressed() const { return pressed_; }
+    // Visible, active and accepting taps now.
+    bool Clickable() const;
+    void OnDisable() override;
+
+private:
+    friend class Canvas;
+    bool pressed_ = false;
+    Vec3 restScale_{1, 1, 1};
+};
+
+class Canvas : public Component {
+public:
+    float ScaleFactor() const;     // screen pixels per reference unit
+    Rect ScreenRect() const;       // the whole screen
+    // Topmost raycast target under a screen point, or null.
+    Graphic* Raycast(Vec2 screenPoint) const;
+    // Called by the engine right after input is read.
+    void ProcessInput();
+    void DrawAll(Renderer& r);
+    // Every button of the canvas that a tap could click now, in drawing order.
+    std::vector<Button*> ClickableButtons() const;
+    Button* FindButton(std::string_view name) const;
+    int sortOrder = 0;
+    bool raycastersEnabled = true;
+
+private:
+    void Collect(Object& o, std::vector<Graphic*>& out, bool forRaycast) const;
+    Button* pressed_ = nullptr;
+};
+
+// Helpers for building interface trees in code.
+Object& MakeElement(Object& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
+                    Vec2 pivot = {0.5f, 0.5f});
+RectTransform& RectOf(Object& o);
+
+}  // namespace host::ui
