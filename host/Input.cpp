@@ -6,31 +6,28 @@ void Input::BeginFrame() {
     // A press claimed by the interface ends with its release frame.
     if (up_) claimed_ = false;
     down_ = up_ = back_ = false;
-    bool transition = false;
+    // Moves up to the first press or release apply now; the transition ends
+    // the frame's share, so a press is read where it happened.
     while (!queue_.empty()) {
         Event e = queue_.front();
+        if (e.type == Ev::BACK && back_) break;
+        queue_.pop_front();
         if (e.type == Ev::MOVE) {
             pos_ = e.pos;
         } else if (e.type == Ev::BACK) {
-            if (back_) break;
             back_ = true;
-        } else {
-            if (transition) break;
-            if (e.type == Ev::PRESS) {
-                if (!held_) {
-                    held_ = true;
-                    down_ = true;
-                    claimed_ = false;
-                    transition = true;
-                }
-                pos_ = e.pos;
-            } else if (held_) {
-                held_ = false;
-                up_ = true;
-                transition = true;
+        } else if (e.type == Ev::PRESS) {
+            pos_ = e.pos;
+            if (!held_) {
+                held_ = down_ = true;
+                claimed_ = false;
+                break;
             }
+        } else if (held_) {
+            held_ = false;
+            up_ = true;
+            break;
         }
-        queue_.pop_front();
     }
 }
 

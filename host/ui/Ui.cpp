@@ -244,8 +244,13 @@ std::vector<Button*> Canvas::ClickableButtons() const {
     if (!ActiveAndEnabled() || !raycastersEnabled) return out;
     std::vector<Button*> all;
     object().GetComponentsInChildren(all);
-    for (Button* b : all)
-        if (b->Clickable()) out.push_back(b);
+    for (Button* b : all) {
+        if (!b->Clickable()) continue;
+        // Covered by another element (a dimmed panel above it): a tap would not reach it.
+        auto* rt = b->object().GetComponent<RectTransform>();
+        if (!rt || ButtonOf(Raycast(rt->ScreenRect().Center())) != b) continue;
+        out.push_back(b);
+    }
     return out;
 }
 

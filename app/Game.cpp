@@ -1,0 +1,431 @@
+#include "app/Game.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "flow/CrossPlatformManager.h"
+#include "flow/GameManager.h"
+#include "flow/UiArt.h"
+#include "host/Animator.h"
+#include "host/Drawable.h"
+#include "host/Log.h"
+#include "host/Paths.h"
+#include "playfield/AimTint.h"
+#include "playfield/CameraFollow.h"
+#include "playfield/Frog.h"
+#include "playfield/FrogArt.h"
+#include "playfield/FrogFigure.h"
+#include "playfield/SceneryArt.h"
+#include "playfield/SkyBackdrop.h"
+#include "playfield/Wall.h"
+
+#ifndef PLIMO_CONTENT_DIR
+#define PLIMO_CONTENT_DIR "content"
+#endif
+
+namespace plimo {
+
+using host::Color;
+using host::Vec2;
+using host::Vec3;
+namespace ui = host::ui;
+
+// Drawing layers of the world, back to front.
+enum Layer { LAYER_SKY = -100, LAYER_SCENERY = -50, LAYER_PLAY = 0, LAYER_FROG = 10, LAYER_AIM = 20, LAYER_HINT = 30 };
+
+PlayTuning PlayTuning::Load(const std::string& path) {
+    PlayTuning t;
+    std::string text;
+    if (!host::ReadFile(path, text)) {
+        host::Log("Tuning '", path, "' cannot be read; using built-in values.");
+        return t;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        host::Log("Tuning '", path, "' is not a JSON object; using built-in values.");
+        return t;
+    }
+    auto read = [&](const char* group, const char* key, float& dst) {
+        if (!j.contains(group) || !j[group].contains(key)) return;
+        const auto& v = j[group][key];
+        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0) dst = v.get<float>();
+        else host::Log("Tuning '", path, "': ", group, ".", key, " must be a positive number; keeping ", dst, ".");
+    };
+    read("frog", "mass", t.frogMass);
+    read("frog", "gravityScale", t.frogGravityScale);
+    read("frog", "linearDrag", t.frogLinearDrag);
+    read("frog", "radius", t.frogRadius);
+    read("frog", "bounciness", t.frogBounciness);
+    read("frog", "friction", t.frogFriction);
+    read("camera", "orthographicSize", t.cameraSize);
+    read("camera", "startY", t.cameraStartY);
+    read("camera", "damping", t.cameraDamping);
+    read("walls", "thickness", t.wallThickness);
+    read("walls", "height", t.wallHeight);
+    read("walls", "bounciness", t.wallBounciness);
+    return t;
+}
+
+Game::Game(const GameOptions& o) {
+    host::EngineOptions eo;
+    eo.headless = o.headless;
+    eo.screen = o.screen;
+    eo.seed = o.seed;
+    eo.render = o.render;
+    eo.windowWidth = o.windowWidth;
+    eo.windowHeight = o.windowHeight;
+    engine_ = std::make_unique<host::Engine>(eo);
+    contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
+
+    host::Paths paths = host::Paths::Default(contentDir_);
+    if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
+    if (o.persistent && paths.EnsureDataDir()) prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
+    else prefs_ = std::make_unique<host::Prefs>();
+
+    if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
+        host::Log("No font: texts will not show.");
+    frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins");
+
+    PlayTuning tuning = PlayTuning::Load(contentDir_ + "/tuning/play.json");
+    BuildWorld(tuning);
+    BuildScreens();
+    engine_->scene->FinishLoading();
+
+    engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
+    engine_->onQuitRequested = [this] { Quit(); };
+}
+
+Game::~Game() {
+    // The scene goes before the art its drawables point at, the art before the renderer.
+    engine_->scene.reset();
+    keep_.clear();
+    frogArt_.reset();
+}
+
+static host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
+    if (!e.renderer) return nullptr;
+    auto t = e.renderer->MakeTexture(img);
+    keep.push_back(t);
+    return t;
+}
+
+void Game::BuildWorld(const PlayTuning& t) {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+
+    // Camera.
+    host::Object& camObj = s.Create("Main Camera");
+    camObj.SetPosition({0, t.cameraStartY, -10});
+    auto& camera = camObj.AddComponent<host::Camera>();
+    camera.orthographicSize = t.cameraSize;
+    camera.backgroundColor = Color::Rgb8(0x8f, 0xd3, 0xf8);
+    e.camera = &camera;
+    cameraFollow_ = &camObj.AddComponent<CameraFollow>();
+    cameraFollow_->damping = t.cameraDamping;
+
+    // Sky, clouds and the hill the egg sits on.
+    host::Object& skyObj = s.Create("Sky");
+    auto& sky = skyObj.AddComponent<SkyBackdrop>();
+    sky.layer = LAYER_SKY;
+    sky.cam = &camera;
+    sky.sky = MakeTex(e, scenery::Sky(64, 512), keep_);
+    for (int i = 0; i < 3; ++i) sky.clouds[i] = MakeTex(e, scenery::Cloud(i, 256), keep_);
+
+    host::Object& hill = s.Create("StartingPoint");
+    hill.SetPosition({0, -3.0f, 0});
+    auto& hillSprite = hill.AddComponent<host::SpriteRenderer>();
+    hillSprite.texture = MakeTex(e, scenery::Hill(720, 240), keep_);
+    hillSprite.size = {12, 4};
+    hillSprite.pivot = {0.5f, 0};
+    hillSprite.layer = LAYER_SCENERY;
+
+    host::Object& egg = s.Create("Egg");
+    egg.SetPosition({Frog::INIT_POS.x, Frog::INIT_POS.y - 0.05f, 0});
+    host::Object& eggWhole = egg.AddChild("Whole");
+    auto& wholeSprite = eggWhole.AddComponent<host::SpriteRenderer>();
+    wholeSprite.texture = MakeTex(e, scenery::Egg(160, false), keep_);
+    wholeSprite.size = {1.6f, 1.6f};
+    wholeSprite.layer = LAYER_PLAY;
+    host::Object& eggShell = egg.AddChild("Shell");
+    auto& shellSprite = eggShell.AddComponent<host::SpriteRenderer>();
+    shellSprite.texture = MakeTex(e, scenery::ShellBottom(160), keep_);
+    shellSprite.size = {1.6f, 1.6f};
+    shellSprite.layer = LAYER_FROG + 1;  // the frog climbs out from behind the front of the shell
+    shellSprite.visible = false;
+
+    // The run's objects: side walls and the aiming hint.
+    host::Object& playObj = s.Create("PlayObjects");
+    host::Object& wallObj = playObj.AddChild("Wall");
+    auto& wallBody = wallObj.AddComponent<host::Rigidbody2D>();
+    wallBody.SetBodyType(host::BodyType::KINEMATIC);
+    float wallOffset = camera.orthographicSize * 0.5625f + t.wallThickness / 2;
+    for (int side = -1; side <= 1; side += 2) {
+        host::Object& w = wallObj.AddChild(side < 0 ? "LeftWall" : "RightWall");
+        auto& box = w.AddComponent<host::BoxCollider2D>();
+        box.size = {t.wallThickness, t.wallHeight};
+        box.offset = {side * wallOffset, 0};
+        box.bounciness = t.wallBounciness;
+        box.friction = 0.1f;
+    }
+    wall_ = &wallObj.AddComponent<Wall>();
+    wall_->cam = &camObj;
+
+    host::Object& hint = playObj.AddChild("TutorialAnim");
+    hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
+    host::Object& hand = hint.AddChild("Hand");
+    auto& handSprite = hand.AddComponent<host::SpriteRenderer>();
+    handSprite.texture = MakeTex(e, scenery::Hand(128), keep_);
+    handSprite.size = {1.1f, 1.1f};
+    handSprite.layer = LAYER_HINT;
+    std::string error;
+    auto& hintAnim = hint.AddComponent<host::Animator>();
+    hintAnim.controller = host::AnimatorController::Load(contentDir_ + "/animations/aim_hint.json", error);
+    if (!hintAnim.controller) host::Log("Animation: ", error);
+    hint.SetActive(false);
+
+    // The frog.
+    host::Object& frogObj = s.Create("Frog");
+    frogObj.tag = "FROG";
+    frogObj.SetPosition(Frog::INIT_POS);
+    auto& rb = frogObj.AddComponent<host::Rigidbody2D>();
+    rb.mass = t.frogMass;
+    rb.gravityScale = t.frogGravityScale;
+    rb.linearDrag = t.frogLinearDrag;
+    rb.freezeRotation = true;
+    rb.SetSimulated(false);  // the frog hangs in its egg until the first launch
+    auto& col = frogObj.AddComponent<host::CircleCollider2D>();
+    col.radius = t.frogRadius;
+    col.bounciness = t.frogBounciness;
+    col.friction = t.frogFriction;
+    host::Object& trailObj = frogObj.AddChild("Trail");
+    auto& trail = trailObj.AddComponent<host::TrailRenderer>();
+    trail.layer = LAYER_FROG - 1;
+    trail.startColor = Color{1, 1, 1, 0.75f};
+    trail.endColor = Color{1, 1, 1, 0};
+    trail.startWidth = 0.55f;
+    host::Object& body = frogObj.AddChild("Body");
+    host::Object& figure = body.AddChild("Figure");
+    auto& anim = figure.AddComponent<host::Animator>();
+    anim.controller = host::AnimatorController::Load(contentDir_ + "/animations/frog.json", error);
+    if (!anim.controller) host::Log("Animation: ", error);
+    auto& fig = figure.AddComponent<FrogFigure>();
+    fig.art = frogArt_.get();
+    fig.anim = &anim;
+    fig.size = FrogArt::WORLD_SIZE;
+    fig.layer = LAYER_FROG;
+    fig.visible = false;
+    trailObj.SetActive(false);
+
+    // The aim indicator: a shaft that stretches with the power and a head at its tip.
+    host::Object& pointer = s.Create("Pointer");
+    host::Object& shaft = pointer.AddChild("Shaft");
+    shaft.transform().localPosition = {0, 0.62f, 0};
+    auto& shaftSprite = shaft.AddComponent<host::SpriteRenderer>();
+    shaftSprite.texture = MakeTex(e, scenery::ArrowShaft(32, 96), keep_);
+    shaftSprite.size = {0.32f, 0.6f};
+    shaftSprite.pivot = {0.5f, 0};
+    shaftSprite.layer = LAYER_AIM;
+    host::Object& tip = shaft.AddChild("Tip");
+    tip.transform().localPosition = {0, 0.6f, 0};
+    host::Object& head = pointer.AddChild("Head");
+    auto& headSprite = head.AddComponent<host::SpriteRenderer>();
+    headSprite.texture = MakeTex(e, scenery::ArrowHead(64), keep_);
+    headSprite.size = {0.72f, 0.72f};
+    headSprite.pivot = {0.5f, 0.08f};
+    headSprite.layer = LAYER_AIM;
+    pointer.SetActive(false);
+
+    auto& frog = frogObj.AddComponent<Frog>();
+    frog.rb = &rb;
+    frog.collider = &col;
+    frog.trail = &trail;
+    frog.frogRenderer = {&fig};
+    frog.frogBody = &body;
+    frog.cam = &camera;
+    frog.anim = &anim;
+    frog.skm = &fig;
+    frog.pointer = &pointer;
+    frog.pointerBody = &shaft;
+    frog.pointerHeadPos = &tip;
+    frog.pointerHead = &head;
+    frog_ = &frog;
+
+    // After the frog, so the tint reads this frame's power.
+    auto& tint = pointer.AddComponent<AimTint>();
+    tint.frog = &frog;
+    tint.shaft = &shaftSprite;
+    tint.head = &headSprite;
+
+    auto& eggComp = egg.AddComponent<FrogEgg>();
+    eggComp.frog = &frog;
+    eggComp.whole = &wholeSprite;
+    eggComp.shell = &shellSprite;
+
+    cameraFollow_->target = &frogObj;
+
+    // The game manager.
+    host::Object& gmObj = s.Create("GameManager");
+    auto& gm = gmObj.AddComponent<GameManager>();
+    gm.frog = &frog;
+    gm.cam = cameraFollow_;
+    gm.playObj = &playObj;
+    gm.tutorialAnim = &hint;
+    gm.prefs = prefs_.get();
+    frog.gm = &gm;
+    cameraFollow_->gm = &gm;
+    gm_ = &gm;
+}
+
+namespace {
+
+ui::Text& AddText(host::Object& o, const std::string& text, float size, Color color, float outline = 0) {
+    auto& t = o.AddComponent<ui::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    t.outline = outline;
+    t.outlineColor = Color::Rgb8(0x1c, 0x3d, 0x5a, 0xd0);
+    return t;
+}
+
+}  // namespace
+
+void Game::BuildScreens() {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+    GameManager& gm = *gm_;
+
+    host::Object& canvasObj = s.Create("UICanvas");
+    canvas_ = &canvasObj.AddComponent<ui::Canvas>();
+    ui::RectOf(canvasObj);
+
+    auto green = uiart::RoundButton(256, Color::Rgb8(0x7d, 0xe0, 0x5c), Color::Rgb8(0x2f, 0xa8, 0x3d), uiart::Icon::PLAY);
+    auto greenTex = MakeTex(e, green, keep_);
+    auto pauseTex = MakeTex(e, uiart::RoundButton(192, Color::Rgb8(0xff, 0xd1, 0x5c), Color::Rgb8(0xf5, 0x9e, 0x1b),
+                                                  uiart::Icon::PAUSE), keep_);
+    auto homeTex = MakeTex(e, uiart::RoundButton(192, Color::Rgb8(0x6e, 0xc6, 0xff), Color::Rgb8(0x2f, 0x7f, 0xd8),
+                                                 uiart::Icon::HOME), keep_);
+    auto cardTex = MakeTex(e, uiart::Card(640, 560, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xc8, 0x57)), keep_);
+    auto pillTex = MakeTex(e, uiart::Pill(400, 100, Color{0.1f, 0.25f, 0.4f, 0.35f}), keep_);
+
+    auto makeButton = [&](host::Object& parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, float size,
+                          host::TexturePtr tex) -> ui::Button& {
+        host::Object& o = ui::MakeElement(parent, name, aMin, aMax, pos, {size, size});
+        auto& img = o.AddComponent<ui::Image>();
+        img.texture = tex;
+        return o.AddComponent<ui::Button>();
+    };
+
+    // Main menu: a full-screen catcher so that taps on the menu never reach the play field.
+    host::Object& menu = ui::MakeElement(canvasObj, "MainMenu", {0, 0}, {1, 1}, {}, {});
+    auto& menuCatcher = menu.AddComponent<ui::Image>();
+    menuCatcher.color = Color{0, 0, 0, 0};
+    host::Object& title = ui::MakeElement(menu, "Title", {0.5f, 1}, {0.5f, 1}, {0, -430}, {900, 260});
+    AddText(title, "Plimo", 230, Color::Rgb8(0xff, 0xff, 0xff), 14);
+    host::Object& tagline = ui::MakeElement(menu, "Tagline", {0.5f, 1}, {0.5f, 1}, {0, -610}, {900, 90});
+    AddText(tagline, "Fling the frog to the Moon!", 54, Color::Rgb8(0xff, 0xff, 0xff), 6);
+    host::Object& menuStage = ui::MakeElement(menu, "MainMenuStage", {0.5f, 0}, {0.5f, 0}, {0, 560}, {420, 100});
+    menuStage.AddComponent<ui::Image>().texture = pillTex;
+    menuStage.GetComponent<ui::Image>()->raycastTarget = false;
+    gm.mainMenuStageText = &AddText(menuStage, "STAGE 1", 56, Color{1, 1, 1, 1});
+    auto& play = makeButton(menu, "play", {0.5f, 0}, {0.5f, 0}, {0, 800}, 300, greenTex);
+    play.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::READY)); });
+
+    // In game: the pause button and the stage label; the play field stays tappable.
+    host::Object& ingame = ui::MakeElement(canvasObj, "InGame", {0, 0}, {1, 1}, {}, {});
+    host::Object& stage = ui::MakeElement(ingame, "StageText", {0.5f, 1}, {0.5f, 1}, {0, -110}, {420, 96});
+    auto& stageBg = stage.AddComponent<ui::Image>();
+    stageBg.texture = pillTex;
+    stageBg.raycastTarget = false;
+    gm.stageText = &AddText(stage, "STAGE 1", 54, Color{1, 1, 1, 1});
+    auto& pause = makeButton(ingame, "pause", {1, 1}, {1, 1}, {-110, -110}, 150, pauseTex);
+    pause.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
+    gm.pauseButton = &pause;
+    host::Object& addition = ui::MakeElement(ingame, "AddtionUi", {0.5f, 0}, {0.5f, 0}, {0, 150}, {900, 90});
+    AddText(addition, "Drag down, let go to jump!", 50, Color{1, 1, 1, 1}, 5);
+    gm.addtionUi = &addition;
+
+    // Pause: dims the play field and holds the player's two ways on.
+    host::Object& pausePanel = ui::MakeElement(canvasObj, "Pause", {0, 0}, {1, 1}, {}, {});
+    auto& dim = pausePanel.AddComponent<ui::Image>();
+    dim.color = Color{0.05f, 0.1f, 0.2f, 0.55f};
+    host::Object& card = ui::MakeElement(pausePanel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 660});
+    card.AddComponent<ui::Image>().texture = cardTex;
+    host::Object& pausedTitle = ui::MakeElement(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 140});
+    AddText(pausedTitle, "Paused", 110, Color::Rgb8(0xf5, 0x8f, 0x1b));
+    auto& resume = makeButton(card, "resume", {0.5f, 0}, {0.5f, 0}, {-150, 210}, 240, greenTex);
+    resume.AddListener([&gm] { gm.DelayedResume(); });
+    auto& home = makeButton(card, "home", {0.5f, 0}, {0.5f, 0}, {150, 210}, 240, homeTex);
+    home.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::DEFAULT)); });
+
+    gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
+    gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
+    gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
+    ingame.SetActive(false);
+    pausePanel.SetActive(false);
+
+    host::Object& cpmObj = s.Create("CrossPlatformManager");
+    cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
+    cpm_->gm = &gm;
+    cpm_->cancelOrPauseButtons = {&pause, &resume};
+    cpm_->quitApplication = [this] { Quit(); };
+}
+
+void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }
+
+void Game::SetFocus(bool hasFocus) {
+    if (gm_) gm_->OnApplicationPause(!hasFocus);
+}
+
+void Game::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    if (gm_) gm_->OnApplicationQuit();
+}
+
+std::vector<std::string> Game::ClickableButtonNames() const {
+    std::vector<std::string> names;
+    for (ui::Button* b : canvas_->ClickableButtons()) names.push_back(b->object().name);
+    return names;
+}
+
+ui::Button* Game::FindClickableButton(const std::string& name) const {
+    for (ui::Button* b : canvas_->ClickableButtons())
+        if (b->object().name == name) return b;
+    return nullptr;
+}
+
+// Dumped numbers carry the single precision they are computed in, not the
+// noise of its widening to double (0.02, not 0.019999999552965164).
+static double Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return std::strtod(buf, nullptr);
+}
+
+nlohmann::json Game::Dump() const {
+    using nlohmann::json;
+    const GameManager& gm = *gm_;
+    const host::Engine& e = *engine_;
+    json j;
+    j["state"] = std::string(Name(gm.playerState()));
+    j["ui"] = std::string(Name(gm.CurrUIState()));
+    j["timeScale"] = Num(e.clock.timeScale);
+    j["fixedDeltaTime"] = Num(e.clock.fixedDeltaTime);
+    const Frog& f = *frog_;
+    Vec3 p = f.object().Position();
+    Vec2 v = f.rb ? f.rb->velocity() : Vec2{};
+    j["frog"] = {{"x", Num(p.x)}, {"y", Num(p.y)}, {"vx", Num(v.x)}, {"vy", Num(v.y)},
+                 {"visible", f.object().ActiveInHierarchy() && f.AppearanceShown()},
+                 {"face", Frog::FaceName(f.currFace)}};
+    Vec3 c = cameraFollow_->object().Position();
+    j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}};
+    j["selectedStage"] = gm.SelectedStage();
+    j["currStage"] = gm.CurrStage();
+    j["lives"] = gm.SelectedStageStarCount();
+    j["buttons"] = ClickableButtonNames();
+    return j;
+}
+
+}  // namespace plimo

@@ -1,0 +1,91 @@
+#pragma once
+// The composition root: builds the engine, the long-lived controllers and the
+// scene, and wires their references, as a scene file would. A test makes a
+// fresh Game, so no state leaks between tests.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/Engine.h"
+#include "host/Prefs.h"
+#include "host/ui/Ui.h"
+
+namespace plimo {
+
+class GameManager;
+class Frog;
+class FrogArt;
+class CameraFollow;
+class CrossPlatformManager;
+class Wall;
+
+struct GameOptions {
+    bool headless = true;
+    host::Screen screen;         // the phone the game believes in
+    uint64_t seed = 1;
+    std::string dataDir;         // empty: the user's data directory
+    std::string contentDir;      // empty: the source tree's content folder
+    bool render = true;          // false: no renderer (logic-only tests)
+    bool persistent = true;      // false: preferences kept in memory only
+    int windowWidth = 540, windowHeight = 960;
+};
+
+// Tuning values read from content/tuning/play.json.
+struct PlayTuning {
+    float frogMass = 1, frogGravityScale = 1.6f, frogLinearDrag = 0.05f, frogRadius = 0.48f;
+    float frogBounciness = 0.55f, frogFriction = 0.2f;
+    float cameraSize = 9.6f, cameraStartY = 7.5f, cameraDamping = 4;
+    float wallThickness = 1, wallHeight = 60, wallBounciness = 0.6f;
+    static PlayTuning Load(const std::string& path);
+};
+
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+
+    host::Engine& engine() { return *engine_; }
+    GameManager& gm() { return *gm_; }
+    Frog& frog() { return *frog_; }
+    CameraFollow& cameraFollow() { return *cameraFollow_; }
+    CrossPlatformManager& crossPlatform() { return *cpm_; }
+    host::ui::Canvas& canvas() { return *canvas_; }
+    host::Prefs& prefs() { return *prefs_; }
+    Wall& walls() { return *wall_; }
+
+    void Frame(double realDt, bool render);
+    // The application going to the background (false) or coming back (true).
+    void SetFocus(bool hasFocus);
+    // Quit callbacks; after this the loop should stop.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // The observable state, keyed as the scripted driver documents.
+    nlohmann::json Dump() const;
+    // Names of every button a tap could click now.
+    std::vector<std::string> ClickableButtonNames() const;
+    host::ui::Button* FindClickableButton(const std::string& name) const;
+
+private:
+    void BuildWorld(const PlayTuning& t);
+    void BuildScreens();
+
+    std::unique_ptr<host::Engine> engine_;
+    std::unique_ptr<host::Prefs> prefs_;
+    std::unique_ptr<FrogArt> frogArt_;
+    std::vector<host::TexturePtr> keep_;  // art the scene draws
+    GameManager* gm_ = nullptr;
+    Frog* frog_ = nullptr;
+    CameraFollow* cameraFollow_ = nullptr;
+    CrossPlatformManager* cpm_ = nullptr;
+    host::ui::Canvas* canvas_ = nullptr;
+    Wall* wall_ = nullptr;
+    std::string contentDir_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace plimo

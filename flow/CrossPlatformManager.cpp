@@ -1,0 +1,63 @@
+#include "flow/CrossPlatformManager.h"
+
+#include "flow/GameManager.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+
+namespace plimo {
+
+CrossPlatformManager* CrossPlatformManager::instance_ = nullptr;
+
+CrossPlatformManager::~CrossPlatformManager() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void CrossPlatformManager::Awake() {
+    if (instance_ && instance_ != this) {
+        object().scene()->Destroy(object());
+        return;
+    }
+    instance_ = this;
+}
+
+void CrossPlatformManager::Update() {
+    if (!ctx().input->BackKeyDown()) return;
+    if (blurAnimating && blurAnimating()) return;
+    if (gm && gm->isTutorialPause) return;
+    OnBackButtonClicked();
+}
+
+static bool InOverlayCanvas(const host::ui::Button& b) {
+    for (const host::Object* o = &b.object(); o; o = o->Parent())
+        if (o->GetComponent<host::ui::Canvas>()) return o->name == "UICanvas_ScreenOverlay";
+    return false;
+}
+
+void CrossPlatformManager::OnBackButtonClicked() {
+    if (gm && gm->playerState() == PlayerState::DEFAULT && gm->CurrUIState() == UIState::MAINMENU && quitApplication)
+        quitApplication();
+    std::vector<host::ui::Button*> active;
+    for (host::ui::Button* b : cancelOrPauseButtons)
+        if (b && b->object().ActiveInHierarchy()) active.push_back(b);
+    host::ui::Button* chosen = nullptr;
+    if (active.size() > 1) {
+        for (host::ui::Button* b : active)
+            if (InOverlayCanvas(*b)) {
+                chosen = b;
+                break;
+            }
+        if (!chosen) {
+            host::Log("There are activated buttons, but all of them are in the same parent canvas!");
+            chosen = active.front();
+        }
+    } else if (active.size() == 1) {
+        chosen = active.front();
+    } else {
+        host::Log("There is no activated button!");
+        return;
+    }
+    chosen->Click();
+}
+
+}  // namespace plimo

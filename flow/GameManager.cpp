@@ -1,0 +1,278 @@
+#include "flow/GameManager.h"
+
+#include "host/Camera.h"
+#include "host/Clock.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "host/Scene.h"
+#include "host/Timers.h"
+#include "playfield/CameraFollow.h"
+#include "playfield/Frog.h"
+
+namespace plimo {
+
+GameManager* GameManager::instance_ = nullptr;
+
+GameManager::~GameManager() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameManager::Awake() {
+    if (instance_ && instance_ != this) {
+        host::Log("A second game manager was created; removing it.");
+        object().scene()->Destroy(object());
+        return;
+    }
+    instance_ = this;
+    // The save file is not kept yet: a new player starts on stage 1.
+    selectedStage_ = currStage;
+    bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    if (cam) {
+        if (auto* c = cam->object().GetComponent<host::Camera>()) {
+            screenHeightHalf = c->orthographicSize;
+            screenWidthHalf = screenHeightHalf * 0.5625f;
+        }
+    }
+}
+
+void GameManager::Start() {
+    SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    // The game begins in DEFAULT without a state change: only the menu is shown.
+    ShowUI(UIState::MAINMENU);
+}
+
+void GameManager::SetTimeScale(float scale, float fixedStep) {
+    host::Clock& c = *ctx().clock;
+    c.timeScale = scale;
+    c.fixedDeltaTime = fixedStep;
+}
+
+// ---- state machine -----------------------------------------------------------
+
+void GameManager::SetState(PlayerState state) {
+    if (state == PlayerState::PAUSING) return EnterPausing();
+    if (state == PlayerState::PLAYING) return EnterPlaying();
+    _playerState = state;
+    switch (state) {
+        case PlayerState::READY: EnterReady(); break;
+        case PlayerState::GAMEOVER: EnterGameOver(); break;
+        case PlayerState::STAGECLEAR: EnterStageClear(); break;
+        case PlayerState::DEFAULT: EnterDefault(); break;
+        default: break;  // NONE changes nothing more
+    }
+}
+
+void GameManager::SetStateByIdx(int i) {
+    if (i < 0 || i > 5) return;
+    SetState(static_cast<PlayerState>(i));
+}
+
+void GameManager::EnterPausing() {
+    // A second pause (back key, lost focus, a timer) while paused only shows the
+    // pause screen again: remembering PAUSING as the state to return to would
+    // make every resume pause once more.
+    if (_playerState == PlayerState::PAUSING) {
+        ShowUI(UIState::PAUSE);
+        return;
+    }
+    isPaused = true;
+    prevState = _playerState;
+    _playerState = PlayerState::PAUSING;
+    ShowUI(UIState::PAUSE);
+    if (frog) frog->StoreCurrVelocity();
+    isSlowMotion = false;
+    ctx().clock->timeScale = ZERO_SCALE_FACTOR;  // the physics step is left as it was
+}
+
+void GameManager::EnterPlaying() {
+    if (_playerState == PlayerState::DEFAULT) {
+        ShowUI(UIState::MAINMENU);
+        return;
+    }
+    _playerState = PlayerState::PLAYING;
+    if (addtionUi) addtionUi->SetActive(false);
+    if (tutorialAnim) tutorialAnim->SetActive(false);
+    isTutorialPause = SelectedStage() == 1;
+    ShowUI(UIState::INGAME);
+    if (isLaunched && !isRestartFromDeathPoint) {
+        isPaused = false;
+        StartRoutine(Restore());
+        if (frog) frog->ResetFiring();
+    } else if (isRestartFromDeathPoint) {
+        isGameOver = false;
+        ResetDieParticle();
+        if (frog) {
+            frog->object().SetActive(true);
+            frog->TogglePointer(true);
+            frog->RestartFrogInDeathPoint();
+        }
+        // The world waits in slow motion for the next aim; isSlowMotion stays
+        // false, so that aim's release returns to normal speed.
+        SetTimeScale(SLOW_MOTION_FACTOR, SLOW_MOTION_FACTOR * FIXED_TIME_OFFSET);
+        isRestartFromDeathPoint = false;
+    }
+}
+
+void GameManager::EnterReady() {
+    if (currStage == 8 && SelectedStage() == 8 && prefs && prefs->GetInt("IS_SHOW_TUTORIAL_STAR_FROG", 0) == 0) {
+        prefs->SetInt("IS_SHOW_TUTORIAL_STAR_FROG", 1);
+        prefs->Flush();
+        ctx().timers->After(1.0, [this] { ShowUI(UIState::TUTORIAL_STAR_FROG); });
+    }
+    if (addtionUi) addtionUi->SetActive(true);
+    SetInGameObjs(true);
+    bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    if (!levelEditMode) scrollProgress = 0;
+    if (frog) {
+        frog->object().SetActive(true);
+        frog->ToggleFrogAppearance(true);
+    }
+    InitializeSettings();
+    ShowUI(UIState::INGAME);
+    scrollDestPos_Y = SCROLL_DEST_POS_OFFSET_Y;
+    SetSelectedStageStarCount(IsEndlessMode() ? 2 : 3);
+    if (inGameSkinHeartObjRoot) inGameSkinHeartObjRoot->SetActive(!IsEndlessMode());
+    if (!IsEndlessMode() && SelectedStage() <= 2 && tutorialAnim) {
+        host::Object* hint = tutorialAnim;
+        ctx().timers->After(1.2, [this, hint] {
+            // The hint belongs to the wait before the first launch.
+            if (_playerState == PlayerState::READY) hint->SetActive(true);
+        });
+    }
+    // Nothing else announces readiness yet: the stage is playable as soon as it is set up.
+    isReady = true;
+}
+
+void GameManager::EnterGameOver() {
+    if (isGameOver) return;
+    isReady = false;
+    isGameOver = true;
+    isSlowMotion = false;
+    if (pauseButton) pauseButton->interactable = false;
+    SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    if (dieParticle && frog) {
+        dieParticle->SetPosition(frog->object().Position());
+        dieParticle->SetActive(true);
+    }
+    StopAllRoutines();
+    ShowUI(UIState::GAMEOVER);
+    if (frog) frog->Die();
+}
+
+void GameManager::EnterStageClear() {
+    isTutorialPause = false;
+    int s = SelectedStage();
+    SetSelectedStage(s + 1);
+    if (s >= currStage) currStage = s + 1;
+    if (frog) frog->TogglePointer(false);
+    ShowUI(UIState::STAGECLEAR);
+}
+
+void GameManager::EnterDefault() {
+    InitializeSettings();
+    isTutorialPause = false;
+    SetInGameObjs(false);
+    ShowUI(UIState::MAINMENU);
+}
+
+void GameManager::InitializeSettings() {
+    isGameOver = isStageClear = isSlowMotion = isPaused = isLaunched = isRestartFromDeathPoint = false;
+    SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    stageProgress = 0;
+    if (stageText) stageText->text = IsEndlessMode() ? std::to_string(EndlessStage()) : "STAGE " + std::to_string(SelectedStage());
+    if (endlessBestStageText) endlessBestStageText->text.clear();
+    prevState = PlayerState::NONE;
+    scrollDestPos_Y = 0;
+    if (cam) cam->Initialize();
+    if (frog) frog->Initialize();
+    ResetDieParticle();
+    StopAllRoutines();
+}
+
+// ---- time and input ----------------------------------------------------------
+
+bool GameManager::IsFrogControllable() const {
+    return !isPaused && !isStageClear && !isGameOver && !isTutorialInputPause && isReady &&
+           ctx().input->TouchCount() < 2;
+}
+
+void GameManager::ToggleSlowMotion() {
+    if (isSlowMotion) {
+        isSlowMotion = false;
+        SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    } else {
+        isSlowMotion = true;
+        SetTimeScale(SLOW_MOTION_FACTOR, SLOW_MOTION_FACTOR * FIXED_TIME_OFFSET);
+    }
+}
+
+void GameManager::FrogFirstFire() {
+    SetState(PlayerState::PLAYING);
+    isLaunched = true;
+}
+
+void GameManager::DelayedResume() {
+    // Only a paused run resumes, and only once: a second resume before the
+    // first has run would return to NONE and leave the run dead.
+    if (_playerState != PlayerState::PAUSING || IsRoutineRunning(resumeRoutine_)) return;
+    resumeRoutine_ = StartRoutine(Resume());
+}
+
+host::Routine GameManager::Resume() {
+    co_await host::NextFrame();
+    SetState(prevState);
+    ctx().clock->timeScale = ORIGIN_SCALE_FACTOR;
+    prevState = PlayerState::NONE;
+}
+
+host::Routine GameManager::Restore() {
+    co_await host::NextFrame();
+    if (frog) frog->RestoreVelocity();
+}
+
+void GameManager::PlayMoonAnimation(MoonAnimation) {
+    if (levelEditMode) return;
+}
+
+void GameManager::SetInGameObjs(bool on) {
+    if (playObj) playObj->SetActive(on);
+}
+
+void GameManager::ResetDieParticle() {
+    if (dieParticle && dieParticle->ActiveSelf()) dieParticle->SetActive(false);
+}
+
+bool GameManager::IsDieParticleEnd() const { return !dieParticle || !dieParticle->ActiveSelf(); }
+
+// ---- screens -----------------------------------------------------------------
+
+void GameManager::ShowUI(UIState dest) {
+    if (levelEditMode) return;
+    int d = static_cast<int>(dest);
+    bool switchPanels = dest != UIState::GAMEOVER && dest != UIState::BUYCOINS;
+    // Screens that do not exist yet leave the current panels up.
+    if (switchPanels && d >= 0 && d < UI_STATE_COUNT && toggleUI[d]) {
+        for (int i = 0; i < UI_STATE_COUNT; ++i)
+            if (toggleUI[i]) toggleUI[i]->SetActive(i == d);
+    }
+    if (dest == UIState::INGAME && pauseButton) pauseButton->interactable = true;
+    if (dest == UIState::MAINMENU && tutorialAnim) tutorialAnim->SetActive(false);
+    currUIState_ = dest;
+}
+
+// ---- application -------------------------------------------------------------
+
+void GameManager::OnApplicationPause(bool paused) {
+    // Leaving the game mid-run pauses it as the pause button would, so an
+    // interruption never costs the run.
+    if (paused && (_playerState == PlayerState::READY || _playerState == PlayerState::PLAYING) && !isGameOver &&
+        !isStageClear)
+        SetState(PlayerState::PAUSING);
+}
+
+void GameManager::OnApplicationQuit() {
+    if (prefs) prefs->Flush();
+}
+
+}  // namespace plimo

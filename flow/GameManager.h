@@ -1,0 +1,143 @@
+#pragma once
+// The game manager: entry of all game logic. It owns the run state machine,
+// the time scale (normal, aiming slow motion, the pause freeze), the run flags
+// every other part reads to know whether the frog may be steered, and the
+// stage counters. Screens and play-field parts reach it through Instance().
+
+#include <array>
+#include <string>
+
+#include "flow/PlayerState.h"
+#include "host/Component.h"
+#include "host/ui/Ui.h"
+#include "playfield/MoonAnimation.h"
+
+namespace host {
+class Prefs;
+}
+
+namespace plimo {
+
+class Frog;
+class CameraFollow;
+
+class GameManager : public host::Component {
+public:
+    // The first manager made is the instance; a later one removes its own object.
+    static GameManager* Instance() { return instance_; }
+    ~GameManager() override;
+
+    static constexpr float SLOW_MOTION_FACTOR = 0.05f;         // time scale while aiming
+    static constexpr float ENDING_SLOW_MOTION_FACTOR = 0.25f;  // first second of the ending
+    static constexpr float ZERO_SCALE_FACTOR = 0.0f;           // paused
+    static constexpr float ORIGIN_SCALE_FACTOR = 1.0f;         // normal speed
+    static constexpr float FIXED_TIME_OFFSET = 0.02f;          // physics step at normal speed (s)
+    static constexpr float SCROLL_DEST_POS_OFFSET_Y = 20;      // (world units above the goal line)
+    static constexpr float STAGE_PROGRESS_COMPLETE = 1;
+    static constexpr float PROGRESS_MULTIPLIER = 0.111f;
+    static constexpr int BG_CHANGE_INTERVAL = 5;   // stages per background colour set
+    static constexpr int BG_CHANGE_PERIOD = 12;    // number of colour sets
+    static constexpr int TUTORIAL_STAGE_MAX = 10;
+    static constexpr const char* MOON_LOBBY_IDLE = "lobby_idle";
+
+    // ---- run state ----
+    PlayerState _playerState = PlayerState::DEFAULT;
+    PlayerState prevState = PlayerState::NONE;
+    int currStage = 1;  // highest unlocked stage
+    int selectedStageStarCount = 0;
+    bool isLaunched = false;
+    bool isReady = true;
+    bool isEndingSceneReady = false;
+    bool isStageClear = false;
+    bool isRestartFromDeathPoint = false;
+    bool isGameOver = false;
+    bool isPaused = false;
+    bool isSlowMotion = false;
+    bool isTutorialPause = false;
+    bool isTutorialInputPause = false;
+    bool isEditMode = false;
+    float stageProgress = 0;
+    float scrollProgress = 0;
+    float scrollDestPos_Y = 0;
+    int bgIdx = 0;
+    float screenHeightHalf = 0, screenWidthHalf = 0;
+    int skinIdx = 0;     // the worn skin
+    int TrySkinIdx = 0;  // a skin lent for one run (0 = none)
+
+    // ---- scene references (set by the scene builder) ----
+    Frog* frog = nullptr;
+    CameraFollow* cam = nullptr;
+    host::Object* playObj = nullptr;
+    host::Object* addtionUi = nullptr;
+    host::Object* dieParticle = nullptr;
+    host::Object* tutorialAnim = nullptr;
+    host::Object* inGameSkinHeartObjRoot = nullptr;
+    host::ui::Button* pauseButton = nullptr;
+    host::ui::Text* stageText = nullptr;
+    host::ui::Text* endlessBestStageText = nullptr;
+    host::ui::Text* mainMenuStageText = nullptr;
+    std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
+    host::Prefs* prefs = nullptr;
+    bool levelEditMode = false;  // the level editor's switch
+
+    // ---- properties ----
+    int CurrStage() const { return currStage; }
+    int SelectedStage() const { return selectedStage_; }
+    void SetSelectedStage(int s) { selectedStage_ = s; }
+    int SelectedStageStarCount() const { return selectedStageStarCount; }
+    void SetSelectedStageStarCount(int n) { selectedStageStarCount = n; }
+    bool IsEndlessMode() const { return isEndlessMode_; }
+    void SetEndlessMode(bool on) { isEndlessMode_ = on; }
+    int EndlessStage() const { return endlessStage_; }
+    void SetEndlessStage(int s) { endlessStage_ = s; }
+    bool IsLaunched() const { return isLaunched; }
+    bool IsGameOver() const { return isGameOver; }
+    bool IsFreeSkinGetTutorial() const { return isFreeSkinGetTutorial_; }
+    void SetFreeSkinGetTutorial(bool on) { isFreeSkinGetTutorial_ = on; }
+    float ScrollProgress() const { return scrollProgress; }
+    float StageProgress() const { return stageProgress; }
+    UIState CurrUIState() const { return currUIState_; }
+    PlayerState playerState() const { return _playerState; }
+
+    // ---- operations ----
+    void SetState(PlayerState state);
+    void SetStateByIdx(int i);
+    bool IsFrogControllable() const;
+    void ToggleSlowMotion();
+    void FrogFirstFire();
+    void DelayedResume();
+    void PlayMoonAnimation(MoonAnimation state);
+    void SetInGameObjs(bool on);
+    void ResetDieParticle();
+    bool IsDieParticleEnd() const;
+    void ShowUI(UIState dest);
+    void ShowUI(int idx) { ShowUI(static_cast<UIState>(idx)); }
+    // Application lifecycle (from the platform).
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void EnterPausing();
+    void EnterPlaying();
+    void EnterReady();
+    void EnterGameOver();
+    void EnterStageClear();
+    void EnterDefault();
+    void InitializeSettings();
+    void SetTimeScale(float scale, float fixedStep);
+    host::Routine Resume();
+    host::Routine Restore();
+
+    static GameManager* instance_;
+    int selectedStage_ = 1;
+    bool isEndlessMode_ = false;
+    int endlessStage_ = 0;
+    bool isFreeSkinGetTutorial_ = false;
+    UIState currUIState_ = UIState::MAINMENU;
+    host::RoutineId resumeRoutine_ = 0;
+};
+
+}  // namespace plimo

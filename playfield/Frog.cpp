@@ -1,0 +1,332 @@
+#include "playfield/Frog.h"
+
+#include <cmath>
+
+#include "flow/GameManager.h"
+#include "host/Clock.h"
+#include "host/Input.h"
+#include "host/Log.h"
+#include "host/Timers.h"
+#include "playfield/FrogFigure.h"
+
+namespace plimo {
+
+using host::Vec2;
+using host::Vec3;
+
+const char* Frog::FaceTrigger(FrogFace f) {
+    switch (f) {
+        case FrogFace::IDLE: return "idle";
+        case FrogFace::STANBY: return "stanby";
+        case FrogFace::JUMPING: return "jump";
+        case FrogFace::BOUNCE: return "bounce";
+        case FrogFace::DIE: return "die";
+    }
+    return "idle";
+}
+
+const char* Frog::FaceName(FrogFace f) {
+    switch (f) {
+        case FrogFace::IDLE: return "IDLE";
+        case FrogFace::STANBY: return "STANBY";
+        case FrogFace::JUMPING: return "JUMPING";
+        case FrogFace::BOUNCE: return "BOUNCE";
+        case FrogFace::DIE: return "DIE";
+    }
+    return "IDLE";
+}
+
+std::string Frog::SkinName(int skinIdx) {
+    return skinIdx < 10 ? "frog_0" + std::to_string(skinIdx) : "frog_" + std::to_string(skinIdx);
+}
+
+void Frog::Awake() {
+    if (frogBody) initScale = frogBody->transform().localScale;
+}
+
+// ---- input ---------------------------------------------------------------------
+
+bool Frog::ValidLaunch() const {
+    return Vec2::Dot(VECTOR2_UP, fireDir.xy()) >= 0 && firePower >= STARTING_FORCE_MIN;
+}
+
+void Frog::ClearAim() {
+    initMousePos = currMousePos = tempDir = fireDir = {};
+    firePower = perc = 0;
+}
+
+Vec2 Frog::ToWorld(Vec3 screen) const { return cam ? cam->ScreenToWorld(screen.xy()) : screen.xy(); }
+
+void Frog::Update() { HandleInput(); }
+
+void Frog::HandleInput() {
+    if (!gm || !gm->IsFrogControllable() || gm->IsFreeSkinGetTutorial()) return;
+    host::Input& in = *ctx().input;
+    Vec3 pointerPos{in.PointerPosition(), 0};
+    if (in.PointerDown()) {
+        isTouchStart = true;
+        if (!gm->isSlowMotion && ctx().clock->timeScale != 0) gm->ToggleSlowMotion();
+        if (initMousePos == Vec3{}) initMousePos = pointerPos;
+        if (pointer) pointer->SetActive(true);
+        if (currFace != FrogFace::STANBY) ChangeFace(FrogFace::STANBY);
+    } else if (in.Pointer() && isTouchStart) {
+        currMousePos = pointerPos;
+        tempDir = Vec3{ToWorld(initMousePos) - ToWorld(currMousePos), 0};
+        fireDir = tempDir.Normalized();
+        firePower = host::Clamp(tempDir.xy().SqrLength() * FORCE_MULTIPLIER, FORCE_LIMIT_MIN, FORCE_LIMIT_MAX);
+        perc = firePower / FORCE_LIMIT_MAX;
+    } else if (in.PointerUp()) {
+        if (pointer) pointer->SetActive(false);
+        gm->ToggleSlowMotion();
+        if (gm->playerState() == PlayerState::READY) {
+            if (ValidLaunch()) {
+                gm->FrogFirstFire();
+                if (!isShowingFrog) {
+                    isShowingFrog = true;
+                    gm->PlayMoonAnimation(MoonAnimation::EGG_EXPLOSION);
+                    ToggleFrogAppearance(true);
+                    if (trail) trail->object().SetActive(true);
+                }
+                if (rb && !rb->simulated()) rb->SetSimulated(true);
+                Jump(fireDir, firePower);
+            }
+            ClearAim();
+        } else {
+            if (gm->isTutorialPause) {
+                if (!ValidLaunch()) {
+                    ClearAim();
+                    isTouchStart = false;
+                    return;
+                }
+                gm->isTutorialPause = false;
+                if (rb) rb->SetBodyType(host::BodyType::DYNAMIC);
+            }
+            // In flight every release jumps, whatever its direction or power: a
+            // tap without a drag stops the frog dead and lets it fall.
+            Jump(fireDir, firePower);
+        }
+        isTouchStart = false;
+    }
+}
+
+// ---- actions -------------------------------------------------------------------
+
+void Frog::Jump(Vec3 dir, float power, const Vec3* resetPos) {
+    if (anim && anim->IsInState("die")) {
+        host::Log("Jump command while playing Die Animation.");
+        return;
+    }
+    if (rb) rb->SetVelocity({});
+    if (resetPos) object().SetPosition({resetPos->x, resetPos->y, 0});
+    ChangeFace(FrogFace::JUMPING);
+    if (rb) rb->AddImpulse(dir.xy() * power);
+    if (!ctx().input->AnyKeyHeld()) initMousePos = currMousePos = {};
+    tempDir = fireDir = {};
+    firePower = perc = 0;
+}
+
+void Frog::ChangeFace(FrogFace state) {
+    currFace = state;
+    if (anim) anim->SetTrigger(FaceTrigger(state));
+}
+
+void Frog::TogglePointer(bool isOn) {
+    if (pointer) pointer->SetActive(isOn);
+    perc = 0;
+    modifiedPointerScale = {1, 1, 1};
+    if (pointerBody) pointerBody->transform().localScale = {1, 1, 1};
+}
+
+void Frog::ToggleFrogAppearance(bool isOn) {
+    for (host::Drawable* d : frogRenderer)
+        if (d) d->visible = isOn;
+}
+
+bool Frog::AppearanceShown() const {
+    for (host::Drawable* d : frogRenderer)
+        if (d && d->visible) return true;
+    return false;
+}
+
+void Frog::SetFrogSkin(int skinIdx) {
+    currentSkin_ = SkinName(skinIdx);
+    if (skm) skm->SetSkin(currentSkin_);
+    InitTrail(skinIdx);
+}
+
+void Frog::InitTrail(int skinIndex) {
+    if (!trail) return;
+    if (trail->object().ActiveSelf()) trail->object().SetActive(false);
+    if (!gm) return;
+    if (gm->playerState() == PlayerState::READY) {
+        if (skinIndex < SPECIAL_SKIN_IDX) {
+            trail->emitting = true;
+            trail->Clear();
+        } else {
+            // Special skins draw their own trail; no special trails exist yet, so none is attached.
+            trail->emitting = false;
+            trail->Clear();
+        }
+    }
+}
+
+void Frog::SetFrogPos(Vec2 pos) {
+    Vec3 p = object().Position();
+    object().SetPosition({p.x, pos.y, p.z});
+    if (!trail) return;
+    trail->Clear();
+    trail->object().SetActive(false);
+    host::Object* t = &trail->object();
+    ctx().timers->After(0.2, [t] { t->SetActive(true); }, host::Timers::Kind::GAME);
+}
+
+void Frog::StoreCurrVelocity() { prevVel = tempVelocity; }
+
+void Frog::RestoreVelocity() {
+    if (rb) rb->SetVelocity(prevVel.xy());
+    prevVel = {};
+}
+
+void Frog::ResetFiring() { ClearAim(); }
+
+void Frog::Die() {
+    TogglePointer(false);
+    StartRoutine(DieRoutine());
+}
+
+host::Routine Frog::DieRoutine() {
+    if (collider) collider->SetEnabled(false);
+    if (rb) rb->Sleep();
+    if (anim) anim->SetTrigger("die");
+    for (;;) {
+        co_await host::NextFrame();
+        if (rb && rb->IsAwake()) rb->Sleep();
+        if (!anim || (anim->IsInState("die") && anim->NormalizedTime() > 1)) break;
+    }
+    object().SetActive(false);
+}
+
+void Frog::RestartFrogInDeathPoint() {
+    if (collider) collider->SetEnabled(true);
+    object().SetRotation(0);
+    if (rb) rb->Sleep();
+}
+
+void Frog::StageClear() { stageClearRoutine_ = StartRoutine(StageClearRoutine()); }
+
+host::Routine Frog::StageClearRoutine() {
+    while (tempVelocity.y > 0 && !gm->isEndingSceneReady) co_await host::NextFrame();
+    if (rb) {
+        rb->SetBodyType(host::BodyType::KINEMATIC);
+        rb->useFullKinematicContacts = true;
+    }
+    while (!gm->isEndingSceneReady) co_await host::NextFrame();
+    float camY = cam ? cam->object().Position().y : object().Position().y;
+    Vec2 start{0, camY - 10};
+    Vec2 end = moonGrowPoint ? moonGrowPoint->Position().xy() : Vec2{0, camY + 10};
+    float t = 0;
+    for (;;) {
+        if (t >= 1) {
+            object().SetActive(false);
+            co_return;
+        }
+        t += 1.75f * ctx().clock->DeltaTime();
+        Vec2 p = host::Lerp(start, end, host::EaseOutSine(t));
+        object().SetPosition({p.x, p.y, 0});
+        co_await host::NextFrame();
+    }
+}
+
+void Frog::StopClearProcess() {
+    if (!IsRoutineRunning(stageClearRoutine_)) return;
+    StopRoutine(stageClearRoutine_);
+    stageClearRoutine_ = 0;
+    object().SetActive(false);
+}
+
+void Frog::Initialize() {
+    InitTrail(gm ? gm->skinIdx : 0);
+    if (IsRoutineRunning(stageClearRoutine_)) StopClearProcess();
+    object().SetPosition(INIT_POS);
+    object().transform().localRotation = 0;
+    if (frogBody) {
+        frogBody->transform().localRotation = 0;
+        frogBody->transform().localScale = initScale;
+    }
+    if (rb) {
+        rb->Sleep();
+        rb->SetBodyType(host::BodyType::DYNAMIC);
+        rb->SetSimulated(false);
+    }
+    prevVel = initMousePos = currMousePos = tempDir = fireDir = newScale = tempVelocity = tempVelocity_normalized = {};
+    isShowingFrog = isTouchStart = false;
+    signValue = tempLookingAngle = firePower = perc = 0;
+    if (collider) collider->SetEnabled(true);
+    ToggleFrogAppearance(false);
+    ChangeFace(FrogFace::IDLE);
+    int skin = gm ? gm->skinIdx : 0;
+    if (gm && gm->TrySkinIdx > 0) {
+        skin = gm->TrySkinIdx;
+        gm->TrySkinIdx = 0;
+    }
+    SetFrogSkin(skin);
+    TogglePointer(true);
+}
+
+// ---- physics -------------------------------------------------------------------
+
+void Frog::OnCollisionEnter(const host::Collision& c) {
+    if (c.otherCollider && c.otherCollider->isTrigger) return;
+    ChangeFace(FrogFace::BOUNCE);
+}
+
+void Frog::FixedUpdate() {
+    if (rb) tempVelocity = Vec3{rb->velocity(), 0};
+    if (gm && gm->playerState() == PlayerState::PLAYING) {
+        LookDirection();
+        ConstrainLookingAngle();
+    }
+}
+
+void Frog::LookDirection() {
+    newScale = initScale;
+    tempVelocity_normalized = tempVelocity.Normalized();
+    tempLookingAngle = host::AngleBetween(tempVelocity_normalized.xy(), {1, 0});
+    // The body is drawn facing left; flying rightward (or straight up or down) mirrors it.
+    newScale.x = tempLookingAngle > PERPENDICULAR_ANGLE ? initScale.x : -initScale.x;
+    if (frogBody) frogBody->transform().localScale = newScale;
+}
+
+void Frog::ConstrainLookingAngle() {
+    Vec2 dir = tempVelocity_normalized.xy();
+    signValue = -(dir.y >= 0 ? 1.0f : -1.0f);
+    float sx = newScale.x >= 0 ? 1.0f : -1.0f;
+    Vec2 facing = Vec2{-1, 0} * sx;
+    float rot;
+    if (tempLookingAngle <= LOOKING_ANGLE_CONSTRAINT || tempLookingAngle >= 180 - LOOKING_ANGLE_CONSTRAINT) {
+        rot = host::FromToAngle(facing, dir);
+    } else {
+        Vec2 v = host::Rotate({-1, 0}, LOOKING_ANGLE_CONSTRAINT * signValue * sx) * sx;
+        rot = host::FromToAngle(facing, v);
+    }
+    if (frogBody) frogBody->transform().localRotation = host::WrapAngle(rot);
+}
+
+// ---- aim indicator ---------------------------------------------------------------
+
+void Frog::LateUpdate() { UpdatePointer(); }
+
+void Frog::UpdatePointer() {
+    if (!pointer || !pointer->ActiveSelf()) return;
+    Vec2 fireForce = fireDir.xy() * firePower;
+    if (pointerBody) {
+        Vec3 s{modifiedPointerScale.x, host::Lerp(0.0f, POINTER_LENGTH_MAX, perc), modifiedPointerScale.z};
+        modifiedPointerScale.y = s.y;
+        pointerBody->transform().localScale = s;
+    }
+    if (pointerHead && pointerHeadPos) pointerHead->SetPosition(pointerHeadPos->Position());
+    pointer->transform().localRotation = fireForce.SqrLength() > 0 ? host::FromToAngle({0, 1}, fireForce) : 0;
+    pointer->SetPosition(object().Position());
+}
+
+}  // namespace plimo

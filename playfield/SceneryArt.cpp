@@ -1,0 +1,169 @@
+#include "playfield/SceneryArt.h"
+
+#include <cmath>
+
+#include "host/Painter.h"
+
+namespace plimo::scenery {
+
+using host::Color;
+using host::Paint;
+using host::Painter;
+using host::Vec2;
+namespace sdf = host::sdf;
+
+host::Image Sky(int w, int h) {
+    host::Image img(w, h);
+    Color top = Color::Rgb8(0x5d, 0xb8, 0xf0), mid = Color::Rgb8(0x9f, 0xdc, 0xfb), low = Color::Rgb8(0xe9, 0xf8, 0xff);
+    for (int y = 0; y < h; ++y) {
+        float t = static_cast<float>(y) / (h - 1);
+        Color c = t < 0.55f ? host::Lerp(top, mid, t / 0.55f) : host::Lerp(mid, low, (t - 0.55f) / 0.45f);
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.At(x, y);
+            p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
+            p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
+        }
+    }
+    return img;
+}
+
+host::Image Cloud(int variant, int w) {
+    int h = w / 2;
+    host::Image img(w, h);
+    // Drawing units: 4 wide, 2 high, origin at the centre.
+    Painter p(img, {w / 2.0f, h / 2.0f}, w / 4.0f);
+    struct Puff {
+        Vec2 c;
+        float r;
+    };
+    static const Puff shapes[3][6] = {
+        {{{-1.1f, -0.3f}, 0.5f}, {{-0.45f, 0.1f}, 0.7f}, {{0.35f, 0.2f}, 0.75f}, {{1.1f, -0.25f}, 0.55f},
+         {{-0.5f, -0.4f}, 0.5f}, {{0.5f, -0.4f}, 0.5f}},
+        {{{-1.3f, -0.35f}, 0.4f}, {{-0.7f, 0.0f}, 0.55f}, {{0.0f, 0.25f}, 0.65f}, {{0.75f, 0.0f}, 0.55f},
+         {{1.35f, -0.35f}, 0.38f}, {{0.0f, -0.4f}, 0.5f}},
+        {{{-0.9f, -0.3f}, 0.55f}, {{-0.2f, 0.2f}, 0.72f}, {{0.65f, -0.05f}, 0.6f}, {{1.25f, -0.38f}, 0.42f},
+         {{-1.4f, -0.45f}, 0.36f}, {{0.2f, -0.42f}, 0.5f}}};
+    const Puff* s = shapes[variant % 3];
+    auto shape = [&](Vec2 q) {
+        float d = sdf::Circle(q, s[0].c, s[0].r);
+        for (int i = 1; i < 6; ++i) d = sdf::SmoothUnion(d, sdf::Circle(q, s[i].c, s[i].r), 0.2f);
+        return std::max(d, -0.78f - q.y);  // flat underside
+    };
+    p.Fill(shape, {-2, -1}, {2, 1}, Paint::Linear({0, 0.9f}, Color{1, 1, 1, 0.96f}, {0, -0.8f}, Color::Rgb8(0xd9, 0xee, 0xfb, 0xf0)));
+    return img;
+}
+
+host::Image Hill(int w, int h) {
+    host::Image img(w, h);
+    // Drawing units: 12 wide (the view's width and some), origin at the bottom centre.
+    float k = w / 12.0f;
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
+    float top = h / k;
+    auto ground = [&](float x) { return top - 0.55f + 0.18f * std::sin(x * 0.9f + 0.4f) + 0.1f * std::sin(x * 2.1f); };
+    p.Fill([&](Vec2 q) { return q.y - (ground(q.x) + 0.25f); }, {-6, 0}, {6, top},
+           Color::Rgb8(0x7c, 0xcf, 0x5a));
+    p.Fill([&](Vec2 q) { return q.y - ground(q.x); }, {-6, 0}, {6, top},
+           Paint::Linear({0, top}, Color::Rgb8(0x5c, 0xb8, 0x45), {0, 0}, Color::Rgb8(0x3b, 0x8a, 0x34)));
+    // Tufts and flowers along the crest.
+    for (int i = 0; i < 14; ++i) {
+        float x = -5.6f + i * 0.86f + 0.2f * std::sin(i * 1.7f);
+        float y = ground(x) + 0.2f;
+        for (int b = -1; b <= 1; ++b)
+            p.Line({x + b * 0.07f, y - 0.2f}, {x + b * 0.13f, y + 0.06f + (b == 0 ? 0.06f : 0)}, 0.05f,
+                   Color::Rgb8(0x4f, 0xa8, 0x3c));
+        if (i % 3 == 1) {
+            Vec2 f{x + 0.3f, y - 0.05f};
+            Color petal = i % 2 ? Color::Rgb8(0xff, 0xf1, 0x76) : Color::Rgb8(0xff, 0xb3, 0xc6);
+            for (int q = 0; q < 5; ++q) p.Circle(f + host::Rotate({0.07f, 0}, q * 72.0f), 0.055f, petal);
+            p.Circle(f, 0.045f, Color::Rgb8(0xff, 0x9f, 0x1c));
+        }
+    }
+    // Pebbles in the soil.
+    for (int i = 0; i < 10; ++i) {
+        Vec2 c{-5.2f + i * 1.15f, 0.35f + 0.25f * std::fabs(std::sin(i * 2.3f))};
+        p.Ellipse(c, {0.12f, 0.07f}, Color::Rgb8(0x33, 0x7a, 0x2e, 0x90));
+    }
+    return img;
+}
+
+namespace {
+float EggSdf(Vec2 q) {
+    // Narrower at the top.
+    float sy = q.y > 0 ? 0.62f : 0.5f;
+    return sdf::Ellipse(q, {0, 0}, {0.5f, sy});
+}
+void Speckles(Painter& p, float clipY, bool above) {
+    Vec2 spots[] = {{-0.22f, 0.25f}, {0.18f, 0.4f}, {0.25f, -0.05f}, {-0.3f, -0.2f}, {0.05f, -0.32f}, {-0.05f, 0.05f}};
+    float r[] = {0.07f, 0.05f, 0.06f, 0.05f, 0.07f, 0.04f};
+    for (int i = 0; i < 6; ++i) {
+        if ((spots[i].y > clipY) != above) continue;
+        p.Circle(spots[i], r[i], Color::Rgb8(0xe0, 0xb8, 0x6a, 0xc0));
+    }
+}
+}  // namespace
+
+host::Image Egg(int size, bool) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.5f);
+    p.Fill(EggSdf, {-0.6f, -0.6f}, {0.6f, 0.7f}, Color::Rgb8(0x8a, 0x6b, 0x3e), 0.04f);
+    p.Fill(EggSdf, {-0.6f, -0.6f}, {0.6f, 0.7f},
+           Paint::Radial({-0.15f, 0.2f}, 0.8f, Color::Rgb8(0xff, 0xfb, 0xee), Color::Rgb8(0xf1, 0xdc, 0xb0)));
+    Speckles(p, -10, true);
+    p.Ellipse({-0.18f, 0.28f}, {0.1f, 0.16f}, Color{1, 1, 1, 0.6f}, 20);
+    return img;
+}
+
+host::Image ShellBottom(int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.5f);
+    // The lower half with a zigzag break.
+    auto zig = [](float x) { return -0.02f + 0.09f * std::fabs(std::fmod(std::fabs(x) * 5.0f + 0.5f, 2.0f) - 1.0f); };
+    auto shell = [&](Vec2 q) { return std::max(EggSdf(q), q.y - zig(q.x)); };
+    p.Fill(shell, {-0.6f, -0.6f}, {0.6f, 0.2f}, Color::Rgb8(0x8a, 0x6b, 0x3e), 0.04f);
+    p.Fill(shell, {-0.6f, -0.6f}, {0.6f, 0.2f},
+           Paint::Linear({0, 0.1f}, Color::Rgb8(0xfb, 0xf1, 0xd8), {0, -0.5f}, Color::Rgb8(0xe6, 0xcd, 0x98)));
+    Speckles(p, zig(0), false);
+    return img;
+}
+
+host::Image ArrowShaft(int w, int h) {
+    host::Image img(w, h);
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, static_cast<float>(w));
+    float len = static_cast<float>(h) / w;
+    // White with a soft dark rim, fading towards the frog.
+    p.RoundRect({0, len / 2}, {0.46f, len / 2}, 0.46f, Color{0.1f, 0.2f, 0.3f, 0.45f});
+    p.RoundRect({0, len / 2}, {0.34f, len / 2 - 0.1f}, 0.34f,
+                Paint::Linear({0, len}, Color{1, 1, 1, 1}, {0, 0}, Color{1, 1, 1, 0.7f}));
+    return img;
+}
+
+host::Image ArrowHead(int size) {
+    host::Image img(size, size);
+    Painter p(img, {size / 2.0f, static_cast<float>(size)}, size / 1.0f);
+    std::vector<Vec2> tri{{-0.42f, 0.12f}, {0.42f, 0.12f}, {0.0f, 0.9f}};
+    p.Fill([&](Vec2 q) { return sdf::Polygon(q, tri) - 0.06f; }, {-0.5f, 0}, {0.5f, 1},
+           Color{0.1f, 0.2f, 0.3f, 0.35f}, 0.04f);
+    p.Fill([&](Vec2 q) { return sdf::Polygon(q, tri) - 0.06f; }, {-0.5f, 0}, {0.5f, 1}, Color{1, 1, 1, 1});
+    return img;
+}
+
+host::Image Hand(int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.2f);
+    Color ink = Color::Rgb8(0x4a, 0x55, 0x66);
+    auto hand = [](Vec2 q) {
+        float finger = sdf::RoundBox(q, {-0.08f, 0.22f}, {0.09f, 0.26f}, 0.09f);
+        float palm = sdf::RoundBox(q, {0.05f, -0.16f}, {0.25f, 0.22f}, 0.12f);
+        float knuckles = sdf::Circle(q, {0.2f, 0.05f}, 0.1f);
+        float thumb = sdf::RoundBox(q, {-0.26f, -0.08f}, {0.07f, 0.15f}, 0.07f, 35);
+        float d = sdf::SmoothUnion(finger, palm, 0.06f);
+        d = sdf::SmoothUnion(d, knuckles, 0.05f);
+        return sdf::SmoothUnion(d, thumb, 0.05f);
+    };
+    p.Fill(hand, {-0.5f, -0.5f}, {0.5f, 0.55f}, ink, 0.05f);
+    p.Fill(hand, {-0.5f, -0.5f}, {0.5f, 0.55f}, Color{1, 1, 1, 1});
+    p.RoundRect({-0.08f, 0.38f}, {0.05f, 0.05f}, 0.04f, Color::Rgb8(0xe8, 0xec, 0xf2));
+    return img;
+}
+
+}  // namespace plimo::scenery

@@ -1,0 +1,19 @@
+#pragma once
+// Pictures of the play field that are not the frog: sky, clouds, the hill at
+// the start, the egg and its shell, the aim arrow. Drawn once at start-up.
+
+#include "host/Image.h"
+
+namespace plimo::scenery {
+
+host::Image Sky(int width, int height);
+host::Image Cloud(int variant, int width);
+host::Image Hill(int width, int height);
+host::Image Egg(int size, bool cracked);
+host::Image ShellBottom(int size);
+host::Image ArrowShaft(int width, int height);
+host::Image ArrowHead(int size);
+// A pointing hand for the aiming hint.
+host::Image Hand(int size);
+
+}  // namespace plimo::scenery

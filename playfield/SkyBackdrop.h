@@ -1,0 +1,40 @@
+#pragma once
+// The sky behind the play field: a gradient that fills the view and clouds
+// that drift past slower than the world, so the climb reads as height.
+
+#include <array>
+
+#include "host/Camera.h"
+#include "host/Drawable.h"
+
+namespace plimo {
+
+class SkyBackdrop : public host::Drawable {
+public:
+    host::Camera* cam = nullptr;
+    host::TexturePtr sky;
+    std::array<host::TexturePtr, 3> clouds;
+    float parallax = 0.55f;    // share of the camera's climb the clouds follow
+    float cloudSpacing = 5.5f; // (world units between cloud rows)
+    float drift = 0.12f;       // (world units per game second, sideways)
+
+    void Draw(host::Renderer& r) override;
+};
+
+// The egg the frog waits in; it breaks open when the frog hatches and its
+// shell fades away.
+class FrogEgg : public host::Component {
+public:
+    class Frog* frog = nullptr;
+    host::SpriteRenderer* whole = nullptr;
+    host::SpriteRenderer* shell = nullptr;
+    float shellFade = 0.7f;  // (game seconds)
+
+    void Update() override;
+
+private:
+    bool hatched_ = false;
+    float shellTime_ = 0;
+};
+
+}  // namespace plimo

@@ -1,0 +1,75 @@
+#include "support/TestWorld.h"
+
+#include "flow/GameManager.h"
+#include "host/Log.h"
+
+namespace plimo::test {
+
+namespace {
+// The suite's output stays readable: log lines go to captures only.
+struct QuietLogs {
+    QuietLogs() { host::SetLogQuiet(true); }
+} quiet;
+}  // namespace
+
+std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
+    GameOptions go;
+    go.headless = true;
+    go.render = o.render;
+    go.persistent = false;
+    go.screen = o.screen;
+    go.seed = o.seed;
+    go.contentDir = PLIMO_CONTENT_DIR;
+    return std::make_unique<Game>(go);
+}
+
+void Frames(Game& g, int n) {
+    for (int i = 0; i < n; ++i) g.Frame(host::HEADLESS_FRAME_TIME, false);
+}
+
+bool FramesUntil(Game& g, const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        Frames(g, 1);
+    }
+    return done();
+}
+
+void Press(Game& g, host::Vec2 p) {
+    g.engine().input.QueuePress(p);
+    Frames(g, 1);
+}
+
+void MoveTo(Game& g, host::Vec2 p, int frames) {
+    g.engine().input.QueueMove(p);
+    Frames(g, frames);
+}
+
+void Release(Game& g) {
+    g.engine().input.QueueRelease();
+    Frames(g, 1);
+}
+
+void StartStage(Game& g) {
+    Frames(g, 2);
+    g.gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
+    Frames(g, 2);
+}
+
+void Fling(Game& g, float dragPixels, float sidePixels) {
+    host::Vec2 start{540, 1400};
+    Press(g, start);
+    MoveTo(g, {start.x + sidePixels * 0.5f, start.y + dragPixels * 0.5f}, 2);
+    MoveTo(g, {start.x + sidePixels, start.y + dragPixels}, 2);
+    Release(g);
+}
+
+std::unique_ptr<host::Engine> MakeEngine(bool render) {
+    host::EngineOptions o;
+    o.headless = true;
+    o.render = render;
+    auto e = std::make_unique<host::Engine>(o);
+    return e;
+}
+
+}  // namespace plimo::test

@@ -1,0 +1,37 @@
+#pragma once
+// Fixtures: a whole game made headless (no window, preferences in memory), and
+// helpers that run it frame by frame and inject touches.
+
+#include <memory>
+
+#include "app/Game.h"
+#include "host/Engine.h"
+
+namespace plimo::test {
+
+struct GameFixtureOptions {
+    bool render = false;  // most tests need no picture
+    host::Screen screen;
+    uint64_t seed = 7;
+};
+
+std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
+
+// Runs frames of 1/60 s.
+void Frames(Game& g, int n);
+// Runs frames until `done` holds or `limit` frames passed; true if it held.
+bool FramesUntil(Game& g, const std::function<bool()>& done, int limit = 600);
+
+// Touch helpers in screen pixels; each runs the frames the gesture takes.
+void Press(Game& g, host::Vec2 p);
+void MoveTo(Game& g, host::Vec2 p, int frames = 1);
+void Release(Game& g);
+// Starts the first stage from the main menu and waits until it can be aimed.
+void StartStage(Game& g);
+// Press below the egg, drag `dragPixels` down (and `sidePixels` across), release.
+void Fling(Game& g, float dragPixels, float sidePixels = 0);
+
+// An engine with a scene and no game, for host tests.
+std::unique_ptr<host::Engine> MakeEngine(bool render = false);
+
+}  // namespace plimo::test
