@@ -85,9 +85,10 @@ Game::Game(const GameOptions& o) {
 
     if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
         host::Log("No font: texts will not show.");
-    frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins");
-
     PlayTuning tuning = PlayTuning::Load(contentDir_ + "/tuning/play.json");
+    // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
+    worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
+    frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
     BuildWorld(tuning);
     BuildScreens();
     engine_->scene->FinishLoading();
@@ -129,13 +130,17 @@ void Game::BuildWorld(const PlayTuning& t) {
     auto& sky = skyObj.AddComponent<SkyBackdrop>();
     sky.layer = LAYER_SKY;
     sky.cam = &camera;
-    sky.sky = MakeTex(e, scenery::Sky(64, 512), keep_);
-    for (int i = 0; i < 3; ++i) sky.clouds[i] = MakeTex(e, scenery::Cloud(i, 256), keep_);
+    if (e.renderer) {
+        host::Rect vp = e.renderer->Viewport();
+        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(vp.w + 0.5f), static_cast<int>(vp.h + 0.5f)), keep_);
+    }
+    for (int i = 0; i < 3; ++i) sky.clouds[i] = MakeTex(e, scenery::Cloud(i, Px(SkyBackdrop::CLOUD_WIDTHS[i])), keep_);
+    camera.clearBackground = false;  // the sky covers the view
 
     host::Object& hill = s.Create("StartingPoint");
     hill.SetPosition({0, -3.0f, 0});
     auto& hillSprite = hill.AddComponent<host::SpriteRenderer>();
-    hillSprite.texture = MakeTex(e, scenery::Hill(720, 240), keep_);
+    hillSprite.texture = MakeTex(e, scenery::Hill(Px(12), Px(4)), keep_);
     hillSprite.size = {12, 4};
     hillSprite.pivot = {0.5f, 0};
     hillSprite.layer = LAYER_SCENERY;
@@ -144,12 +149,12 @@ void Game::BuildWorld(const PlayTuning& t) {
     egg.SetPosition({Frog::INIT_POS.x, Frog::INIT_POS.y - 0.05f, 0});
     host::Object& eggWhole = egg.AddChild("Whole");
     auto& wholeSprite = eggWhole.AddComponent<host::SpriteRenderer>();
-    wholeSprite.texture = MakeTex(e, scenery::Egg(160, false), keep_);
+    wholeSprite.texture = MakeTex(e, scenery::Egg(Px(1.6f), false), keep_);
     wholeSprite.size = {1.6f, 1.6f};
     wholeSprite.layer = LAYER_PLAY;
     host::Object& eggShell = egg.AddChild("Shell");
     auto& shellSprite = eggShell.AddComponent<host::SpriteRenderer>();
-    shellSprite.texture = MakeTex(e, scenery::ShellBottom(160), keep_);
+    shellSprite.texture = MakeTex(e, scenery::ShellBottom(Px(1.6f)), keep_);
     shellSprite.size = {1.6f, 1.6f};
     shellSprite.layer = LAYER_FROG + 1;  // the frog climbs out from behind the front of the shell
     shellSprite.visible = false;
@@ -175,7 +180,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
     host::Object& hand = hint.AddChild("Hand");
     auto& handSprite = hand.AddComponent<host::SpriteRenderer>();
-    handSprite.texture = MakeTex(e, scenery::Hand(128), keep_);
+    handSprite.texture = MakeTex(e, scenery::Hand(Px(1.1f)), keep_);
     handSprite.size = {1.1f, 1.1f};
     handSprite.layer = LAYER_HINT;
     std::string error;
@@ -230,7 +235,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     tip.transform().localPosition = {0, 0.6f, 0};
     host::Object& head = pointer.AddChild("Head");
     auto& headSprite = head.AddComponent<host::SpriteRenderer>();
-    headSprite.texture = MakeTex(e, scenery::ArrowHead(64), keep_);
+    headSprite.texture = MakeTex(e, scenery::ArrowHead(Px(0.72f)), keep_);
     headSprite.size = {0.72f, 0.72f};
     headSprite.pivot = {0.5f, 0.08f};
     headSprite.layer = LAYER_AIM;
@@ -300,14 +305,18 @@ void Game::BuildScreens() {
     canvas_ = &canvasObj.AddComponent<ui::Canvas>();
     ui::RectOf(canvasObj);
 
-    auto green = uiart::RoundButton(256, Color::Rgb8(0x7d, 0xe0, 0x5c), Color::Rgb8(0x2f, 0xa8, 0x3d), uiart::Icon::PLAY);
-    auto greenTex = MakeTex(e, green, keep_);
-    auto pauseTex = MakeTex(e, uiart::RoundButton(192, Color::Rgb8(0xff, 0xd1, 0x5c), Color::Rgb8(0xf5, 0x9e, 0x1b),
+    // Interface art at the pixels it covers (reference units times the canvas and output scales).
+    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->OutputScale() : 0.5f);
+    auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
+    const Color greenTop = Color::Rgb8(0x7d, 0xe0, 0x5c), greenBottom = Color::Rgb8(0x2f, 0xa8, 0x3d);
+    auto playTex = MakeTex(e, uiart::RoundButton(U(300), greenTop, greenBottom, uiart::Icon::PLAY), keep_);
+    auto resumeTex = MakeTex(e, uiart::RoundButton(U(240), greenTop, greenBottom, uiart::Icon::PLAY), keep_);
+    auto pauseTex = MakeTex(e, uiart::RoundButton(U(150), Color::Rgb8(0xff, 0xd1, 0x5c), Color::Rgb8(0xf5, 0x9e, 0x1b),
                                                   uiart::Icon::PAUSE), keep_);
-    auto homeTex = MakeTex(e, uiart::RoundButton(192, Color::Rgb8(0x6e, 0xc6, 0xff), Color::Rgb8(0x2f, 0x7f, 0xd8),
+    auto homeTex = MakeTex(e, uiart::RoundButton(U(240), Color::Rgb8(0x6e, 0xc6, 0xff), Color::Rgb8(0x2f, 0x7f, 0xd8),
                                                  uiart::Icon::HOME), keep_);
-    auto cardTex = MakeTex(e, uiart::Card(640, 560, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xc8, 0x57)), keep_);
-    auto pillTex = MakeTex(e, uiart::Pill(400, 100, Color{0.1f, 0.25f, 0.4f, 0.35f}), keep_);
+    auto cardTex = MakeTex(e, uiart::Card(U(760), U(660), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xc8, 0x57)), keep_);
+    auto pillTex = MakeTex(e, uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}), keep_);
 
     auto makeButton = [&](host::Object& parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, float size,
                           host::TexturePtr tex) -> ui::Button& {
@@ -325,11 +334,11 @@ void Game::BuildScreens() {
     AddText(title, "Plimo", 230, Color::Rgb8(0xff, 0xff, 0xff), 14);
     host::Object& tagline = ui::MakeElement(menu, "Tagline", {0.5f, 1}, {0.5f, 1}, {0, -610}, {900, 90});
     AddText(tagline, "Fling the frog to the Moon!", 54, Color::Rgb8(0xff, 0xff, 0xff), 6);
-    host::Object& menuStage = ui::MakeElement(menu, "MainMenuStage", {0.5f, 0}, {0.5f, 0}, {0, 560}, {420, 100});
+    host::Object& menuStage = ui::MakeElement(menu, "MainMenuStage", {0.5f, 0}, {0.5f, 0}, {0, 560}, {420, 96});
     menuStage.AddComponent<ui::Image>().texture = pillTex;
     menuStage.GetComponent<ui::Image>()->raycastTarget = false;
     gm.mainMenuStageText = &AddText(menuStage, "STAGE 1", 56, Color{1, 1, 1, 1});
-    auto& play = makeButton(menu, "play", {0.5f, 0}, {0.5f, 0}, {0, 800}, 300, greenTex);
+    auto& play = makeButton(menu, "play", {0.5f, 0}, {0.5f, 0}, {0, 800}, 300, playTex);
     play.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::READY)); });
 
     // In game: the pause button and the stage label; the play field stays tappable.
@@ -354,7 +363,7 @@ void Game::BuildScreens() {
     card.AddComponent<ui::Image>().texture = cardTex;
     host::Object& pausedTitle = ui::MakeElement(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 140});
     AddText(pausedTitle, "Paused", 110, Color::Rgb8(0xf5, 0x8f, 0x1b));
-    auto& resume = makeButton(card, "resume", {0.5f, 0}, {0.5f, 0}, {-150, 210}, 240, greenTex);
+    auto& resume = makeButton(card, "resume", {0.5f, 0}, {0.5f, 0}, {-150, 210}, 240, resumeTex);
     resume.AddListener([&gm] { gm.DelayedResume(); });
     auto& home = makeButton(card, "home", {0.5f, 0}, {0.5f, 0}, {150, 210}, 240, homeTex);
     home.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::DEFAULT)); });

@@ -85,6 +85,8 @@ private:
     host::ui::Canvas* canvas_ = nullptr;
     Wall* wall_ = nullptr;
     std::string contentDir_;
+    float worldPx_ = 50;  // output pixels per world unit
+    int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
 };
 

@@ -10,6 +10,7 @@ class Camera : public Component {
 public:
     float orthographicSize = 9.6f;  // (world units, half the view height)
     Color backgroundColor{0.55f, 0.8f, 0.95f, 1};
+    bool clearBackground = true;  // off when a backdrop covers the whole view
 
     float Aspect() const;                 // width / height of the screen
     float HalfWidth() const { return orthographicSize * Aspect(); }

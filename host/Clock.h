@@ -14,10 +14,12 @@ constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;  // (seconds)
 // Longest real frame we account for; a stall (a dragged window, a debugger)
 // must not make the world jump or run hundreds of catch-up steps.
 constexpr double MAX_FRAME_TIME = 1.0 / 3.0;  // (seconds)
-// Cap of catch-up physics steps in one frame. Eight 0.02 s steps cover a
-// 7.5 Hz frame rate at normal speed; below that the world slows down instead
-// of spiralling.
-constexpr int MAX_PHYSICS_STEPS_PER_FRAME = 8;
+// Cap of catch-up physics steps in one frame. It must cover the longest frame
+// at the shortest step the game leaves running at full speed: an aim cut off
+// by a pause resumes at time scale 1 with the slow-motion step (0.001 s) still
+// set until the next release, about 17 steps a frame at 60 Hz. Beyond the cap
+// the world slows down instead of spiralling.
+constexpr int MAX_PHYSICS_STEPS_PER_FRAME = 24;
 
 class Clock {
 public:

@@ -137,7 +137,7 @@ void Engine::DrawWorld() {
 void Engine::Render() {
     if (!renderer) return;
     Color bg = camera ? camera->backgroundColor : Color{0.5f, 0.75f, 0.95f, 1};
-    renderer->BeginFrame(bg);
+    renderer->BeginFrame(bg, !camera || camera->clearBackground);
     if (camera) renderer->SetView(camera->object().Position().xy(), camera->orthographicSize);
     DrawWorld();
     std::vector<ui::Canvas*> canvases;

@@ -26,6 +26,11 @@ void EnsureTtf() {
 
 }  // namespace
 
+uint32_t TextStyle::Pack(Color c) {
+    SDL_Color s = ToSdl(c);
+    return (uint32_t(s.r) << 24) | (uint32_t(s.g) << 16) | (uint32_t(s.b) << 8) | s.a;
+}
+
 Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
 }
@@ -105,12 +110,18 @@ TexturePtr Renderer::MakeTexture(const Image& img) {
     t->width = img.width;
     t->height = img.height;
     if (img.width <= 0 || img.height <= 0) return t;
-    t->tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    // ARGB is the software renderer's own pixel layout: copies need no conversion.
+    t->tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t->tex_) {
         Log("Renderer: texture ", img.width, "x", img.height, " failed: ", SDL_GetError());
         return t;
     }
-    SDL_UpdateTexture(t->tex_, nullptr, img.rgba.data(), img.width * 4);
+    std::vector<uint32_t> argb(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    SDL_UpdateTexture(t->tex_, nullptr, argb.data(), img.width * 4);
     bool opaque = true;
     for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
     t->opaque = opaque;
@@ -118,6 +129,24 @@ TexturePtr Renderer::MakeTexture(const Image& img) {
     SDL_SetTextureBlendMode(t->tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->tex_, SDL_ScaleModeLinear);
     return t;
+}
+
+// The software renderer copies a picture fastest at its own size, on whole
+// pixels and without colour or alpha modulation; art is made at the size it
+// is shown, so most draws take that path.
+static void Snap(SDL_FRect& dst, const Texture& tex) {
+    if (std::fabs(dst.w - tex.width) < 0.75f && std::fabs(dst.h - tex.height) < 0.75f) {
+        dst.w = static_cast<float>(tex.width);
+        dst.h = static_cast<float>(tex.height);
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+}
+
+static void Modulate(SDL_Texture* t, Color tint) {
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
 }
 
 void Renderer::SetView(Vec2 center, float orthoSize) {
@@ -132,13 +161,18 @@ Vec2 Renderer::WorldToScreen(Vec2 w) const {
     return {screen_->width / 2.0f + (w.x - viewCenter_.x) * k, screen_->height / 2.0f - (w.y - viewCenter_.y) * k};
 }
 
-void Renderer::BeginFrame(Color clear) {
-    SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-    SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_RenderFillRectF(r_, &vp);
+void Renderer::BeginFrame(Color clear, bool clearView) {
+    bool letterboxed = viewport_.w < outW_ - 0.5f || viewport_.h < outH_ - 0.5f;
+    if (letterboxed || window_) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
+    if (clearView) {
+        SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+        SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        SDL_RenderFillRectF(r_, &vp);
+    }
     SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
                   static_cast<int>(viewport_.h)};
     SDL_RenderSetClipRect(r_, &clip);
@@ -157,10 +191,9 @@ void Renderer::DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotD
     // Cull what lies wholly outside the picture.
     float reach = std::max(w, h);
     if (dst.x > outW_ + reach || dst.y > outH_ + reach || dst.x + w < -reach || dst.y + h < -reach) return;
-    SDL_FPoint pc{pivot.x * w, (1 - pivot.y) * h};
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(tex.sdl(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex.sdl(), c.a);
+    Snap(dst, tex);
+    SDL_FPoint pc{pivot.x * dst.w, (1 - pivot.y) * dst.h};
+    Modulate(tex.sdl(), tint);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rotDeg == 0 && flip == 0) SDL_RenderCopyF(r_, tex.sdl(), nullptr, &dst);
     else SDL_RenderCopyExF(r_, tex.sdl(), nullptr, &dst, -rotDeg, &pc, static_cast<SDL_RendererFlip>(flip));
@@ -182,9 +215,8 @@ void Renderer::DrawScreenTexture(const Texture& tex, Rect r, Color tint, float r
     Vec2 o = ScreenToOutput({r.x, r.y});
     float k = OutputScale();
     SDL_FRect dst{o.x, o.y, r.w * k, r.h * k};
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(tex.sdl(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex.sdl(), c.a);
+    Snap(dst, tex);
+    Modulate(tex.sdl(), tint);
     if (rotDeg == 0) SDL_RenderCopyF(r_, tex.sdl(), nullptr, &dst);
     else SDL_RenderCopyExF(r_, tex.sdl(), nullptr, &dst, -rotDeg, nullptr, SDL_FLIP_NONE);
 }
@@ -247,7 +279,9 @@ TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
     if (f && !utf8.empty()) {
         TTF_SetFontStyle(f, style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
         TTF_SetFontOutline(f, style.outline);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Color col{static_cast<Uint8>(style.rgba >> 24), static_cast<Uint8>(style.rgba >> 16),
+                      static_cast<Uint8>(style.rgba >> 8), static_cast<Uint8>(style.rgba)};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), col);
         TTF_SetFontOutline(f, 0);
         if (s) {
             SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -59,9 +59,12 @@ struct TextStyle {
     float pixelSize = 32;  // (output pixels)
     bool bold = false;
     int outline = 0;  // (output pixels)
+    // Drawn in its colour rather than tinted later: the cheap copy path.
+    uint32_t rgba = 0xffffffff;
     bool operator<(const TextStyle& o) const {
-        return std::tie(pixelSize, bold, outline) < std::tie(o.pixelSize, o.bold, o.outline);
+        return std::tie(pixelSize, bold, outline, rgba) < std::tie(o.pixelSize, o.bold, o.outline, o.rgba);
     }
+    static uint32_t Pack(Color c);
 };
 
 class Renderer {
@@ -86,7 +89,11 @@ public:
     Vec2 WorldToScreen(Vec2 w) const;
     float WorldToScreenScale() const;  // screen pixels per world unit
 
-    void BeginFrame(Color clear);
+    // `clearView` false when the first thing drawn covers the whole view anyway.
+    void BeginFrame(Color clear, bool clearView = true);
+    // Output pixels per world unit for a camera of this orthographic size:
+    // art drawn at this density is copied 1:1.
+    float PixelsPerWorldUnit(float orthoSize) const { return OutputScale() * screen_->height / (2 * orthoSize); }
     // A textured quad in the world; pivot is the point of the picture (0..1,
     // y up) placed at `center`.
     void DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY, Color tint,
@@ -102,7 +109,7 @@ public:
 
     bool LoadFont(const std::string& path);
     bool HasFont() const { return !fontPath_.empty(); }
-    // Text as a white texture (tint it when drawing); cached by text and style.
+    // Text as a texture in the style's colour; cached by text and style.
     TexturePtr Text(const std::string& utf8, const TextStyle& style);
     // Code points the font cannot draw (none when every glyph is there).
     std::vector<uint32_t> MissingGlyphs(const std::string& utf8);

@@ -278,7 +278,7 @@ const FrogArt::Faces& FrogArt::Get(const std::string& name) {
     Faces f{};
     const SkinLook& look = Look(name);
     if (renderer_)
-        for (int i = 0; i < FACE_COUNT; ++i) f[i] = renderer_->MakeTexture(Draw(look, i));
+        for (int i = 0; i < FACE_COUNT; ++i) f[i] = renderer_->MakeTexture(Draw(look, i, pictureSize_));
     return faces_.emplace(name, f).first->second;
 }
 

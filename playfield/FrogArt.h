@@ -43,9 +43,11 @@ public:
     static constexpr int PICTURE_SIZE = 200;      // (pixels) of one face picture
     static constexpr float DRAWING_UNITS = 2.4f;  // the picture spans this many drawing units
     // Drawing units to world units: the body is about 1.1 world units wide.
-    static constexpr float WORLD_SIZE = 1.4f;
+    static constexpr float WORLD_SIZE = 1.6f;
 
-    FrogArt(host::Renderer* renderer, std::string skinsDir) : renderer_(renderer), dir_(std::move(skinsDir)) {}
+    // `pictureSize`: the pixels the frog covers on the output, so that it is drawn 1:1.
+    FrogArt(host::Renderer* renderer, std::string skinsDir, int pictureSize = PICTURE_SIZE)
+        : renderer_(renderer), dir_(std::move(skinsDir)), pictureSize_(pictureSize) {}
 
     using Faces = std::array<host::TexturePtr, FACE_COUNT>;
     // The face pictures of a skin, made on first use.
@@ -58,6 +60,7 @@ public:
 private:
     host::Renderer* renderer_;
     std::string dir_;
+    int pictureSize_;
     std::map<std::string, SkinLook> looks_;
     std::map<std::string, Faces> faces_;
 };

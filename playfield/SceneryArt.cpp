@@ -44,10 +44,13 @@ host::Image Cloud(int variant, int w) {
         {{{-0.9f, -0.3f}, 0.55f}, {{-0.2f, 0.2f}, 0.72f}, {{0.65f, -0.05f}, 0.6f}, {{1.25f, -0.38f}, 0.42f},
          {{-1.4f, -0.45f}, 0.36f}, {{0.2f, -0.42f}, 0.5f}}};
     const Puff* s = shapes[variant % 3];
+    // Puffs on a rounded base that gives the cloud its flat underside.
+    float left = 0, right = 0;
+    for (int i = 0; i < 6; ++i) left = std::min(left, s[i].c.x), right = std::max(right, s[i].c.x);
     auto shape = [&](Vec2 q) {
-        float d = sdf::Circle(q, s[0].c, s[0].r);
-        for (int i = 1; i < 6; ++i) d = sdf::SmoothUnion(d, sdf::Circle(q, s[i].c, s[i].r), 0.2f);
-        return std::max(d, -0.78f - q.y);  // flat underside
+        float d = sdf::RoundBox(q, {(left + right) / 2, -0.55f}, {(right - left) / 2 + 0.1f, 0.25f}, 0.25f);
+        for (int i = 0; i < 6; ++i) d = sdf::SmoothUnion(d, sdf::Circle(q, s[i].c, s[i].r), 0.2f);
+        return std::max(d, -0.8f - q.y);
     };
     p.Fill(shape, {-2, -1}, {2, 1}, Paint::Linear({0, 0.9f}, Color{1, 1, 1, 0.96f}, {0, -0.8f}, Color::Rgb8(0xd9, 0xee, 0xfb, 0xf0)));
     return img;

@@ -22,7 +22,7 @@ void SkyBackdrop::Draw(host::Renderer& r) {
     if (!cam) return;
     host::Vec2 c = cam->object().Position().xy();
     float halfH = cam->orthographicSize, halfW = cam->HalfWidth();
-    if (sky) r.DrawSprite(*sky, c, {halfW * 2 + 0.1f, halfH * 2 + 0.1f}, 0, false, false, {1, 1, 1, 1});
+    if (sky) r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
     // Clouds live in a layer that rises with a share of the camera.
     float layerY = c.y * parallax;
     float t = static_cast<float>(ctx().clock->Time());
@@ -33,15 +33,14 @@ void SkyBackdrop::Draw(host::Renderer& r) {
         int variant = static_cast<int>(Hash(k * 7 + 1) * 3) % 3;
         const host::TexturePtr& tex = clouds[variant];
         if (!tex) continue;
-        float w = 2.6f + Hash(k * 3 + 2) * 2.0f;
+        float w = CLOUD_WIDTHS[variant];
         float span = halfW * 2 + w;
         float x0 = -halfW - w / 2 + Hash(k) * span + t * drift * (Hash(k + 99) > 0.5f ? 1 : -1);
         float x = std::fmod(x0 + halfW + w / 2, span);
         if (x < 0) x += span;
         x -= halfW + w / 2;
         float y = layerY + k * cloudSpacing + (Hash(k * 5 + 3) - 0.5f) * 1.5f;
-        float alpha = 0.75f + 0.25f * Hash(k * 11);
-        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, Hash(k * 13) > 0.5f, false, {1, 1, 1, alpha});
+        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, false, false, {1, 1, 1, 1});
     }
 }
 

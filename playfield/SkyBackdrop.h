@@ -14,6 +14,7 @@ public:
     host::Camera* cam = nullptr;
     host::TexturePtr sky;
     std::array<host::TexturePtr, 3> clouds;
+    static constexpr std::array<float, 3> CLOUD_WIDTHS{3.0f, 3.8f, 4.6f};  // (world units) per picture
     float parallax = 0.55f;    // share of the camera's climb the clouds follow
     float cloudSpacing = 5.5f; // (world units between cloud rows)
     float drift = 0.12f;       // (world units per game second, sideways)

@@ -108,30 +108,26 @@ void Text::DrawUi(Renderer& r, Rect v, Color tint) {
     Rect base = rt->ScreenRect();
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
-    TextStyle fill{std::round(fontSize * toOutput), bold, 0};
-    float a = tint.a * color.a * GroupAlpha();
-    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, a};
+    float alpha = tint.a * GroupAlpha();
+    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
+    TextStyle fill{std::round(fontSize * toOutput), bold, 0, TextStyle::Pack(fillColor)};
     TexturePtr t = r.Text(text, fill);
     if (!t || !t->sdl()) return;
     float k = r.OutputScale();
-    auto place = [&](float w, float h) {
-        float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
-        return Rect{x, v.y + (v.h - h) / 2, w, h};
-    };
-    Rect fr = place(t->width / k, t->height / k);
+    float w = t->width / k, h = t->height / k;
+    float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
+    Rect fr{x, v.y + (v.h - h) / 2, w, h};
     int outlinePx = static_cast<int>(std::lround(outline * toOutput));
     if (outlinePx > 0) {
-        TextStyle os = fill;
-        os.outline = outlinePx;
+        TextStyle os{fill.pixelSize, bold, outlinePx, TextStyle::Pack(outlineColor)};
         TexturePtr o = r.Text(text, os);
         if (o && o->sdl()) {
             // The outlined picture is larger by the outline on every side: centre it on the fill.
             float ow = o->width / k, oh = o->height / k;
-            Rect orr{fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh};
-            r.DrawScreenTexture(*o, orr, outlineColor.WithAlpha(outlineColor.a * tint.a * GroupAlpha()));
+            r.DrawScreenTexture(*o, {fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh}, {1, 1, 1, alpha});
         }
     }
-    r.DrawScreenTexture(*t, fr, fillColor);
+    r.DrawScreenTexture(*t, fr, {1, 1, 1, alpha});
 }
 
 // ---- buttons ------------------------------------------------------------------
