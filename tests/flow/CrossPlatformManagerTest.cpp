@@ -22,9 +22,7 @@ struct BackKeyTest : ::testing::Test {
 };
 
 TEST_F(BackKeyTest, PausesAndResumesARun) {
-    gm.SetSelectedStage(2);  // stage 1's tutorial would hold the key
-    gm.SetStateByIdx(1);
-    test::Frames(*game, 2);
+    test::StartStage(*game, 2);  // stage 1's tutorial would hold the key
     Back();
     EXPECT_EQ(gm.playerState(), PlayerState::PAUSING);
     EXPECT_EQ(gm.prevState, PlayerState::READY);

@@ -12,10 +12,7 @@ namespace {
 
 TEST(CameraFollowTest, RisesWithTheFrogAndNeverFallsBack) {
     auto game = test::MakeGame();
-    test::Frames(*game, 2);
-    game->gm().SetSelectedStage(2);
-    game->gm().SetStateByIdx(1);
-    test::Frames(*game, 2);
+    test::StartStage(*game, 2);
     auto& cam = game->cameraFollow().object();
     float start = cam.Position().y;
     test::Fling(*game, 200);

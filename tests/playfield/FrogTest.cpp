@@ -21,8 +21,7 @@ struct FrogTest : ::testing::Test {
     GameManager& gm = game->gm();
     Frog& frog = game->frog();
     void SetUp() override {
-        gm.SetSelectedStage(2);  // keep stage 1's tutorial out of these cases
-        test::StartStage(*game);
+        test::StartStage(*game, 2);
     }
     // With no camera the frog reads pointer pixels as world units, unflipped,
     // so a drag can be given exactly.

@@ -18,10 +18,7 @@ namespace {
 
 TEST(WallTest, FollowsTheCameraAndKeepsTheFrogInView) {
     auto game = test::MakeGame();
-    test::Frames(*game, 2);
-    game->gm().SetSelectedStage(2);
-    game->gm().SetStateByIdx(1);
-    test::Frames(*game, 2);
+    test::StartStage(*game, 2);
     game->cameraFollow().object().SetPosition({0, 40, -10});
     test::Frames(*game, 2);
     EXPECT_FLOAT_EQ(game->walls().object().Position().y, 40);

@@ -50,8 +50,9 @@ void Release(Game& g) {
     Frames(g, 1);
 }
 
-void StartStage(Game& g) {
+void StartStage(Game& g, int stage) {
     Frames(g, 2);
+    g.gm().SetSelectedStage(stage);
     g.gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
     Frames(g, 2);
 }

@@ -26,8 +26,9 @@ bool FramesUntil(Game& g, const std::function<bool()>& done, int limit = 600);
 void Press(Game& g, host::Vec2 p);
 void MoveTo(Game& g, host::Vec2 p, int frames = 1);
 void Release(Game& g);
-// Starts the first stage from the main menu and waits until it can be aimed.
-void StartStage(Game& g);
+// Starts a stage from the main menu and waits until it can be aimed. Stage 1
+// holds its jump tutorial; most cases use a later stage.
+void StartStage(Game& g, int stage = 1);
 // Press below the egg, drag `dragPixels` down (and `sidePixels` across), release.
 void Fling(Game& g, float dragPixels, float sidePixels = 0);
 
