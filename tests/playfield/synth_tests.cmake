@@ -1,0 +1,1 @@
+plimo_test(synth_tests playfield/SynthTest.cpp)
