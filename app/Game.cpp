@@ -13,6 +13,14 @@
 #include "host/Paths.h"
 #include "playfield/AimTint.h"
 #include "playfield/CameraFollow.h"
+#include "playfield/Effects.h"
+#include "playfield/ObjectPoolManager.h"
+#include "playfield/Death.h"
+#include "playfield/GoalLine.h"
+#include "playfield/PatternArt.h"
+#include "playfield/SoundManager.h"
+#include "playfield/Synth.h"
+#include "playfield/Utilities.h"
 #include "playfield/Frog.h"
 #include "playfield/FrogArt.h"
 #include "playfield/FrogFigure.h"
@@ -22,6 +30,9 @@
 
 #ifndef PLIMO_CONTENT_DIR
 #define PLIMO_CONTENT_DIR "content"
+#endif
+#ifndef PLIMO_ASSET_DIR
+#define PLIMO_ASSET_DIR "assets"
 #endif
 
 namespace plimo {
@@ -75,8 +86,15 @@ Game::Game(const GameOptions& o) {
     eo.render = o.render;
     eo.windowWidth = o.windowWidth;
     eo.windowHeight = o.windowHeight;
+    eo.audio = o.audio;
     engine_ = std::make_unique<host::Engine>(eo);
+    Osvik::Utilities::Bind(&engine_->native, &engine_->random);
+    if (!o.audioOut.empty()) {
+        if (engine_->audio) engine_->audio->StartRecording(o.audioOut);
+        else host::Log("No sound: '", o.audioOut, "' will not be written.");
+    }
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
+    assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -89,6 +107,8 @@ Game::Game(const GameOptions& o) {
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
+    BuildPool();
+    BuildSound();
     BuildWorld(tuning);
     BuildScreens();
     engine_->scene->FinishLoading();
@@ -102,6 +122,51 @@ Game::~Game() {
     engine_->scene.reset();
     keep_.clear();
     frogArt_.reset();
+    patternArt_.reset();
+    effects_.reset();
+    Osvik::Utilities::Bind(nullptr, nullptr);
+}
+
+void Game::BuildPool() {
+    host::Engine& e = *engine_;
+    effects_ = std::make_unique<EffectTemplates>(
+        LoadEffects(contentDir_ + "/effects/effects.json", e.renderer.get(), worldPx_, /*layer*/ 15));
+    host::Object& obj = e.scene->Create("ObjectPoolManager");
+    pool_ = &obj.AddComponent<ObjectPoolManager>();
+    for (auto& t : effects_->templates) pool_->poolList.push_back(t.get());
+    pool_->poolAmount = effects_->amounts;
+}
+
+void Game::BuildSound() {
+    host::Engine& e = *engine_;
+    host::Object& obj = e.scene->Create("SoundManager");
+    sound_ = &obj.AddComponent<SoundManager>();
+    sound_->prefs = prefs_.get();
+    // Four shared effect sources: a jump, a bounce and a pickup can overlap.
+    for (int i = 0; i < 4; ++i)
+        sound_->EffectSources.push_back(&obj.AddChild("Effect" + std::to_string(i)).AddComponent<host::AudioSource>());
+    sound_->SeparatedSources = &obj.AddChild("Protected").AddComponent<host::AudioSource>();
+    auto& music = obj.AddChild("Music").AddComponent<host::AudioSource>();
+    music.loop = true;
+    music.playOnAwake = true;
+    music.volume = 0.8f;
+    sound_->MusicSource = &music;
+
+    std::vector<host::AudioClipPtr> clips(SOUND_TYPE_COUNT);
+    if (e.audio) {
+        SoundBank bank;
+        std::string error;
+        if (SoundBank::Load(contentDir_ + "/sounds", bank, error)) {
+            for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
+                const SynthClip* c = bank.Find(std::string(Name(static_cast<SoundType>(i))));
+                if (c) clips[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
+            }
+        } else {
+            host::Log("Sounds: ", error, "; playing silent.");
+        }
+    }
+    music.clip = clips[static_cast<int>(SoundType::BGM)];
+    soundClips_ = clips;
 }
 
 static host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
@@ -122,6 +187,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     camera.orthographicSize = t.cameraSize;
     camera.backgroundColor = Color::Rgb8(0x8f, 0xd3, 0xf8);
     e.camera = &camera;
+    e.ctx.camera = &camera;
     cameraFollow_ = &camObj.AddComponent<CameraFollow>();
     cameraFollow_->damping = t.cameraDamping;
 
@@ -277,9 +343,74 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
+    gm.soundEffects = soundClips_;
     frog.gm = &gm;
     cameraFollow_->gm = &gm;
     gm_ = &gm;
+    BuildStage(camObj);
+}
+
+void Game::BuildStage(host::Object& camObj) {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+    GameManager& gm = *gm_;
+    std::string error;
+    auto anim = [&](const char* name) {
+        auto c = host::AnimatorController::Load(contentDir_ + "/animations/" + name + ".json", error);
+        if (!c) host::Log("Animation: ", error);
+        return c;
+    };
+    patternArt_ = std::make_unique<PatternArt>(e.renderer.get(), worldPx_);
+    PatternArt* art = patternArt_.get();
+    gm.patternKit.art = [art](const std::string& kind, const std::string& look, Vec2 size) {
+        return art->Get(kind, look, size);
+    };
+    gm.patternKit.coin = anim("coin");
+    gm.patternKit.jumpBlock = anim("jumpblock");
+    gm.patternKit.creeper = anim("creeper");
+    gm.patternKit.layer = LAYER_PLAY;
+    gm.assetDir = assetDir_;
+
+    // Slots 70 units apart from height 20; the goal line sits on slot n.
+    host::Object& layout = s.Create("PatternLayout");
+    for (int i = 0; i < 6; ++i) {
+        host::Object& slot = layout.AddChild("Slot" + std::to_string(i));
+        slot.SetPosition({0, 20.0f + 70.0f * i, 0});
+        gm.patternLayout.push_back(&slot);
+    }
+
+    host::Object& goal = s.Create("GoalLine");
+    auto& goalBox = goal.AddComponent<host::BoxCollider2D>();
+    goalBox.isTrigger = true;
+    goalBox.size = {14, 1.2f};
+    host::Object& ribbon = goal.AddChild("Ribbon");
+    auto& ribbonSprite = ribbon.AddComponent<host::SpriteRenderer>();
+    ribbonSprite.texture = MakeTex(e, scenery::GoalRibbon(Px(10.8f), Px(0.9f)), keep_);
+    ribbonSprite.size = {10.8f, 0.9f};
+    ribbonSprite.layer = LAYER_PLAY - 1;
+    host::Object& effect = goal.AddChild("Effect");
+    auto& effectSprite = effect.AddComponent<host::SpriteRenderer>();
+    effectSprite.texture = MakeTex(e, scenery::Particle("star", Px(1.6f)), keep_);
+    effectSprite.size = {1.6f, 1.6f};
+    effectSprite.color = Color::Rgb8(0xff, 0xf0, 0x7a);
+    effectSprite.layer = LAYER_AIM;
+    effect.transform().localScale = {0, 0, 1};
+    auto& goalAnim = goal.AddComponent<host::Animator>();
+    goalAnim.controller = anim("goal");
+    auto& goalLine = goal.AddComponent<GoalLine>();
+    goalLine.lineEffect = &effect;
+    goalLine.lineAnim = &goalAnim;
+    goal.SetPosition({0, 160, 0});
+    gm.goalLine = &goal;
+
+    // The hazard line just below the view: falling out of sight ends the run.
+    host::Object& dead = s.Create("DeadLine", &camObj);
+    dead.transform().localPosition = {0, -(e.camera->orthographicSize + 1.65f), 10};
+    auto& deadBox = dead.AddComponent<host::BoxCollider2D>();
+    deadBox.isTrigger = true;
+    deadBox.size = {20, 1};
+    dead.AddComponent<host::Rigidbody2D>().SetBodyType(host::BodyType::KINEMATIC);
+    dead.AddComponent<Death>();
 }
 
 namespace {
@@ -434,6 +565,15 @@ nlohmann::json Game::Dump() const {
     j["currStage"] = gm.CurrStage();
     j["lives"] = gm.SelectedStageStarCount();
     j["buttons"] = ClickableButtonNames();
+    json patterns = json::array();
+    for (const auto& p : gm.PlacedPatterns())
+        patterns.push_back({{"name", p.name}, {"type", GameManager::TypeName(p.type)}, {"slot", p.slot},
+                            {"mirrored", p.mirrored}});
+    j["patterns"] = patterns;
+    j["goalLineY"] = Num(gm.GoalLine() ? gm.GoalLine()->Position().y : 0);
+    j["coinsCollected"] = gm.coinsCollected;
+    j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
+                  {"playing", sound_->PlayingClips()}};
     return j;
 }
 

@@ -21,6 +21,9 @@ class FrogArt;
 class CameraFollow;
 class CrossPlatformManager;
 class Wall;
+class SoundManager;
+class ObjectPoolManager;
+struct EffectTemplates;
 
 struct GameOptions {
     bool headless = true;
@@ -28,8 +31,11 @@ struct GameOptions {
     uint64_t seed = 1;
     std::string dataDir;         // empty: the user's data directory
     std::string contentDir;      // empty: the source tree's content folder
+    std::string assetDir;        // empty: the build's packed archives
     bool render = true;          // false: no renderer (logic-only tests)
     bool persistent = true;      // false: preferences kept in memory only
+    bool audio = true;           // false: no OpenAL (logic-only tests)
+    std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 960;
 };
 
@@ -55,6 +61,8 @@ public:
     CrossPlatformManager& crossPlatform() { return *cpm_; }
     host::ui::Canvas& canvas() { return *canvas_; }
     host::Prefs& prefs() { return *prefs_; }
+    SoundManager& sound() { return *sound_; }
+    ObjectPoolManager& pool() { return *pool_; }
     Wall& walls() { return *wall_; }
 
     void Frame(double realDt, bool render);
@@ -73,18 +81,27 @@ public:
 private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
+    void BuildSound();
+    void BuildPool();
+    void BuildStage(host::Object& camObj);
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<FrogArt> frogArt_;
+    std::unique_ptr<EffectTemplates> effects_;
+    std::unique_ptr<class PatternArt> patternArt_;
     std::vector<host::TexturePtr> keep_;  // art the scene draws
+    std::vector<host::AudioClipPtr> soundClips_;  // by SoundType
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     CameraFollow* cameraFollow_ = nullptr;
     CrossPlatformManager* cpm_ = nullptr;
     host::ui::Canvas* canvas_ = nullptr;
     Wall* wall_ = nullptr;
+    SoundManager* sound_ = nullptr;
+    ObjectPoolManager* pool_ = nullptr;
     std::string contentDir_;
+    std::string assetDir_;
     float worldPx_ = 50;  // output pixels per world unit
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;

@@ -4,6 +4,7 @@
 //   plimo --headless --script FILE      run a driver script (docs/driver.md)
 //   plimo --headless --frames N         run N frames and stop
 // Options: --screen WxH  --seed N  --data-dir DIR  --content-dir DIR
+//          --audio-out FILE.wav (headless: everything the game played)
 
 #include <chrono>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: plimo [--headless] [--script FILE] [--frames N] [--screen WxH] [--seed N]\n"
-                 "             [--data-dir DIR] [--content-dir DIR]\n";
+                 "             [--data-dir DIR] [--content-dir DIR] [--asset-dir DIR] [--audio-out FILE.wav]\n";
 }
 
 bool ParseScreen(const char* s, int& w, int& h) {
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") options.seed = std::strtoull(next(), nullptr, 10);
         else if (a == "--data-dir") options.dataDir = next();
         else if (a == "--content-dir") options.contentDir = next();
+        else if (a == "--audio-out") options.audioOut = next();
+        else if (a == "--asset-dir") options.assetDir = next();
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -95,6 +98,10 @@ int main(int argc, char** argv) {
         return result.exitCode;
     }
 
+    if (!options.audioOut.empty() && !options.headless) {
+        std::cerr << "plimo: --audio-out records headless runs only\n";
+        options.audioOut.clear();
+    }
     plimo::Game game(options);
     if (options.headless) {
         for (long f = 0; f < (frames < 0 ? 600 : frames) && !game.QuitRequested(); ++f)

@@ -5,10 +5,12 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Random.h"
 #include "host/Scene.h"
 #include "host/Timers.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
+#include "playfield/SoundManager.h"
 
 namespace plimo {
 
@@ -25,8 +27,10 @@ void GameManager::Awake() {
         return;
     }
     instance_ = this;
+    for (int t = 0; t < PATTERN_TYPE_COUNT; ++t) unusedPatterns[static_cast<PatternType>(t)];
     // The save file is not kept yet: a new player starts on stage 1.
     selectedStage_ = currStage;
+    AddPatternsFromAssetBundles();
     bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (cam) {
         if (auto* c = cam->object().GetComponent<host::Camera>()) {
@@ -130,7 +134,8 @@ void GameManager::EnterReady() {
     }
     InitializeSettings();
     ShowUI(UIState::INGAME);
-    scrollDestPos_Y = SCROLL_DEST_POS_OFFSET_Y;
+    SetPatterns();
+    scrollDestPos_Y = (goalLine ? goalLine->Position().y : 0) + SCROLL_DEST_POS_OFFSET_Y;
     SetSelectedStageStarCount(IsEndlessMode() ? 2 : 3);
     if (inGameSkinHeartObjRoot) inGameSkinHeartObjRoot->SetActive(!IsEndlessMode());
     if (!IsEndlessMode() && SelectedStage() <= 2 && tutorialAnim) {
@@ -157,16 +162,23 @@ void GameManager::EnterGameOver() {
     }
     StopAllRoutines();
     ShowUI(UIState::GAMEOVER);
+    PlaySfx(SoundType::GAME_OVER);
     if (frog) frog->Die();
+    LogLastPattern();
 }
 
 void GameManager::EnterStageClear() {
+    // The stage-clear sequence starts here: from now on hazards are ignored
+    // and the frog takes no aim.
+    isStageClear = true;
+    isReady = false;
     isTutorialPause = false;
     int s = SelectedStage();
     SetSelectedStage(s + 1);
     if (s >= currStage) currStage = s + 1;
     if (frog) frog->TogglePointer(false);
     ShowUI(UIState::STAGECLEAR);
+    PlaySfx(SoundType::GAME_CLEAR_0, 2);
 }
 
 void GameManager::EnterDefault() {
@@ -186,6 +198,8 @@ void GameManager::InitializeSettings() {
     scrollDestPos_Y = 0;
     if (cam) cam->Initialize();
     if (frog) frog->Initialize();
+    ResetPatterns();
+    coinsCollected = 0;
     ResetDieParticle();
     StopAllRoutines();
 }
@@ -244,6 +258,20 @@ void GameManager::ResetDieParticle() {
 }
 
 bool GameManager::IsDieParticleEnd() const { return !dieParticle || !dieParticle->ActiveSelf(); }
+
+// ---- sound -------------------------------------------------------------------
+
+host::AudioClipPtr GameManager::Sfx(SoundType t) const {
+    size_t i = static_cast<size_t>(t);
+    return i < soundEffects.size() ? soundEffects[i] : nullptr;
+}
+
+void GameManager::PlaySfx(SoundType first, int count) {
+    SoundManager* sm = SoundManager::Instance();
+    if (!sm) return;
+    int pick = static_cast<int>(first) + (count > 1 ? ctx().random->Range(0, count) : 0);
+    sm->Play(Sfx(static_cast<SoundType>(pick)));
+}
 
 // ---- screens -----------------------------------------------------------------
 

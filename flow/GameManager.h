@@ -5,12 +5,18 @@
 // stage counters. Screens and play-field parts reach it through Instance().
 
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/PlayerState.h"
+#include "host/Audio.h"
 #include "host/Component.h"
 #include "host/ui/Ui.h"
 #include "playfield/MoonAnimation.h"
+#include "playfield/PatternLoader.h"
+#include "playfield/SoundType.h"
 
 namespace host {
 class Prefs;
@@ -39,6 +45,13 @@ public:
     static constexpr int BG_CHANGE_PERIOD = 12;    // number of colour sets
     static constexpr int TUTORIAL_STAGE_MAX = 10;
     static constexpr const char* MOON_LOBBY_IDLE = "lobby_idle";
+
+    // ---- stage assembly ----
+    enum class PatternType { EASY = 0, NORMAL = 1, HARD = 2, FEVER = 3, START = 4 };
+    static constexpr int PATTERN_TYPE_COUNT = 4;  // the drawable types, EASY to FEVER
+    static constexpr std::array<int, 7> PATTERN_COMBI_boundary{11, 16, 31, 41, 81, 121, 255};
+    static constexpr host::Vec3 INVERSED_SCALE_X{-1, 1, 1};
+    static const char* TypeName(PatternType t);
 
     // ---- run state ----
     PlayerState _playerState = PlayerState::DEFAULT;
@@ -79,6 +92,19 @@ public:
     std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
     host::Prefs* prefs = nullptr;
     bool levelEditMode = false;  // the level editor's switch
+    // The effect clips, indexed by SoundType.
+    std::vector<host::AudioClipPtr> soundEffects;
+    // Pattern pools (templates), their draw bags, and the current stage's instances.
+    std::vector<const host::Object*> patterns_easy, patterns_normal, patterns_hard, patterns_fever, patterns_start;
+    std::map<PatternType, std::vector<const host::Object*>> unusedPatterns;
+    std::vector<host::Object*> patterns_Instant;
+    std::vector<host::Object*> patternLayout;  // slot anchors, bottom to top
+    host::Object* goalLine = nullptr;
+    int prevStage = -1;
+    std::string assetDir;     // the installed game's read-only asset directory
+    PatternKit patternKit;    // what pattern pieces are made with
+    int coins = 0;
+    int coinsCollected = 0;   // in this run
 
     // ---- properties ----
     int CurrStage() const { return currStage; }
@@ -112,6 +138,29 @@ public:
     bool IsDieParticleEnd() const;
     void ShowUI(UIState dest);
     void ShowUI(int idx) { ShowUI(static_cast<UIState>(idx)); }
+    // The clip of a slot (empty while the sounds are missing).
+    host::AudioClipPtr Sfx(SoundType t) const;
+    // Plays one slot of a group [first, first + count) drawn uniformly.
+    void PlaySfx(SoundType first, int count = 1);
+    void AddPatternsFromAssetBundles();
+    void AddPatternsToList(const std::string& commonPath, PatternType type);
+    std::string GetBuildStreamingAssetsPath() const { return assetDir + "/Android"; }
+    void ResetPatterns();
+    void SetPatterns();
+    void LogLastPattern();
+    void GetCoin();
+    void SetEndlessCircle();
+    std::vector<const host::Object*>& Pool(PatternType t);
+    // What each placed instance is: pool, slot and mirroring, bottom first.
+    struct PlacedPattern {
+        std::string name;
+        PatternType type;
+        int slot;
+        bool mirrored;
+    };
+    const std::vector<PlacedPattern>& PlacedPatterns() const { return placed_; }
+    const host::Object* GoalLine() const { return goalLine; }
+
     // Application lifecycle (from the platform).
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
@@ -128,6 +177,8 @@ private:
     void EnterDefault();
     void InitializeSettings();
     void SetTimeScale(float scale, float fixedStep);
+    void SelectPattern(std::vector<const host::Object*>& selected, PatternType type);
+    void Place(const host::Object& templ, PatternType type, int slot, bool mirrored);
     host::Routine Resume();
     host::Routine Restore();
 
@@ -138,6 +189,13 @@ private:
     bool isFreeSkinGetTutorial_ = false;
     UIState currUIState_ = UIState::MAINMENU;
     host::RoutineId resumeRoutine_ = 0;
+    std::vector<std::unique_ptr<host::Object>> templates_;  // owns every loaded pattern
+    std::vector<PlacedPattern> placed_;
+    std::string lastFailKey_;
+
+public:
+    // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.
+    const std::string& LastFailKey() const { return lastFailKey_; }
 };
 
 }  // namespace plimo

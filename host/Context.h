@@ -11,6 +11,9 @@ class Random;
 class Input;
 class Physics;
 class Renderer;
+class Audio;
+class Native;
+class Camera;
 class Scene;
 struct Screen;
 
@@ -24,6 +27,9 @@ struct Context {
     Renderer* renderer = nullptr;  // null where nothing is drawn
     Scene* scene = nullptr;
     Screen* screen = nullptr;
+    Audio* audio = nullptr;    // null where nothing sounds
+    Native* native = nullptr;
+    Camera* camera = nullptr;  // the play camera, once the scene has one
 };
 
 }  // namespace host

@@ -46,12 +46,21 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
         renderer = Renderer::Headless(w, h, screen);
     }
     ctx.renderer = renderer.get();
+    if (o.audio) {
+        audio = std::make_unique<Audio>(headless_);
+        if (!audio->Available()) audio.reset();
+    }
+    ctx.audio = audio.get();
+    native.post = [this](std::function<void()> fn) { Post(std::move(fn)); };
+    InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
+    ctx.native = &native;
     scene = std::make_unique<Scene>(ctx);
 }
 
 Engine::~Engine() {
-    scene.reset();  // components give back bodies and textures first
+    scene.reset();  // components give back bodies, voices and textures first
     renderer.reset();
+    audio.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -116,6 +125,7 @@ void Engine::Frame(double realDt, bool render) {
     auto t6 = Clk::now();
     scheduler.ResumeEndOfFrame();
     scene->FlushDestroyed();
+    if (audio) audio->Advance(realDt);
     auto t7 = Clk::now();
 
     profile = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), Ms(t5, t6), Ms(t6, t7), steps};
@@ -148,6 +158,16 @@ void Engine::Render() {
                      [](ui::Canvas* a, ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (ui::Canvas* c : canvases) c->DrawAll(*renderer);
     renderer->Present();
+}
+
+void Engine::Rumble(int64_t ms) {
+    if (headless_) return;
+    // A connected game controller stands in for the phone's vibration motor.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* c = SDL_GameControllerOpen(i))
+            SDL_GameControllerRumble(c, 0x4000, 0x4000, static_cast<Uint32>(ms));
+    }
 }
 
 bool Engine::PollPlatform() {

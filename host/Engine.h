@@ -10,7 +10,8 @@
 //                  then animators
 //   5. late        late frame hooks (aim indicator, camera)
 //   6. render      the picture (headless runs only when asked), then routines
-//                  waiting for the end of the frame
+//                  waiting for the end of the frame; then the frame's sound is
+//                  mixed (in memory when headless)
 //
 // Each phase is timed into `profile`, which the benchmarks and dump read.
 
@@ -20,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "host/Audio.h"
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Context.h"
 #include "host/Input.h"
+#include "host/Native.h"
 #include "host/Physics.h"
 #include "host/Random.h"
 #include "host/Renderer.h"
@@ -49,6 +52,7 @@ struct EngineOptions {
     int windowHeight = 960;
     uint64_t seed = 1;
     bool render = true;         // false: no renderer at all (logic-only tests)
+    bool audio = true;          // false: no OpenAL at all
     std::string title = "Plimo";
 };
 
@@ -66,6 +70,9 @@ public:
     Physics physics;
     Screen screen;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Audio> audio;
+    Native native;
+    NativeRecord nativeRecord;  // what the desktop stand-ins did
     Context ctx;
     std::unique_ptr<Scene> scene;
     Camera* camera = nullptr;  // the play camera, set by whoever builds the scene
@@ -88,6 +95,7 @@ public:
 
 private:
     void DrawWorld();
+    void Rumble(int64_t ms);
     bool headless_ = true;
     SDL_Window* window_ = nullptr;
     std::mutex postMutex_;

@@ -26,6 +26,25 @@ void EnsureTtf() {
 
 }  // namespace
 
+// The software renderer copies a picture fastest at its own size, on whole
+// pixels and without colour or alpha modulation; art is made at the size it
+// is shown, so most draws take that path.
+static void Snap(SDL_FRect& dst, const Texture& tex) {
+    if (std::fabs(dst.w - tex.width) < 0.75f && std::fabs(dst.h - tex.height) < 0.75f) {
+        dst.w = static_cast<float>(tex.width);
+        dst.h = static_cast<float>(tex.height);
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+}
+
+static void Modulate(SDL_Texture* t, Color tint) {
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+}
+
+
 uint32_t TextStyle::Pack(Color c) {
     SDL_Color s = ToSdl(c);
     return (uint32_t(s.r) << 24) | (uint32_t(s.g) << 16) | (uint32_t(s.b) << 8) | s.a;
@@ -131,24 +150,6 @@ TexturePtr Renderer::MakeTexture(const Image& img) {
     return t;
 }
 
-// The software renderer copies a picture fastest at its own size, on whole
-// pixels and without colour or alpha modulation; art is made at the size it
-// is shown, so most draws take that path.
-static void Snap(SDL_FRect& dst, const Texture& tex) {
-    if (std::fabs(dst.w - tex.width) < 0.75f && std::fabs(dst.h - tex.height) < 0.75f) {
-        dst.w = static_cast<float>(tex.width);
-        dst.h = static_cast<float>(tex.height);
-        dst.x = std::round(dst.x);
-        dst.y = std::round(dst.y);
-    }
-}
-
-static void Modulate(SDL_Texture* t, Color tint) {
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-}
-
 void Renderer::SetView(Vec2 center, float orthoSize) {
     viewCenter_ = center;
     orthoSize_ = orthoSize;
@@ -206,6 +207,7 @@ void Renderer::DrawWorldGeometry(const std::vector<Vertex>& v, const std::vector
         Vec2 o = ScreenToOutput(WorldToScreen(v[i].pos));
         out[i] = {{o.x, o.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
     }
+    if (tex && tex->sdl()) Modulate(tex->sdl(), {1, 1, 1, 1});
     SDL_RenderGeometry(r_, tex ? tex->sdl() : nullptr, out.data(), static_cast<int>(out.size()),
                        idx.empty() ? nullptr : idx.data(), static_cast<int>(idx.size()));
 }

@@ -8,6 +8,7 @@
 #include "host/Log.h"
 #include "host/Timers.h"
 #include "playfield/FrogFigure.h"
+#include "playfield/ObjectPoolManager.h"
 
 namespace plimo {
 
@@ -118,7 +119,9 @@ void Frog::Jump(Vec3 dir, float power, const Vec3* resetPos) {
     }
     if (rb) rb->SetVelocity({});
     if (resetPos) object().SetPosition({resetPos->x, resetPos->y, 0});
+    else PlaceEffect(EFFECT_FART, object().Position().xy());
     ChangeFace(FrogFace::JUMPING);
+    if (gm) gm->PlaySfx(SoundType::JUMP_0, 4);
     if (rb) rb->AddImpulse(dir.xy() * power);
     if (!ctx().input->AnyKeyHeld()) initMousePos = currMousePos = {};
     tempDir = fireDir = {};
@@ -276,8 +279,15 @@ void Frog::Initialize() {
 // ---- physics -------------------------------------------------------------------
 
 void Frog::OnCollisionEnter(const host::Collision& c) {
-    if (c.otherCollider && c.otherCollider->isTrigger) return;
+    if (gm) gm->PlaySfx(SoundType::BOUNCE_0, 2);
     ChangeFace(FrogFace::BOUNCE);
+    if (!c.contacts.empty()) PlaceEffect(EFFECT_BOUNCE, c.contacts.front().point);
+}
+
+void Frog::PlaceEffect(const char* key, Vec2 at) {
+    // No pool (not built yet, or no such effect): the puff is skipped, nothing else changes.
+    ObjectPoolManager* pool = ObjectPoolManager::Instance();
+    if (host::Object* fx = pool ? pool->Get(key) : nullptr) fx->SetPosition({at.x, at.y, 0});
 }
 
 void Frog::FixedUpdate() {

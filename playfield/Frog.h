@@ -92,6 +92,7 @@ public:
 
 private:
     bool ValidLaunch() const;
+    void PlaceEffect(const char* poolKey, host::Vec2 at);
     void ClearAim();
     void HandleInput();
     void LookDirection();

@@ -6,6 +6,7 @@
 
 namespace plimo::scenery {
 
+using host::Clamp01;
 using host::Color;
 using host::Paint;
 using host::Painter;
@@ -147,6 +148,39 @@ host::Image ArrowHead(int size) {
     p.Fill([&](Vec2 q) { return sdf::Polygon(q, tri) - 0.06f; }, {-0.5f, 0}, {0.5f, 1},
            Color{0.1f, 0.2f, 0.3f, 0.35f}, 0.04f);
     p.Fill([&](Vec2 q) { return sdf::Polygon(q, tri) - 0.06f; }, {-0.5f, 0}, {0.5f, 1}, Color{1, 1, 1, 1});
+    return img;
+}
+
+host::Image Particle(const std::string& kind, int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f);
+    if (kind == "star") {
+        std::vector<Vec2> star;
+        for (int i = 0; i < 10; ++i) star.push_back(host::Rotate({0, i % 2 ? 0.2f : 0.48f}, i * 36.0f));
+        p.Fill([&](Vec2 q) { return sdf::Polygon(q, star) - 0.02f; }, {-0.5f, -0.5f}, {0.5f, 0.5f}, Color{1, 1, 1, 1});
+    } else if (kind == "spark") {
+        p.Ellipse({0, 0}, {0.48f, 0.12f}, Paint::Radial({0, 0}, 0.48f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.2f}));
+    } else {
+        p.Circle({0, 0}, 0.47f, Paint::Radial({-0.1f, 0.1f}, 0.6f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.55f}));
+    }
+    return img;
+}
+
+host::Image GoalRibbon(int w, int h) {
+    host::Image img(w, h);
+    int cell = std::max(2, h / 3);
+    for (int y = 0; y < h; ++y) {
+        float v = static_cast<float>(y) / (h - 1);
+        // Soft top and bottom edges.
+        float edge = Clamp01(std::min(v, 1 - v) * 6);
+        for (int x = 0; x < w; ++x) {
+            bool dark = ((x / cell) + (y / cell)) % 2 == 0;
+            Color c = dark ? Color::Rgb8(0xff, 0xd5, 0x4a) : Color::Rgb8(0xff, 0xff, 0xff);
+            uint8_t* p = img.At(x, y);
+            p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
+            p[2] = static_cast<uint8_t>(c.b * 255), p[3] = static_cast<uint8_t>(edge * 235);
+        }
+    }
     return img;
 }
 

@@ -2,6 +2,8 @@
 // Pictures of the play field that are not the frog: sky, clouds, the hill at
 // the start, the egg and its shell, the aim arrow. Drawn once at start-up.
 
+#include <string>
+
 #include "host/Image.h"
 
 namespace plimo::scenery {
@@ -13,6 +15,10 @@ host::Image Egg(int size, bool cracked);
 host::Image ShellBottom(int size);
 host::Image ArrowShaft(int width, int height);
 host::Image ArrowHead(int size);
+// A particle's picture: "puff" (a soft cloud ball), "star" or "spark" (a streak).
+host::Image Particle(const std::string& kind, int size);
+// The goal line: a bright checkered ribbon across the view.
+host::Image GoalRibbon(int width, int height);
 // A pointing hand for the aiming hint.
 host::Image Hand(int size);
 

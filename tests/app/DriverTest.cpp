@@ -17,6 +17,7 @@ GameOptions Options() {
     o.headless = true;
     o.render = false;
     o.persistent = false;
+    o.audio = false;
     o.contentDir = PLIMO_CONTENT_DIR;
     return o;
 }

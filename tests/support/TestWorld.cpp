@@ -16,6 +16,7 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     GameOptions go;
     go.headless = true;
     go.render = o.render;
+    go.audio = o.audio;
     go.persistent = false;
     go.screen = o.screen;
     go.seed = o.seed;
@@ -65,10 +66,11 @@ void Fling(Game& g, float dragPixels, float sidePixels) {
     Release(g);
 }
 
-std::unique_ptr<host::Engine> MakeEngine(bool render) {
+std::unique_ptr<host::Engine> MakeEngine(bool render, bool audio) {
     host::EngineOptions o;
     o.headless = true;
     o.render = render;
+    o.audio = audio;
     auto e = std::make_unique<host::Engine>(o);
     return e;
 }

@@ -11,6 +11,7 @@ namespace plimo::test {
 
 struct GameFixtureOptions {
     bool render = false;  // most tests need no picture
+    bool audio = false;   // nor sound
     host::Screen screen;
     uint64_t seed = 7;
 };
@@ -33,6 +34,6 @@ void StartStage(Game& g, int stage = 1);
 void Fling(Game& g, float dragPixels, float sidePixels = 0);
 
 // An engine with a scene and no game, for host tests.
-std::unique_ptr<host::Engine> MakeEngine(bool render = false);
+std::unique_ptr<host::Engine> MakeEngine(bool render = false, bool audio = false);
 
 }  // namespace plimo::test
