@@ -249,6 +249,16 @@ void Rigidbody2D::SetBodyType(BodyType t) {
     }
 }
 
+void Rigidbody2D::SetGravityScale(float g) {
+    gravityScale = g;
+    if (body_) body_->SetGravityScale(g);
+}
+
+void Rigidbody2D::SetMass(float m) {
+    mass = m;
+    ApplyMass();
+}
+
 void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
     if (body_) body_->SetEnabled(on);

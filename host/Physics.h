@@ -24,6 +24,8 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    // Settings are read when the shape is made: change them before the
+    // object goes live, or call Refresh() after.
     bool isTrigger = false;
     Vec2 offset;                  // (world units, in the object's space)
     float friction = 0.4f;
@@ -95,6 +97,9 @@ public:
     // the code that sets it runs its own overlap tests.
     bool useFullKinematicContacts = false;
 
+    // Settings changed after the body exists go through these.
+    void SetGravityScale(float g);
+    void SetMass(float m);
     BodyType bodyType() const { return type_; }
     void SetBodyType(BodyType t);
     bool simulated() const { return simulated_; }

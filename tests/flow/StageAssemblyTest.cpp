@@ -1,0 +1,190 @@
+// Stage assembly: the mix by stage number, the draw bags, the bottom slot,
+// replays keeping their layout, the goal line, the failure report and a pool
+// that cannot serve.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "flow/GameManager.h"
+#include "host/Log.h"
+#include "playfield/Frog.h"
+#include "support/TestWorld.h"
+
+namespace plimo {
+namespace {
+
+using PT = GameManager::PatternType;
+
+struct AssemblyTest : ::testing::Test {
+    std::unique_ptr<Game> game = test::MakeGame();
+    GameManager& gm = game->gm();
+    std::vector<std::unique_ptr<host::Object>> owned;
+
+    void SetUp() override {
+        test::Frames(*game, 2);
+        Fill({{PT::EASY, 6}, {PT::NORMAL, 6}, {PT::HARD, 6}, {PT::FEVER, 6}, {PT::START, 10}});
+    }
+    // Replaces the shipped pools with plain templates named as the failure report expects.
+    void Fill(const std::map<PT, int>& sizes) {
+        for (int t = 0; t <= 4; ++t) {
+            gm.Pool(static_cast<PT>(t)).clear();
+            if (t < 4) gm.unusedPatterns[static_cast<PT>(t)].clear();
+        }
+        for (auto [type, n] : sizes)
+            for (int i = 1; i <= n; ++i) {
+                char name[40];
+                std::snprintf(name, sizeof name, "Pattern_%s_%02d", GameManager::TypeName(type), i);
+                owned.push_back(host::Object::Template(name));
+                gm.Pool(type).push_back(owned.back().get());
+                if (type != PT::START) gm.unusedPatterns[type].push_back(owned.back().get());
+            }
+    }
+    std::map<PT, int> Build(int stage) {
+        gm.SetSelectedStage(stage);
+        gm.ResetPatterns();
+        gm.SetPatterns();
+        std::map<PT, int> counts;
+        for (auto& p : gm.PlacedPatterns()) ++counts[p.type];
+        return counts;
+    }
+};
+
+TEST_F(AssemblyTest, TheMixFollowsTheStageNumber) {
+    using M = std::map<PT, int>;
+    struct Case {
+        int stage;
+        std::vector<M> allowed;
+    } cases[] = {
+        {10, {M{{PT::START, 1}}}},
+        {11, {M{{PT::FEVER, 1}, {PT::EASY, 1}}, M{{PT::FEVER, 1}, {PT::NORMAL, 1}}}},
+        {15, {M{{PT::FEVER, 1}, {PT::EASY, 1}}, M{{PT::FEVER, 1}, {PT::NORMAL, 1}}}},
+        {16, {M{{PT::EASY, 1}, {PT::NORMAL, 1}, {PT::FEVER, 1}}, M{{PT::EASY, 1}, {PT::FEVER, 2}}}},
+        {30, {M{{PT::EASY, 1}, {PT::NORMAL, 1}, {PT::FEVER, 1}}, M{{PT::EASY, 1}, {PT::FEVER, 2}}}},
+        {31, {M{{PT::EASY, 1}, {PT::NORMAL, 1}, {PT::FEVER, 2}}}},
+        {40, {M{{PT::EASY, 1}, {PT::NORMAL, 1}, {PT::FEVER, 2}}}},
+        {41, {M{{PT::FEVER, 2}, {PT::NORMAL, 1}, {PT::HARD, 1}}, M{{PT::FEVER, 2}, {PT::NORMAL, 2}}}},
+        {80, {M{{PT::FEVER, 2}, {PT::NORMAL, 1}, {PT::HARD, 1}}, M{{PT::FEVER, 2}, {PT::NORMAL, 2}}}},
+        {81, {M{{PT::NORMAL, 2}, {PT::HARD, 1}, {PT::FEVER, 1}}}},
+        {120, {M{{PT::NORMAL, 2}, {PT::HARD, 1}, {PT::FEVER, 1}}}},
+        {121, {M{{PT::NORMAL, 1}, {PT::HARD, 2}, {PT::FEVER, 1}}}},
+        {255, {M{{PT::NORMAL, 1}, {PT::HARD, 2}, {PT::FEVER, 1}}}},
+        {500, {M{{PT::NORMAL, 1}, {PT::HARD, 2}, {PT::FEVER, 1}}}},
+    };
+    for (auto& c : cases) {
+        for (int run = 0; run < 6; ++run) {  // both sides of each coin show up
+            gm.prevStage = -1;
+            M got = Build(c.stage);
+            bool ok = std::find(c.allowed.begin(), c.allowed.end(), got) != c.allowed.end();
+            EXPECT_TRUE(ok) << "stage " << c.stage;
+            int n = static_cast<int>(gm.PlacedPatterns().size());
+            int goalSlot = c.stage < 11 ? 2 : n;
+            EXPECT_FLOAT_EQ(gm.GoalLine()->Position().y, 20.0f + 70.0f * goalSlot) << "stage " << c.stage;
+        }
+    }
+}
+
+TEST_F(AssemblyTest, StartingStagesUseTheirOwnPattern) {
+    Build(1);
+    ASSERT_EQ(gm.PlacedPatterns().size(), 1u);
+    EXPECT_EQ(gm.PlacedPatterns()[0].name, "Pattern_START_01");
+    EXPECT_FALSE(gm.PlacedPatterns()[0].mirrored);
+    Build(10);
+    EXPECT_EQ(gm.PlacedPatterns()[0].name, "Pattern_START_10");
+}
+
+TEST_F(AssemblyTest, TheBottomSlotNeverHoldsAFeverPatternWhenThereIsOne) {
+    for (int i = 0; i < 60; ++i) {
+        gm.prevStage = -1;
+        Build(35);
+        ASSERT_FALSE(gm.PlacedPatterns().empty());
+        EXPECT_NE(gm.PlacedPatterns()[0].type, PT::FEVER);
+    }
+}
+
+TEST_F(AssemblyTest, BagsUseAPoolUpBeforeRepeatingAndLeftoversComeFirst) {
+    Fill({{PT::EASY, 6}, {PT::NORMAL, 6}, {PT::HARD, 6}, {PT::FEVER, 3}});
+    std::vector<std::string> fevers;
+    auto drawFevers = [&] {
+        gm.prevStage = -1;
+        Build(35);  // two FEVER a stage
+        std::vector<std::string> got;
+        for (auto& p : gm.PlacedPatterns())
+            if (p.type == PT::FEVER) got.push_back(p.name);
+        return got;
+    };
+    auto a = drawFevers();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(gm.unusedPatterns[PT::FEVER].size(), 1u);
+    std::string leftover = gm.unusedPatterns[PT::FEVER][0]->name;
+    auto b = drawFevers();  // needs 2, the bag holds 1: the leftover plus one from a full bag
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_TRUE(std::count(b.begin(), b.end(), leftover) >= 1);
+    std::set<std::string> firstThree{a[0], a[1], leftover};
+    EXPECT_EQ(firstThree.size(), 3u);  // no repeat before the pool was used up
+    EXPECT_EQ(gm.unusedPatterns[PT::FEVER].size(), 2u);
+}
+
+TEST_F(AssemblyTest, ReplayingAStageKeepsItsLayoutAndANewStageGetsAFreshOne) {
+    gm.SetSelectedStage(20);
+    gm.SetStateByIdx(1);
+    test::Frames(*game, 1);
+    auto first = gm.patterns_Instant;
+    std::vector<uint64_t> ids;
+    for (host::Object* o : first) ids.push_back(o->Id());
+    auto layout = gm.PlacedPatterns();
+    ASSERT_FALSE(first.empty());
+    gm.SetState(PlayerState::GAMEOVER);
+    test::Frames(*game, 5);
+    gm.SetStateByIdx(1);  // a retry of the same stage
+    test::Frames(*game, 1);
+    EXPECT_EQ(gm.patterns_Instant, first);
+    for (size_t i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(gm.PlacedPatterns()[i].name, layout[i].name);
+        EXPECT_EQ(gm.PlacedPatterns()[i].mirrored, layout[i].mirrored);
+    }
+    gm.SetSelectedStage(21);
+    gm.SetStateByIdx(1);
+    test::Frames(*game, 1);
+    ASSERT_FALSE(gm.patterns_Instant.empty());
+    for (host::Object* o : gm.patterns_Instant)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), o->Id()), 0);  // all made anew
+}
+
+TEST_F(AssemblyTest, AnEmptyPoolIsSkippedWithALogLine) {
+    Fill({{PT::NORMAL, 4}, {PT::FEVER, 4}});  // no HARD archive
+    host::LogCapture cap;
+    auto got = Build(121);
+    EXPECT_TRUE(cap.Contains("the HARD pool is empty"));
+    EXPECT_EQ(got, (std::map<PT, int>{{PT::NORMAL, 1}, {PT::FEVER, 1}}));
+    EXPECT_NE(gm.PlacedPatterns()[0].type, PT::FEVER);
+    Fill({{PT::FEVER, 4}});  // nothing but fever: it still builds, fever at the bottom
+    gm.prevStage = -1;
+    got = Build(35);
+    EXPECT_EQ(got, (std::map<PT, int>{{PT::FEVER, 2}}));
+}
+
+TEST_F(AssemblyTest, TheFailureReportNamesThePatternTheFrogDiedIn) {
+    gm.prevStage = -1;
+    Build(121);  // four patterns
+    ASSERT_EQ(gm.patterns_Instant.size(), 4u);
+    struct Case {
+        float y;
+        int instance;  // -1: no report
+    } cases[] = {{10, -1}, {20.5f, 0}, {90, 0}, {100, 1}, {160.5f, 2}, {229, 2}, {231, 3}};
+    for (auto& c : cases) {
+        game->frog().object().SetPosition({0, c.y, 0});
+        std::string before = gm.LastFailKey();
+        gm.LogLastPattern();
+        if (c.instance < 0) {
+            EXPECT_EQ(gm.LastFailKey(), before) << "y " << c.y;
+            continue;
+        }
+        std::string name = gm.patterns_Instant[c.instance]->name;  // Pattern_TYPE_NN
+        EXPECT_EQ(gm.LastFailKey(), "Pattern_fail_" + name.substr(8)) << "y " << c.y;
+    }
+}
+
+}  // namespace
+}  // namespace plimo
