@@ -44,7 +44,7 @@ void KeepFlying(plimo::Game& g) {
 
 void Run(benchmark::State& state, bool render) {
     auto g = InFlight(render);
-    double physicsMs = 0, updateMs = 0, renderMs = 0;
+    double physicsMs = 0, updateMs = 0, renderMs = 0, audioMs = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         g->Frame(host::HEADLESS_FRAME_TIME, render);
@@ -52,6 +52,7 @@ void Run(benchmark::State& state, bool render) {
         physicsMs += p.physicsMs;
         updateMs += p.updateMs + p.lateMs;
         renderMs += p.renderMs;
+        audioMs += p.audioMs;
         ++frames;
         state.PauseTiming();
         KeepFlying(*g);
@@ -60,6 +61,7 @@ void Run(benchmark::State& state, bool render) {
     state.counters["physics_ms"] = physicsMs / frames;
     state.counters["update_ms"] = updateMs / frames;
     state.counters["render_ms"] = renderMs / frames;
+    state.counters["audio_mix_ms"] = audioMs / frames;
 }
 
 void BM_FrameUpdateAndPhysics(benchmark::State& s) { Run(s, false); }

@@ -128,7 +128,8 @@ void Engine::Frame(double realDt, bool render) {
     if (audio) audio->Advance(realDt);
     auto t7 = Clk::now();
 
-    profile = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), Ms(t5, t6), Ms(t6, t7), steps};
+    profile = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), Ms(t5, t6), Ms(t6, t7),
+               audio ? audio->lastMixMs : 0, steps};
 }
 
 void Engine::DrawWorld() {

@@ -41,6 +41,7 @@ namespace host {
 
 struct FrameProfile {
     double messagesMs = 0, inputMs = 0, physicsMs = 0, updateMs = 0, lateMs = 0, renderMs = 0, endMs = 0;
+    double audioMs = 0;  // the in-memory mix, part of endMs
     int physicsSteps = 0;
     double TotalMs() const { return messagesMs + inputMs + physicsMs + updateMs + lateMs + renderMs + endMs; }
 };
