@@ -470,7 +470,11 @@ void Game::BuildScreens() {
     menuStage.GetComponent<ui::Image>()->raycastTarget = false;
     gm.mainMenuStageText = &AddText(menuStage, "STAGE 1", 56, Color{1, 1, 1, 1});
     auto& play = makeButton(menu, "play", {0.5f, 0}, {0.5f, 0}, {0, 800}, 300, playTex);
-    play.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::READY)); });
+    // Play goes on from the highest stage unlocked.
+    play.AddListener([&gm] {
+        gm.SetSelectedStage(gm.CurrStage());
+        gm.SetStateByIdx(static_cast<int>(PlayerState::READY));
+    });
 
     // In game: the pause button and the stage label; the play field stays tappable.
     host::Object& ingame = ui::MakeElement(canvasObj, "InGame", {0, 0}, {1, 1}, {}, {});

@@ -201,6 +201,15 @@ TEST_F(GameManagerTest, ClearingAStageRaisesTheCountersOnlyWhenItWasTheHighest) 
     EXPECT_EQ(gm.CurrStage(), 6);
 }
 
+TEST_F(GameManagerTest, PlayFromTheMenuStartsTheHighestUnlockedStage) {
+    gm.currStage = 7;
+    gm.SetSelectedStage(3);  // an old stage played last
+    test::Press(*game, {540, 1120});  // the play button
+    test::Release(*game);
+    EXPECT_EQ(gm.playerState(), PlayerState::READY);
+    EXPECT_EQ(gm.SelectedStage(), 7);
+}
+
 TEST_F(GameManagerTest, TheStarFrogTipIsStoredOncePerInstallation) {
     gm.currStage = 8;
     gm.SetSelectedStage(8);

@@ -124,7 +124,9 @@ TEST_F(ObstacleTest, PiecesAnswerOnlyTheFrog) {
     Intruder({2, 5});
     Intruder({-2, 5});
     host::Object& stray = Intruder({0, 8});
+    Intruder({0, gm.goalLine->Position().y});
     Frames(3);
+    EXPECT_EQ(gm.playerState(), PlayerState::READY);  // a stone through the goal line clears nothing
     EXPECT_TRUE(coin.ActiveSelf());
     EXPECT_EQ(gm.coinsCollected, 0);
     EXPECT_FALSE(gm.IsGameOver());
