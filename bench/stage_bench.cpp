@@ -59,8 +59,10 @@ void BM_AssembleStage(benchmark::State& state) {
         gm.SetSelectedStage(stage++);
         gm.ResetPatterns();
         gm.SetPatterns();
+        // As in play, frames pass before the next stage: removals land and Box2D
+        // settles the new bodies.
         state.PauseTiming();
-        game.engine().scene->FlushDestroyed();
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
         state.ResumeTiming();
     }
 }
@@ -84,7 +86,7 @@ void BM_BusiestStageFrame(benchmark::State& state) {
         size_t n = 0;
         for (auto* p : gm.patterns_Instant) n += count(*p, count);
         if (n > most) most = n, best = s;
-        game.engine().scene->FlushDestroyed();
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
     }
     gm.prevStage = -1;
     gm.SetSelectedStage(best);

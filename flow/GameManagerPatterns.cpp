@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.h"
 #include "host/Archive.h"
+#include "host/Drawable.h"
 #include "host/Log.h"
 #include "host/Random.h"
 #include "host/Scene.h"
@@ -91,6 +92,12 @@ void GameManager::Place(const host::Object& templ, PatternType type, int slot, b
     }
     host::Object& inst = object().scene()->Instantiate(templ, patternLayout[slot]);
     if (mirrored) inst.transform().localScale = INVERSED_SCALE_X;
+    // Pictures of pieces are drawn on first use; a stage draws its own while
+    // it is being set up, not in the middle of the climb.
+    std::vector<host::SpriteRenderer*> sprites;
+    inst.GetComponentsInChildren(sprites, true);
+    for (host::SpriteRenderer* sr : sprites)
+        if (sr->texture) sr->texture->Realize();
     patterns_Instant.push_back(&inst);
     placed_.push_back({templ.name, type, slot, mirrored});
 }

@@ -97,7 +97,11 @@ void Collider2D::Attach() {
     // The nearest live rigidbody on this object or above carries the shape.
     Rigidbody2D* rb = nullptr;
     for (Object* o = &object(); o && !rb; o = o->Parent())
-        if (auto* r = o->GetComponent<Rigidbody2D>(); r && r->ActiveAndEnabled() && r->body_) rb = r;
+        if (auto* r = o->GetComponent<Rigidbody2D>(); r && r->ActiveAndEnabled()) rb = r;
+    // A rigidbody waking in the same pass may not have its body yet: make it
+    // now rather than building a static body only to move the shape over later.
+    if (rb && !rb->body_) rb->CreateBody();
+    if (rb && fixture_) return;  // the new body took this collider already
     b2Body* body;
     if (rb) {
         body = rb->body_;

@@ -54,6 +54,15 @@ Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
 }
 
+SDL_Texture* Texture::sdl() const {
+    if (!tex_ && draw_ && owner_) {
+        auto draw = std::move(draw_);
+        draw_ = nullptr;
+        owner_->Upload(const_cast<Texture&>(*this), draw());
+    }
+    return tex_;
+}
+
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, const Screen& screen) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = window;
@@ -128,26 +137,40 @@ TexturePtr Renderer::MakeTexture(const Image& img) {
     auto t = std::shared_ptr<Texture>(new Texture());
     t->width = img.width;
     t->height = img.height;
-    if (img.width <= 0 || img.height <= 0) return t;
+    t->owner_ = this;
+    Upload(*t, img);
+    return t;
+}
+
+TexturePtr Renderer::MakeLazyTexture(int w, int h, std::function<Image()> draw) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->width = w;
+    t->height = h;
+    t->owner_ = this;
+    t->draw_ = std::move(draw);
+    return t;
+}
+
+void Renderer::Upload(Texture& t, const Image& img) {
+    if (img.width <= 0 || img.height <= 0) return;
     // ARGB is the software renderer's own pixel layout: copies need no conversion.
-    t->tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    if (!t->tex_) {
+    t.tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!t.tex_) {
         Log("Renderer: texture ", img.width, "x", img.height, " failed: ", SDL_GetError());
-        return t;
+        return;
     }
     std::vector<uint32_t> argb(static_cast<size_t>(img.width) * img.height);
+    bool opaque = true;
     for (size_t i = 0; i < argb.size(); ++i) {
         const uint8_t* p = &img.rgba[i * 4];
         argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        opaque = opaque && p[3] == 255;
     }
-    SDL_UpdateTexture(t->tex_, nullptr, argb.data(), img.width * 4);
-    bool opaque = true;
-    for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-    t->opaque = opaque;
+    SDL_UpdateTexture(t.tex_, nullptr, argb.data(), img.width * 4);
+    t.opaque = opaque;
     // Opaque pictures copy without blending: the cheapest draw the software renderer has.
-    SDL_SetTextureBlendMode(t->tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t->tex_, SDL_ScaleModeLinear);
-    return t;
+    SDL_SetTextureBlendMode(t.tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.tex_, SDL_ScaleModeLinear);
 }
 
 void Renderer::SetView(Vec2 center, float orthoSize) {

@@ -8,6 +8,7 @@
 // screen pixels (the phone screen the game believes in, origin top-left) and
 // output pixels (the window or memory picture, letterboxed to the screen's shape).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,12 +35,18 @@ public:
     Texture(const Texture&) = delete;
     int width = 0, height = 0;  // (pixels)
     bool opaque = false;
-    SDL_Texture* sdl() const { return tex_; }
+    // The SDL texture, drawn and uploaded now if it was made lazily.
+    SDL_Texture* sdl() const;
+    bool Ready() const { return tex_ != nullptr || !draw_; }
+    // Draws a lazy texture's picture now (a stage warms what it will show).
+    void Realize() const { sdl(); }
 
 private:
     friend class Renderer;
     Texture() = default;
-    SDL_Texture* tex_ = nullptr;
+    mutable SDL_Texture* tex_ = nullptr;
+    mutable std::function<Image()> draw_;  // set while a lazy picture is not drawn yet
+    Renderer* owner_ = nullptr;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -83,6 +90,9 @@ public:
     Vec2 OutputToScreen(Vec2 output) const;
 
     TexturePtr MakeTexture(const Image& img);
+    // A texture whose picture is drawn the first time it is needed, so that
+    // loading many pieces does not pay for pictures never shown.
+    TexturePtr MakeLazyTexture(int width, int height, std::function<Image()> draw);
 
     // The world view of this frame.
     void SetView(Vec2 center, float orthoSize);
@@ -116,6 +126,8 @@ public:
 
 private:
     Renderer() = default;
+    friend class Texture;
+    void Upload(Texture& t, const Image& img);
     TTF_Font* Font(int pixelSize);
     Vec2 ScreenToOutput(Vec2 s) const;
 

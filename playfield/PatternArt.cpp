@@ -165,8 +165,10 @@ host::TexturePtr PatternArt::Get(const std::string& kind, const std::string& loo
     int h = std::max(4, static_cast<int>(std::lround(size.y * ppu_)));
     auto key = std::make_tuple(kind, look, w, h);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    host::Image img = Draw(kind, look, size, w, h);
-    host::TexturePtr t = renderer_ ? renderer_->MakeTexture(img) : nullptr;
+    host::TexturePtr t = renderer_ ? renderer_->MakeLazyTexture(w, h, [kind, look, size, w, h] {
+        return Draw(kind, look, size, w, h);
+    })
+                                   : nullptr;
     cache_[key] = t;
     return t;
 }
