@@ -90,14 +90,17 @@ void BM_BusiestStageFrame(benchmark::State& state) {
     }
     gm.prevStage = -1;
     gm.SetSelectedStage(best);
-    gm.SetStateByIdx(1);
     auto& in = game.engine().input;
-    in.QueuePress({540, 1400});
-    game.Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueMove({540, 1560});
-    game.Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueRelease();
-    game.Frame(host::HEADLESS_FRAME_TIME, false);
+    auto launch = [&] {
+        gm.SetStateByIdx(1);
+        in.QueuePress({540, 1400});
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
+        in.QueueMove({540, 1560});
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
+        in.QueueRelease();
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
+    };
+    launch();
     double physics = 0, update = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -109,13 +112,7 @@ void BM_BusiestStageFrame(benchmark::State& state) {
         // Keep the run going: back into the air, and back into play after a hazard.
         auto& frog = game.frog();
         if (gm.IsGameOver() || !frog.object().ActiveInHierarchy()) {
-            gm.SetStateByIdx(1);
-            in.QueuePress({540, 1400});
-            game.Frame(host::HEADLESS_FRAME_TIME, false);
-            in.QueueMove({540, 1560});
-            game.Frame(host::HEADLESS_FRAME_TIME, false);
-            in.QueueRelease();
-            game.Frame(host::HEADLESS_FRAME_TIME, false);
+            launch();
         } else if (frog.rb->velocity().y < -4) {
             frog.Jump({0.1f, 1, 0}, 18);
         }
