@@ -204,7 +204,8 @@ host::Routine Frog::DieRoutine() {
     for (;;) {
         co_await host::NextFrame();
         if (rb && rb->IsAwake()) rb->Sleep();
-        if (!anim || (anim->IsInState("die") && anim->NormalizedTime() > 1)) break;
+        // Without its animations (a damaged content file) the frog does not wait for a die motion.
+        if (!anim || !anim->controller || (anim->IsInState("die") && anim->NormalizedTime() > 1)) break;
     }
     object().SetActive(false);
 }
