@@ -314,6 +314,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     frog.frogRenderer = {&fig};
     frog.frogBody = &body;
     frog.cam = &camera;
+    frog.camFollow = cameraFollow_;
     frog.anim = &anim;
     frog.skm = &fig;
     frog.pointer = &pointer;
@@ -334,6 +335,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     eggComp.shell = &shellSprite;
 
     cameraFollow_->target = &frogObj;
+    cameraFollow_->wall = wall_;
 
     // The game manager.
     host::Object& gmObj = s.Create("GameManager");
@@ -406,6 +408,7 @@ void Game::BuildStage(host::Object& camObj) {
     // The hazard line just below the view: falling out of sight ends the run.
     host::Object& dead = s.Create("DeadLine", &camObj);
     dead.transform().localPosition = {0, -(e.camera->orthographicSize + 1.65f), 10};
+    cameraFollow_->deadLine = &dead;
     auto& deadBox = dead.AddComponent<host::BoxCollider2D>();
     deadBox.isTrigger = true;
     deadBox.size = {20, 1};
@@ -514,6 +517,7 @@ void Game::BuildScreens() {
     cpm_->gm = &gm;
     cpm_->cancelOrPauseButtons = {&pause, &resume};
     cpm_->quitApplication = [this] { Quit(); };
+    cameraFollow_->platform = cpm_;
 }
 
 void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }

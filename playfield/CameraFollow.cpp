@@ -1,13 +1,44 @@
 #include "playfield/CameraFollow.h"
 
+#include "flow/CrossPlatformManager.h"
 #include "flow/GameManager.h"
+#include "host/Camera.h"
 #include "host/Clock.h"
+#include "host/Screen.h"
+#include "playfield/Wall.h"
 
 namespace plimo {
 
 void CameraFollow::Awake() {
     initPos = object().Position();
+    followPos = initPos;
+}
+
+void CameraFollow::Start() {
+    const host::Screen* screen = ctx().screen;
+    float w = screen ? screen->width : STANDARD_SCREEN_WIDTH;
+    float h = screen ? screen->height : STANDARD_SCREEN_HEIGHT;
+    initPos = object().Position();
     followPos = {0, 0, initPos.z};
+    followOffset_Height = 4;
+    if (h / w > static_cast<float>(STANDARD_SCREEN_HEIGHT) / STANDARD_SCREEN_WIDTH) {
+        // A tall phone: the frog's side of the view is leaned into, by the margin
+        // a 16:9 picture would hide (in reference pixels at 100 per unit).
+        isHorizontalMove = true;
+        float d = (STANDARD_SCREEN_HEIGHT / h) * w / 2;
+        followOffset_Width = (540 - d) / 100;
+        return;
+    }
+    if (w > STANDARD_SCREEN_WIDTH || w < 800) {
+        if (platform) platform->bIsTablet = true;
+        followOffset_Height = 1;
+        if (auto* cam = object().GetComponent<host::Camera>()) {
+            cam->orthographicSize *= w / ((h / STANDARD_SCREEN_HEIGHT) * STANDARD_SCREEN_WIDTH) * 0.5f;
+            if (deadLine) deadLine->transform().localPosition = {0, -(cam->orthographicSize + 1.65f), 0};
+        }
+        if (wall) wall->OnDeviceTablet();
+    }
+    isHorizontalMove = false;
 }
 
 void CameraFollow::Initialize() {
@@ -21,10 +52,38 @@ void CameraFollow::FixedUpdate() {
     PlayerState s = gm->playerState();
     if (s != PlayerState::PLAYING && s != PlayerState::STAGECLEAR) return;
     host::Vec3 cam = object().Position();
-    float aim = target->Position().y + followOffset_Height;
+    host::Vec3 frog = target->Position();
     // The follow point only rises: a falling frog never pulls the view down.
-    if (cam.y < aim) followPos.y = aim;
+    if (cam.y < frog.y + followOffset_Height) followPos.y = frog.y + followOffset_Height;
+    if (isHorizontalMove) {
+        if (frog.x < 0) followPos.x = -followOffset_Width;
+        else if (frog.x > 0) followPos.x = followOffset_Width;
+    }
     object().SetPosition(host::Lerp(cam, followPos, damping * ctx().clock->DeltaTime()));
+}
+
+void CameraFollow::SetCamPos(host::Vec2 pos) {
+    // The camera keeps its offset to the follow point when the frog moves to the next floor.
+    host::Vec3 p = object().Position();
+    p.y += pos.y - followPos.y;
+    object().SetPosition(p);
+    followPos.y = pos.y;
+}
+
+void CameraFollow::PlayEndingScene() { StartRoutine(EndingSceneProcess()); }
+
+host::Routine CameraFollow::EndingSceneProcess() {
+    isFollowing = false;
+    host::Vec3 from = object().Position();
+    host::Vec3 to{0, from.y + 50, from.z};
+    if (gm) gm->PlayMoonAnimation(MoonAnimation::GROW);
+    float t = 0;
+    for (;;) {
+        if (t >= 0.2f) co_return;
+        t += 0.25f * ctx().clock->DeltaTime();
+        object().SetPosition(host::Lerp(from, to, std::min(1.0f, t / 0.2f)));
+        co_await host::NextFrame();
+    }
 }
 
 }  // namespace plimo

@@ -1,28 +1,45 @@
 #pragma once
-// The play camera rises after the frog and never moves down during play.
+// The play camera: rises after the frog and never moves down during play,
+// leans towards the frog's side on screens taller than 16:9, adapts its view
+// on tablets and small screens, and plays the upward pan of the ending.
 
 #include "host/Component.h"
 
 namespace plimo {
 
 class GameManager;
+class Wall;
+class CrossPlatformManager;
 
 class CameraFollow : public host::Component {
 public:
+    static constexpr int STANDARD_SCREEN_HEIGHT = 1920;
+    static constexpr int STANDARD_SCREEN_WIDTH = 1080;
+
     host::Object* target = nullptr;  // the frog
     GameManager* gm = nullptr;
-    float damping = 4.0f;               // follow stiffness (1/s)
-    float followOffset_Height = 4;      // how far above the frog the camera aims (world units)
+    Wall* wall = nullptr;
+    CrossPlatformManager* platform = nullptr;  // told whether the screen is tablet-like
+    host::Object* deadLine = nullptr;          // the hazard line below the view
+    float damping = 4.0f;                      // follow stiffness (1/s)
+    float followOffset_Height = 4;             // how far above the frog the camera aims (world units)
+    float followOffset_Width = 0;              // sideways lean on tall screens (world units)
+    bool isHorizontalMove = false;
 
     float InitPos_Y() const { return initPos.y; }
     host::Vec3 InitPos() const { return initPos; }
     host::Vec3 FollowPos() const { return followPos; }
+    bool IsFollowing() const { return isFollowing; }
 
     void Initialize();
+    void SetCamPos(host::Vec2 pos);
+    void PlayEndingScene();
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
 
 private:
+    host::Routine EndingSceneProcess();
     host::Vec3 initPos;
     host::Vec3 followPos;
     bool isFollowing = true;

@@ -7,6 +7,7 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Timers.h"
+#include "playfield/CameraFollow.h"
 #include "playfield/FrogFigure.h"
 #include "playfield/ObjectPoolManager.h"
 
@@ -219,6 +220,7 @@ void Frog::RestartFrogInDeathPoint() {
 void Frog::StageClear() { stageClearRoutine_ = StartRoutine(StageClearRoutine()); }
 
 host::Routine Frog::StageClearRoutine() {
+    if (camFollow) camFollow->PlayEndingScene();
     while (tempVelocity.y > 0 && !gm->isEndingSceneReady) co_await host::NextFrame();
     if (rb) {
         rb->SetBodyType(host::BodyType::KINEMATIC);

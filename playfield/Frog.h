@@ -54,6 +54,7 @@ public:
     host::Object* pointerBody = nullptr;
     host::Object* pointerHeadPos = nullptr;
     host::Object* moonGrowPoint = nullptr;
+    class CameraFollow* camFollow = nullptr;
 
     // ---- operations ----
     void Initialize();

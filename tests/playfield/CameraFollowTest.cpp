@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/CrossPlatformManager.h"
 #include "flow/GameManager.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
@@ -30,6 +31,72 @@ TEST(CameraFollowTest, RisesWithTheFrogAndNeverFallsBack) {
     // A new run puts the view back at its start.
     game->gm().SetStateByIdx(1);
     EXPECT_FLOAT_EQ(cam.Position().y, start);
+}
+
+}  // namespace
+}  // namespace plimo
+
+namespace plimo {
+namespace {
+
+TEST(CameraFollowTest, AdaptsToTheScreen) {
+    struct Case {
+        int w, h;
+        bool lean;
+        float leanWidth;  // world units
+        float aimAbove;   // above the frog
+        float sizeFactor; // of the orthographic size
+        bool tablet;
+    } cases[] = {
+        {1080, 2340, true, 0.9692f, 4, 1, false},
+        {1080, 1920, false, 0, 4, 1, false},
+        {1536, 2048, false, 0, 1, 2.0f / 3, true},
+        {720, 1280, false, 0, 1, 0.5f, true},
+    };
+    for (auto& c : cases) {
+        auto game = test::MakeGame({.screen = {c.w, c.h}});
+        auto* cam = game->engine().camera;
+        float before = cam->orthographicSize;
+        test::Frames(*game, 1);
+        CameraFollow& f = game->cameraFollow();
+        std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_EQ(f.isHorizontalMove, c.lean) << what;
+        EXPECT_NEAR(f.followOffset_Width, c.leanWidth, 1e-3f) << what;
+        EXPECT_FLOAT_EQ(f.followOffset_Height, c.aimAbove) << what;
+        EXPECT_NEAR(cam->orthographicSize, before * c.sizeFactor, 1e-4f) << what;
+        EXPECT_EQ(game->crossPlatform().bIsTablet, c.tablet) << what;
+        if (c.tablet) {  // the hazard line follows the smaller view
+            host::Object* dead = game->engine().scene->Find("DeadLine");
+            ASSERT_NE(dead, nullptr);
+            EXPECT_NEAR(dead->transform().localPosition.y, -(cam->orthographicSize + 1.65f), 1e-4f) << what;
+        }
+    }
+}
+
+TEST(CameraFollowTest, LeansToTheFrogsSideOnATallScreen) {
+    auto game = test::MakeGame({.screen = {1080, 2340}});
+    test::StartStage(*game, 2);
+    test::Fling(*game, 150, 120);  // drag right: the frog flies left
+    test::Frames(*game, 40);
+    ASSERT_LT(game->frog().object().Position().x, 0);
+    EXPECT_LT(game->cameraFollow().object().Position().x, -0.3f);
+}
+
+TEST(CameraFollowTest, SetCamPosKeepsTheOffsetAndTheEndingPansUpFifty) {
+    auto game = test::MakeGame();
+    test::StartStage(*game, 2);
+    test::Fling(*game, 150);
+    test::Frames(*game, 20);
+    CameraFollow& f = game->cameraFollow();
+    float gap = f.object().Position().y - f.FollowPos().y;
+    f.SetCamPos({0, 100});
+    EXPECT_FLOAT_EQ(f.FollowPos().y, 100);
+    EXPECT_NEAR(f.object().Position().y - f.FollowPos().y, gap, 1e-3f);
+    float start = f.object().Position().y;
+    f.PlayEndingScene();
+    EXPECT_FALSE(f.IsFollowing());
+    test::Frames(*game, 60);  // 1 s: the 0.8 s pan is over
+    EXPECT_NEAR(f.object().Position().y, start + 50, 1e-3f);
 }
 
 }  // namespace

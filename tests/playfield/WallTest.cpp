@@ -31,13 +31,12 @@ TEST(WallTest, FollowsTheCameraAndKeepsTheFrogInView) {
 
 TEST(WallTest, OnDeviceTabletPutsTheInnerFacesOnTheScreenEdges) {
     auto game = test::MakeGame({.screen = {1536, 2048}});
-    test::Frames(*game, 1);
-    game->walls().OnDeviceTablet();
+    test::Frames(*game, 1);  // the camera's set-up sees a tablet and calls OnDeviceTablet
     std::vector<host::BoxCollider2D*> boxes;
     game->walls().object().GetComponentsInChildren(boxes);
     ASSERT_EQ(boxes.size(), 2u);
-    float half = game->engine().camera->HalfWidth();  // 9.6 x 0.75 = 7.2
-    EXPECT_NEAR(half, 7.2f, 1e-4);
+    float half = game->engine().camera->HalfWidth();  // 9.6 x 2/3 x 0.75 = 4.8
+    EXPECT_NEAR(half, 4.8f, 1e-4);
     float inner0 = boxes[0]->offset.x + boxes[0]->size.x / 2;
     float inner1 = boxes[1]->offset.x - boxes[1]->size.x / 2;
     EXPECT_NEAR(inner0, -half, 1e-4);
