@@ -12,6 +12,7 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "playfield/AimTint.h"
+#include "playfield/BackgroundScrollDown.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Effects.h"
 #include "playfield/ObjectPoolManager.h"
@@ -200,8 +201,52 @@ void Game::BuildWorld(const PlayTuning& t) {
         host::Rect vp = e.renderer->Viewport();
         sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(vp.w + 0.5f), static_cast<int>(vp.h + 0.5f)), keep_);
     }
-    for (int i = 0; i < 3; ++i) sky.clouds[i] = MakeTex(e, scenery::Cloud(i, Px(SkyBackdrop::CLOUD_WIDTHS[i])), keep_);
+    sky.drawClouds = false;
     camera.clearBackground = false;  // the sky covers the view
+    host::Object& cloudsObj = s.Create("Clouds");
+    auto& clouds = cloudsObj.AddComponent<SkyBackdrop>();
+    clouds.layer = LAYER_SKY + 30;
+    clouds.cam = &camera;
+    clouds.drawSky = false;
+    for (int i = 0; i < 3; ++i) clouds.clouds[i] = MakeTex(e, scenery::Cloud(i, Px(SkyBackdrop::CLOUD_WIDTHS[i])), keep_);
+
+    // The scenery behind the play field, carried by the camera and sinking as the stage is climbed.
+    auto& bg = camObj.AddComponent<BackgroundScrollDown>();
+    bg.initParent = &camObj;
+    auto sprite = [&](host::Object& o, const host::Image& img, Vec2 size, int layer, Vec2 pivot) {
+        auto& sr = o.AddComponent<host::SpriteRenderer>();
+        sr.texture = MakeTex(e, img, keep_);
+        sr.size = size;
+        sr.layer = layer;
+        sr.pivot = pivot;
+        return &sr;
+    };
+    float bottom = -t.cameraSize;
+    host::Object& bgMoon = camObj.AddChild("BgMoon");
+    sprite(bgMoon, scenery::BgMoon(Px(5.5f)), {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
+    bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
+    bg.moon = &bgMoon;
+    host::Object& bank = camObj.AddChild("CloudBank");
+    sprite(bank, scenery::CloudBank(Px(12), Px(7)), {12, 7}, LAYER_SKY + 20, {0.5f, 1});
+    bg.cloudBody = &bank;
+    const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
+    for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
+    host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
+    far.transform().localPosition = {0, bottom + 2.2f, 0};
+    sprite(far, scenery::FarMountains(Px(12), Px(5)), {12, 5}, LAYER_SKY + 40, {0.5f, 0});
+    host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
+    mid.transform().localPosition = {0, bottom + 0.8f, 0};
+    sprite(mid, scenery::RollingHills(Px(12), Px(4)), {12, 4}, LAYER_SKY + 45, {0.5f, 0});
+    for (int kind = 0; kind < 3; ++kind)
+        for (int side = -1; side <= 1; side += 2) {
+            host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
+            plant.transform().localPosition = {side * 4.3f, bottom + 1.0f, 0};
+            plant.transform().localScale = {static_cast<float>(side), 1, 1};
+            sprite(plant, scenery::BgPlant(kind, Px(2), Px(2.2f)), {2, 2.2f}, LAYER_SKY + 48, {0.5f, 0});
+            bg.scrollObjectsByType.push_back(&plant);
+        }
+    bg.Toggle(false, ScrollObject::NONE);
+    bgScroll_ = &bg;
 
     host::Object& hill = s.Create("StartingPoint");
     hill.SetPosition({0, -3.0f, 0});
@@ -342,6 +387,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     auto& gm = gmObj.AddComponent<GameManager>();
     gm.frog = &frog;
     gm.cam = cameraFollow_;
+    gm.bgScroll = bgScroll_;
+    bgScroll_->gm = &gm;
+    cameraFollow_->scroll = bgScroll_;
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();

@@ -100,6 +100,7 @@ private:
     Wall* wall_ = nullptr;
     SoundManager* sound_ = nullptr;
     ObjectPoolManager* pool_ = nullptr;
+    class BackgroundScrollDown* bgScroll_ = nullptr;
     std::string contentDir_;
     std::string assetDir_;
     float worldPx_ = 50;  // output pixels per world unit

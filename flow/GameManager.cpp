@@ -8,6 +8,7 @@
 #include "host/Random.h"
 #include "host/Scene.h"
 #include "host/Timers.h"
+#include "playfield/BackgroundScrollDown.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
 #include "playfield/SoundManager.h"
@@ -127,7 +128,11 @@ void GameManager::EnterReady() {
     if (addtionUi) addtionUi->SetActive(true);
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
-    if (!levelEditMode) scrollProgress = 0;
+    if (!levelEditMode) {
+        scrollProgress = 0;
+        // After a stage clear the scenery rises back into place; otherwise it starts in place.
+        if (bgScroll) bgScroll->Initialize(isStageClear);
+    }
     if (frog) {
         frog->object().SetActive(true);
         frog->ToggleFrogAppearance(true);
@@ -186,6 +191,7 @@ void GameManager::EnterDefault() {
     isTutorialPause = false;
     SetInGameObjs(false);
     ShowUI(UIState::MAINMENU);
+    if (bgScroll) bgScroll->Toggle(false, ScrollObject::NONE);
 }
 
 void GameManager::InitializeSettings() {
@@ -223,7 +229,20 @@ void GameManager::ToggleSlowMotion() {
 
 void GameManager::FrogFirstFire() {
     SetState(PlayerState::PLAYING);
+    StartRoutine(ShowProgressBar());
     isLaunched = true;
+}
+
+host::Routine GameManager::ShowProgressBar() {
+    // The climb as fractions: the frog's height of the goal's, and the camera's
+    // rise of the scroll distance (which the background reads).
+    float camStart = cam ? cam->InitPos_Y() : 0;
+    while (stageProgress <= STAGE_PROGRESS_COMPLETE) {
+        float goalY = goalLine ? goalLine->Position().y : 0;
+        if (frog && goalY > 0) stageProgress = frog->object().Position().y / goalY;
+        if (cam && scrollDestPos_Y > 0) scrollProgress = (cam->object().Position().y - camStart) / scrollDestPos_Y;
+        co_await host::WaitSeconds(0.02);
+    }
 }
 
 void GameManager::DelayedResume() {

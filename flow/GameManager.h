@@ -26,6 +26,7 @@ namespace plimo {
 
 class Frog;
 class CameraFollow;
+class BackgroundScrollDown;
 
 class GameManager : public host::Component {
 public:
@@ -80,6 +81,7 @@ public:
     // ---- scene references (set by the scene builder) ----
     Frog* frog = nullptr;
     CameraFollow* cam = nullptr;
+    BackgroundScrollDown* bgScroll = nullptr;
     host::Object* playObj = nullptr;
     host::Object* addtionUi = nullptr;
     host::Object* dieParticle = nullptr;
@@ -180,6 +182,7 @@ private:
     void SelectPattern(std::vector<const host::Object*>& selected, PatternType type);
     void Place(const host::Object& templ, PatternType type, int slot, bool mirrored);
     host::Routine Resume();
+    host::Routine ShowProgressBar();
     host::Routine Restore();
 
     static GameManager* instance_;

@@ -5,6 +5,7 @@
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Screen.h"
+#include "playfield/BackgroundScrollDown.h"
 #include "playfield/Wall.h"
 
 namespace plimo {
@@ -73,6 +74,7 @@ void CameraFollow::SetCamPos(host::Vec2 pos) {
 void CameraFollow::PlayEndingScene() { StartRoutine(EndingSceneProcess()); }
 
 host::Routine CameraFollow::EndingSceneProcess() {
+    if (scroll) scroll->ResetParent();
     isFollowing = false;
     host::Vec3 from = object().Position();
     host::Vec3 to{0, from.y + 50, from.z};

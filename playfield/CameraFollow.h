@@ -10,6 +10,7 @@ namespace plimo {
 class GameManager;
 class Wall;
 class CrossPlatformManager;
+class BackgroundScrollDown;
 
 class CameraFollow : public host::Component {
 public:
@@ -21,6 +22,7 @@ public:
     Wall* wall = nullptr;
     CrossPlatformManager* platform = nullptr;  // told whether the screen is tablet-like
     host::Object* deadLine = nullptr;          // the hazard line below the view
+    BackgroundScrollDown* scroll = nullptr;    // on the same object
     float damping = 4.0f;                      // follow stiffness (1/s)
     float followOffset_Height = 4;             // how far above the frog the camera aims (world units)
     float followOffset_Width = 0;              // sideways lean on tall screens (world units)

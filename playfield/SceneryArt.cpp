@@ -184,6 +184,99 @@ host::Image GoalRibbon(int w, int h) {
     return img;
 }
 
+host::Image FarMountains(int w, int h) {
+    host::Image img(w, h);
+    float k = w / 12.0f;
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
+    float top = h / k;
+    auto ridge = [&](float x) {
+        return top * (0.55f + 0.18f * std::sin(x * 0.7f + 1.1f) + 0.12f * std::sin(x * 1.9f) + 0.05f * std::sin(x * 4.3f));
+    };
+    p.Fill([&](Vec2 q) { return q.y - ridge(q.x); }, {-6, 0}, {6, top},
+           Paint::Linear({0, top}, Color::Rgb8(0xb9, 0xd9, 0xee), {0, 0}, Color::Rgb8(0x9c, 0xc8, 0xe0)));
+    // Snow caps on the highest peaks.
+    p.Fill([&](Vec2 q) { return std::max(q.y - ridge(q.x), top * 0.74f - q.y); }, {-6, 0}, {6, top},
+           Color::Rgb8(0xf2, 0xf9, 0xff, 0xd0));
+    return img;
+}
+
+host::Image RollingHills(int w, int h) {
+    host::Image img(w, h);
+    float k = w / 12.0f;
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
+    float top = h / k;
+    auto back = [&](float x) { return top * (0.62f + 0.2f * std::sin(x * 0.55f + 0.3f)); };
+    auto front = [&](float x) { return top * (0.38f + 0.14f * std::sin(x * 0.8f + 2.0f)); };
+    p.Fill([&](Vec2 q) { return q.y - back(q.x); }, {-6, 0}, {6, top},
+           Paint::Linear({0, top}, Color::Rgb8(0x9f, 0xdb, 0x8a), {0, 0}, Color::Rgb8(0x86, 0xc9, 0x74)));
+    p.Fill([&](Vec2 q) { return q.y - front(q.x); }, {-6, 0}, {6, top},
+           Paint::Linear({0, top}, Color::Rgb8(0x7c, 0xc8, 0x66), {0, 0}, Color::Rgb8(0x63, 0xb2, 0x55)));
+    // A few round trees on the back hill.
+    for (int i = 0; i < 5; ++i) {
+        float x = -4.8f + i * 2.3f + 0.4f * std::sin(i * 3.1f);
+        float y = back(x) - 0.1f;
+        p.Line({x, y - 0.3f}, {x, y + 0.3f}, 0.12f, Color::Rgb8(0x7a, 0x5a, 0x3c));
+        p.Circle({x, y + 0.55f}, 0.42f, Color::Rgb8(0x5f, 0xb0, 0x4e));
+        p.Circle({x - 0.12f, y + 0.68f}, 0.2f, Color::Rgb8(0x7f, 0xcc, 0x6a));
+    }
+    return img;
+}
+
+host::Image BgPlant(int kind, int w, int h) {
+    host::Image img(w, h);
+    float k = static_cast<float>(w) / 2.0f;  // two units wide
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
+    float top = h / k;
+    Color stem = Color::Rgb8(0x3f, 0x8f, 0x3a), leaf = Color::Rgb8(0x58, 0xb0, 0x45);
+    if (kind == 0) {  // reeds with cattails
+        for (int i = -2; i <= 2; ++i) {
+            float x = i * 0.3f, hgt = top * (0.7f + 0.08f * (2 - std::abs(i)));
+            p.Curve({x, 0}, {x + 0.1f * i, hgt * 0.6f}, {x + 0.15f * i, hgt}, 0.07f, stem);
+            if (i % 2 == 0) p.RoundRect({x + 0.15f * i, hgt - 0.15f}, {0.07f, 0.2f}, 0.07f, Color::Rgb8(0x8a, 0x5a, 0x34));
+        }
+    } else if (kind == 1) {  // a round bush with berries
+        p.Circle({-0.45f, 0.45f}, 0.5f, leaf);
+        p.Circle({0.4f, 0.5f}, 0.55f, leaf);
+        p.Circle({0, 0.8f}, 0.6f, Color::Rgb8(0x66, 0xbd, 0x52));
+        for (int i = 0; i < 5; ++i) p.Circle({-0.5f + i * 0.25f, 0.6f + 0.2f * std::sin(i * 2.0f)}, 0.07f, Color::Rgb8(0xff, 0x6f, 0x88));
+    } else {  // tall flowers
+        for (int i = -1; i <= 1; ++i) {
+            float x = i * 0.5f, hgt = top * (0.75f - 0.1f * std::abs(i));
+            p.Line({x, 0}, {x, hgt}, 0.06f, stem);
+            p.Ellipse({x + 0.15f, hgt * 0.45f}, {0.16f, 0.06f}, leaf, 30);
+            Color petal = i == 0 ? Color::Rgb8(0xff, 0xd5, 0x4a) : Color::Rgb8(0xff, 0xa8, 0xc8);
+            for (int q = 0; q < 6; ++q) p.Circle(Vec2{x, hgt} + host::Rotate({0.16f, 0}, q * 60.0f), 0.1f, petal);
+            p.Circle({x, hgt}, 0.09f, Color::Rgb8(0xff, 0x9f, 0x1c));
+        }
+    }
+    return img;
+}
+
+host::Image BgMoon(int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 2.2f);
+    p.Circle({0, 0}, 1.05f, Color{1, 1, 0.9f, 0.18f});  // a soft glow
+    p.Circle({0, 0}, 0.95f, Paint::Radial({-0.25f, 0.3f}, 1.2f, Color::Rgb8(0xff, 0xfb, 0xe6), Color::Rgb8(0xf3, 0xe4, 0xb0)));
+    Vec2 craters[] = {{0.35f, 0.3f}, {-0.4f, -0.2f}, {0.2f, -0.45f}, {-0.1f, 0.5f}};
+    float r[] = {0.16f, 0.2f, 0.12f, 0.09f};
+    for (int i = 0; i < 4; ++i) p.Circle(craters[i], r[i], Color::Rgb8(0xe8, 0xd6, 0x9c, 0xb0));
+    return img;
+}
+
+host::Image CloudBank(int w, int h) {
+    host::Image img(w, h);
+    float k = w / 12.0f;
+    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
+    float top = h / k;
+    auto shape = [&](Vec2 q) {
+        float d = q.y - top * 0.55f;
+        for (int i = 0; i < 9; ++i) d = host::sdf::SmoothUnion(d, host::sdf::Circle(q, {-6.0f + i * 1.5f, top * 0.6f}, 0.8f + 0.25f * std::sin(i * 1.7f)), 0.4f);
+        return d;
+    };
+    p.Fill(shape, {-6, 0}, {6, top}, Paint::Linear({0, top}, Color{1, 1, 1, 0.85f}, {0, 0}, Color{0.93f, 0.97f, 1, 0.75f}));
+    return img;
+}
+
 host::Image Hand(int size) {
     host::Image img(size, size);
     Painter p = Painter::Centered(img, 1.2f);

@@ -19,6 +19,13 @@ host::Image ArrowHead(int size);
 host::Image Particle(const std::string& kind, int size);
 // The goal line: a bright checkered ribbon across the view.
 host::Image GoalRibbon(int width, int height);
+// Background layers: far mountains, rolling hills, a plant by kind (0 reeds,
+// 1 bush, 2 tall flowers), the big pale moon and the soft cloud bank.
+host::Image FarMountains(int width, int height);
+host::Image RollingHills(int width, int height);
+host::Image BgPlant(int kind, int width, int height);
+host::Image BgMoon(int size);
+host::Image CloudBank(int width, int height);
 // A pointing hand for the aiming hint.
 host::Image Hand(int size);
 

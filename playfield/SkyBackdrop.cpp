@@ -22,7 +22,8 @@ void SkyBackdrop::Draw(host::Renderer& r) {
     if (!cam) return;
     host::Vec2 c = cam->object().Position().xy();
     float halfH = cam->orthographicSize, halfW = cam->HalfWidth();
-    if (sky) r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+    if (drawSky && sky) r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+    if (!drawClouds) return;
     // Clouds live in a layer that rises with a share of the camera.
     float layerY = c.y * parallax;
     float t = static_cast<float>(ctx().clock->Time());

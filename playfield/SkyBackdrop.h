@@ -18,6 +18,8 @@ public:
     float parallax = 0.55f;    // share of the camera's climb the clouds follow
     float cloudSpacing = 5.5f; // (world units between cloud rows)
     float drift = 0.12f;       // (world units per game second, sideways)
+    bool drawSky = true;       // the gradient (the backmost layer)
+    bool drawClouds = true;    // the drifting clouds (in front of the far scenery)
 
     void Draw(host::Renderer& r) override;
 };
