@@ -616,7 +616,9 @@ nlohmann::json Game::Dump() const {
                  {"visible", f.object().ActiveInHierarchy() && f.AppearanceShown()},
                  {"face", Frog::FaceName(f.currFace)}};
     Vec3 c = cameraFollow_->object().Position();
-    j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}};
+    j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}, {"size", Num(e.camera->orthographicSize)},
+                   {"isTablet", cpm_->bIsTablet}};
+    j["isReady"] = gm.isReady;
     j["selectedStage"] = gm.SelectedStage();
     j["currStage"] = gm.CurrStage();
     j["lives"] = gm.SelectedStageStarCount();
