@@ -139,7 +139,7 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
     }
     game_ = std::make_unique<Game>(options_);
     for (auto& [n, args] : lines) {
-        if (!Command(args, n, r)) {
+        if (!Command(args, r)) {
             r.message = name + ":" + std::to_string(n) + ": " + r.message;
             return r;
         }
@@ -147,7 +147,7 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
     return r;
 }
 
-bool ScriptDriver::Command(const std::vector<std::string>& a, int line, Result& r) {
+bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
     auto bad = [&](const std::string& why) {
         r = {2, why};
         return false;
@@ -246,7 +246,6 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, int line, Result& 
     } else {
         return bad("unknown command '" + c + "'");
     }
-    (void)line;
     return true;
 }
 

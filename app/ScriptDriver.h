@@ -28,7 +28,7 @@ public:
 
 private:
     void RunFrames(int n);
-    bool Command(const std::vector<std::string>& args, int line, Result& r);
+    bool Command(const std::vector<std::string>& args, Result& r);
     static bool Compare(const nlohmann::json& actual, const std::string& op, const std::string& expected,
                         std::string& why);
 

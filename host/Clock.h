@@ -41,7 +41,6 @@ public:
     // Next physics step that fits in the accumulated game time, or false.
     bool TakePhysicsStep();
     void SetInPhysicsStep(bool v) { inPhysicsStep_ = v; }
-    int StepsThisFrame() const { return stepsThisFrame_; }
 
 private:
     float deltaTime_ = 0;

@@ -325,20 +325,4 @@ TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
     return result;
 }
 
-std::vector<uint32_t> Renderer::MissingGlyphs(const std::string& utf8) {
-    std::vector<uint32_t> missing;
-    TTF_Font* f = Font(24);
-    if (!f) return missing;
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t cp = static_cast<uint8_t>(utf8[i]);
-        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-        if (extra) cp &= (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        i += extra + 1;
-        if (cp < 0x20) continue;
-        if (!TTF_GlyphIsProvided32(f, cp)) missing.push_back(cp);
-    }
-    return missing;
-}
-
 }  // namespace host

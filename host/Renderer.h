@@ -121,8 +121,6 @@ public:
     bool HasFont() const { return !fontPath_.empty(); }
     // Text as a texture in the style's colour; cached by text and style.
     TexturePtr Text(const std::string& utf8, const TextStyle& style);
-    // Code points the font cannot draw (none when every glyph is there).
-    std::vector<uint32_t> MissingGlyphs(const std::string& utf8);
 
 private:
     Renderer() = default;
@@ -142,7 +140,6 @@ private:
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
-    std::vector<float> geomScratch_;
 };
 
 }  // namespace host

@@ -57,12 +57,18 @@ host::Image Cloud(int variant, int w) {
     return img;
 }
 
+// Landscape pictures: 12 drawing units wide (the view and some), origin at
+// the bottom centre; `top` receives the picture's height in units.
+Painter Landscape(host::Image& img, float& top) {
+    float k = img.width / 12.0f;
+    top = img.height / k;
+    return Painter(img, {img.width / 2.0f, static_cast<float>(img.height)}, k);
+}
+
 host::Image Hill(int w, int h) {
     host::Image img(w, h);
-    // Drawing units: 12 wide (the view's width and some), origin at the bottom centre.
-    float k = w / 12.0f;
-    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
-    float top = h / k;
+    float top;
+    Painter p = Landscape(img, top);
     auto ground = [&](float x) { return top - 0.55f + 0.18f * std::sin(x * 0.9f + 0.4f) + 0.1f * std::sin(x * 2.1f); };
     p.Fill([&](Vec2 q) { return q.y - (ground(q.x) + 0.25f); }, {-6, 0}, {6, top},
            Color::Rgb8(0x7c, 0xcf, 0x5a));
@@ -186,9 +192,8 @@ host::Image GoalRibbon(int w, int h) {
 
 host::Image FarMountains(int w, int h) {
     host::Image img(w, h);
-    float k = w / 12.0f;
-    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
-    float top = h / k;
+    float top;
+    Painter p = Landscape(img, top);
     auto ridge = [&](float x) {
         return top * (0.55f + 0.18f * std::sin(x * 0.7f + 1.1f) + 0.12f * std::sin(x * 1.9f) + 0.05f * std::sin(x * 4.3f));
     };
@@ -202,9 +207,8 @@ host::Image FarMountains(int w, int h) {
 
 host::Image RollingHills(int w, int h) {
     host::Image img(w, h);
-    float k = w / 12.0f;
-    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
-    float top = h / k;
+    float top;
+    Painter p = Landscape(img, top);
     auto back = [&](float x) { return top * (0.62f + 0.2f * std::sin(x * 0.55f + 0.3f)); };
     auto front = [&](float x) { return top * (0.38f + 0.14f * std::sin(x * 0.8f + 2.0f)); };
     p.Fill([&](Vec2 q) { return q.y - back(q.x); }, {-6, 0}, {6, top},
@@ -265,9 +269,8 @@ host::Image BgMoon(int size) {
 
 host::Image CloudBank(int w, int h) {
     host::Image img(w, h);
-    float k = w / 12.0f;
-    Painter p(img, {w / 2.0f, static_cast<float>(h)}, k);
-    float top = h / k;
+    float top;
+    Painter p = Landscape(img, top);
     auto shape = [&](Vec2 q) {
         float d = q.y - top * 0.55f;
         for (int i = 0; i < 9; ++i) d = host::sdf::SmoothUnion(d, host::sdf::Circle(q, {-6.0f + i * 1.5f, top * 0.6f}, 0.8f + 0.25f * std::sin(i * 1.7f)), 0.4f);
