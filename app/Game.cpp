@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/GameParts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "playfield/Synth.h"
 #include "playfield/Utilities.h"
 #include "playfield/Frog.h"
+#include "playfield/Moon.h"
 #include "playfield/FrogArt.h"
 #include "playfield/FrogFigure.h"
 #include "playfield/SceneryArt.h"
@@ -43,8 +45,6 @@ using host::Vec2;
 using host::Vec3;
 namespace ui = host::ui;
 
-// Drawing layers of the world, back to front.
-enum Layer { LAYER_SKY = -100, LAYER_SCENERY = -50, LAYER_PLAY = 0, LAYER_FROG = 10, LAYER_AIM = 20, LAYER_HINT = 30 };
 
 PlayTuning PlayTuning::Load(const std::string& path) {
     PlayTuning t;
@@ -170,7 +170,7 @@ void Game::BuildSound() {
     soundClips_ = clips;
 }
 
-static host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
+host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
     if (!e.renderer) return nullptr;
     auto t = e.renderer->MakeTexture(img);
     keep.push_back(t);
@@ -192,7 +192,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     cameraFollow_ = &camObj.AddComponent<CameraFollow>();
     cameraFollow_->damping = t.cameraDamping;
 
-    // Sky, clouds and the hill the egg sits on.
+    // Sky and clouds.
     host::Object& skyObj = s.Create("Sky");
     auto& sky = skyObj.AddComponent<SkyBackdrop>();
     sky.layer = LAYER_SKY;
@@ -247,28 +247,6 @@ void Game::BuildWorld(const PlayTuning& t) {
         }
     bg.Toggle(false, ScrollObject::NONE);
     bgScroll_ = &bg;
-
-    host::Object& hill = s.Create("StartingPoint");
-    hill.SetPosition({0, -3.0f, 0});
-    auto& hillSprite = hill.AddComponent<host::SpriteRenderer>();
-    hillSprite.texture = MakeTex(e, scenery::Hill(Px(12), Px(4)), keep_);
-    hillSprite.size = {12, 4};
-    hillSprite.pivot = {0.5f, 0};
-    hillSprite.layer = LAYER_SCENERY;
-
-    host::Object& egg = s.Create("Egg");
-    egg.SetPosition({Frog::INIT_POS.x, Frog::INIT_POS.y - 0.05f, 0});
-    host::Object& eggWhole = egg.AddChild("Whole");
-    auto& wholeSprite = eggWhole.AddComponent<host::SpriteRenderer>();
-    wholeSprite.texture = MakeTex(e, scenery::Egg(Px(1.6f), false), keep_);
-    wholeSprite.size = {1.6f, 1.6f};
-    wholeSprite.layer = LAYER_PLAY;
-    host::Object& eggShell = egg.AddChild("Shell");
-    auto& shellSprite = eggShell.AddComponent<host::SpriteRenderer>();
-    shellSprite.texture = MakeTex(e, scenery::ShellBottom(Px(1.6f)), keep_);
-    shellSprite.size = {1.6f, 1.6f};
-    shellSprite.layer = LAYER_FROG + 1;  // the frog climbs out from behind the front of the shell
-    shellSprite.visible = false;
 
     // The run's objects: side walls and the aiming hint.
     host::Object& playObj = s.Create("PlayObjects");
@@ -334,7 +312,8 @@ void Game::BuildWorld(const PlayTuning& t) {
     trailObj.SetActive(false);
 
     // The aim indicator: a shaft that stretches with the power and a head at its tip.
-    host::Object& pointer = s.Create("Pointer");
+    // Under the run's objects, so the menu never shows it.
+    host::Object& pointer = playObj.AddChild("Pointer");
     host::Object& shaft = pointer.AddChild("Shaft");
     shaft.transform().localPosition = {0, 0.62f, 0};
     auto& shaftSprite = shaft.AddComponent<host::SpriteRenderer>();
@@ -374,11 +353,6 @@ void Game::BuildWorld(const PlayTuning& t) {
     tint.shaft = &shaftSprite;
     tint.head = &headSprite;
 
-    auto& eggComp = egg.AddComponent<FrogEgg>();
-    eggComp.frog = &frog;
-    eggComp.whole = &wholeSprite;
-    eggComp.shell = &shellSprite;
-
     cameraFollow_->target = &frogObj;
     cameraFollow_->wall = wall_;
 
@@ -397,6 +371,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     frog.gm = &gm;
     cameraFollow_->gm = &gm;
     gm_ = &gm;
+    BuildMoon(camObj);
     BuildStage(camObj);
 }
 
@@ -554,6 +529,29 @@ void Game::BuildScreens() {
     auto& home = makeButton(card, "home", {0.5f, 0}, {0.5f, 0}, {150, 210}, 240, homeTex);
     home.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::DEFAULT)); });
 
+    // Stage clear: the texts fade in once the Moon has swallowed the frog; the
+    // continue button sends the Moon back down to the next stage.
+    host::Object& clearPanel = ui::MakeElement(canvasObj, "StageClear", {0, 0}, {1, 1}, {}, {});
+    host::Object& clearTexts = ui::MakeElement(clearPanel, "Texts", {0, 0}, {1, 1}, {}, {});
+    host::Object& clearTitle = ui::MakeElement(clearTexts, "Title", {0.5f, 1}, {0.5f, 1}, {0, -300}, {1000, 200});
+    auto& clearTitleText = AddText(clearTitle, "Stage Clear!", 150, Color::Rgb8(0xff, 0xe2, 0x5c), 12);
+    host::Object& clearLabel = ui::MakeElement(clearTexts, "Label", {0.5f, 1}, {0.5f, 1}, {0, -960}, {700, 100});
+    auto& clearLabelText = AddText(clearLabel, "STAGE", 64, Color{1, 1, 1, 1}, 6);
+    host::Object& clearNumber = ui::MakeElement(clearTexts, "ClearedStage", {0.5f, 1}, {0.5f, 1}, {0, -1080}, {700, 150});
+    auto& clearNumberText = AddText(clearNumber, "1", 130, Color{1, 1, 1, 1}, 10);
+    auto& next = makeButton(clearTexts, "continue", {0.5f, 0}, {0.5f, 0}, {0, 330}, 260, resumeTex);
+    next.interactable = false;
+    for (ui::Text* t : {&clearTitleText, &clearLabelText, &clearNumberText}) t->color.a = 0;
+    clearTexts.SetActive(false);
+    Moon* moon = moon_;
+    next.AddListener([moon] { moon->OnContinueClicked(); });
+    moon_->toggleUI = &clearTexts;
+    moon_->clearedStageText = &clearNumberText;
+    moon_->texts = {&clearTitleText, &clearLabelText, &clearNumberText};
+    moon_->continueButton = &next;
+
+    gm.toggleUI[static_cast<int>(UIState::STAGECLEAR)] = &clearPanel;
+    clearPanel.SetActive(false);
     gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
     gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
     gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
@@ -563,7 +561,7 @@ void Game::BuildScreens() {
     host::Object& cpmObj = s.Create("CrossPlatformManager");
     cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
     cpm_->gm = &gm;
-    cpm_->cancelOrPauseButtons = {&pause, &resume};
+    cpm_->cancelOrPauseButtons = {&pause, &resume, &next};
     cpm_->quitApplication = [this] { Quit(); };
     cameraFollow_->platform = cpm_;
 }
@@ -619,6 +617,8 @@ nlohmann::json Game::Dump() const {
     j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}, {"size", Num(e.camera->orthographicSize)},
                    {"isTablet", cpm_->bIsTablet}};
     j["isReady"] = gm.isReady;
+    const host::Animator* ma = moon_->anim;
+    j["moon"] = {{"state", ma ? ma->CurrentStateName() : std::string()}, {"normalizedTime", Num(ma ? ma->NormalizedTime() : 0)}};
     j["selectedStage"] = gm.SelectedStage();
     j["currStage"] = gm.CurrStage();
     j["lives"] = gm.SelectedStageStarCount();

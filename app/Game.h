@@ -23,6 +23,8 @@ class CrossPlatformManager;
 class Wall;
 class SoundManager;
 class ObjectPoolManager;
+class Moon;
+class ToggleObjects;
 struct EffectTemplates;
 
 struct GameOptions {
@@ -57,6 +59,8 @@ public:
     host::Engine& engine() { return *engine_; }
     GameManager& gm() { return *gm_; }
     Frog& frog() { return *frog_; }
+    Moon& moon() { return *moon_; }
+    ToggleObjects& startingPoint() { return *startingPoint_; }
     CameraFollow& cameraFollow() { return *cameraFollow_; }
     CrossPlatformManager& crossPlatform() { return *cpm_; }
     host::ui::Canvas& canvas() { return *canvas_; }
@@ -84,6 +88,7 @@ private:
     void BuildSound();
     void BuildPool();
     void BuildStage(host::Object& camObj);
+    void BuildMoon(host::Object& camObj);
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
@@ -94,6 +99,8 @@ private:
     std::vector<host::AudioClipPtr> soundClips_;  // by SoundType
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
+    Moon* moon_ = nullptr;
+    ToggleObjects* startingPoint_ = nullptr;
     CameraFollow* cameraFollow_ = nullptr;
     CrossPlatformManager* cpm_ = nullptr;
     host::ui::Canvas* canvas_ = nullptr;

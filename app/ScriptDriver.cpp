@@ -7,6 +7,7 @@
 
 #include "flow/GameManager.h"
 #include "host/Log.h"
+#include "playfield/Frog.h"
 
 namespace plimo {
 
@@ -224,6 +225,16 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
         if (a.size() != 2 || !ToInt(a[1], n) || n < 1 || n > 3999) return bad("stage takes a number from 1 to 3999");
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
+    } else if (c == "teleport") {
+        // A test shortcut past the climb: puts the flying frog somewhere, with a velocity.
+        double x, y, vx = 0, vy = 0;
+        if ((a.size() != 3 && a.size() != 5) || !ToDouble(a[1], x) || !ToDouble(a[2], y) ||
+            (a.size() == 5 && (!ToDouble(a[3], vx) || !ToDouble(a[4], vy))) || std::fabs(x) > 1e4 || std::fabs(y) > 1e5 ||
+            std::fabs(vx) > 1e3 || std::fabs(vy) > 1e3)
+            return bad("teleport takes X Y [VX VY] in world units");
+        Frog& f = game_->frog();
+        f.object().SetPosition({static_cast<float>(x), static_cast<float>(y), f.object().Position().z});
+        if (f.rb) f.rb->SetVelocity({static_cast<float>(vx), static_cast<float>(vy)});
     } else if (c == "dump") {
         out_ << game_->Dump().dump() << "\n";
         out_.flush();

@@ -10,7 +10,9 @@
 #include "host/Timers.h"
 #include "playfield/BackgroundScrollDown.h"
 #include "playfield/CameraFollow.h"
+#include "flow/ToggleObjects.h"
 #include "playfield/Frog.h"
+#include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
 
 namespace plimo {
@@ -129,9 +131,18 @@ void GameManager::EnterReady() {
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (!levelEditMode) {
+        if (moon) moon->ResetParentOfMoon();
         scrollProgress = 0;
-        // After a stage clear the scenery rises back into place; otherwise it starts in place.
-        if (bgScroll) bgScroll->Initialize(isStageClear);
+        if (isStageClear) {
+            // The next stage: the starting point comes down from above and the
+            // scenery rises back into place, while the Moon drops to the start.
+            if (toggle) toggle->Activate(true, StartingPointAnimation::TRANSITION_FROM_UP_TO_DOWN);
+            if (bgScroll) bgScroll->Initialize(true);
+        } else {
+            if (toggle) toggle->Activate(true, StartingPointAnimation::SCALE_DOWN);
+            if (moon) moon->PlayAnim(MoonAnimation::EGG_IDLE);
+            if (bgScroll) bgScroll->Initialize(false);
+        }
     }
     if (frog) {
         frog->object().SetActive(true);
@@ -150,8 +161,7 @@ void GameManager::EnterReady() {
             if (_playerState == PlayerState::READY) hint->SetActive(true);
         });
     }
-    // Nothing else announces readiness yet: the stage is playable as soon as it is set up.
-    isReady = true;
+    // isReady comes back with the Moon's ready hook, once the start has played.
 }
 
 void GameManager::EnterGameOver() {
@@ -182,8 +192,26 @@ void GameManager::EnterStageClear() {
     SetSelectedStage(s + 1);
     if (s >= currStage) currStage = s + 1;
     if (frog) frog->TogglePointer(false);
+    StageClearProcess();
     ShowUI(UIState::STAGECLEAR);
     PlaySfx(SoundType::GAME_CLEAR_0, 2);
+    if (toggle) toggle->Activate(true, StartingPointAnimation::SCALE_UP);
+}
+
+void GameManager::StageClearProcess() {
+    isStageClear = true;
+    isReady = false;
+    StartRoutine(ToggleEndingSlowMotion());
+}
+
+host::Routine GameManager::ToggleEndingSlowMotion() {
+    // A second of slow motion over the goal, then the frog's flight to the Moon.
+    isSlowMotion = false;
+    SetTimeScale(ENDING_SLOW_MOTION_FACTOR, ENDING_SLOW_MOTION_FACTOR * FIXED_TIME_OFFSET);
+    co_await host::WaitRealSeconds(WS_ENDING);
+    SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    if (frog) frog->StageClear();
+    co_await host::WaitSeconds(2.0);
 }
 
 void GameManager::EnterDefault() {
@@ -192,6 +220,8 @@ void GameManager::EnterDefault() {
     SetInGameObjs(false);
     ShowUI(UIState::MAINMENU);
     if (bgScroll) bgScroll->Toggle(false, ScrollObject::NONE);
+    if (moon) moon->ResetParentOfMoon();
+    PlayMoonAnimation(MoonAnimation::MOON_LOBBY_IDLE);
 }
 
 void GameManager::InitializeSettings() {
@@ -264,8 +294,9 @@ host::Routine GameManager::Restore() {
     if (frog) frog->RestoreVelocity();
 }
 
-void GameManager::PlayMoonAnimation(MoonAnimation) {
-    if (levelEditMode) return;
+void GameManager::PlayMoonAnimation(MoonAnimation state) {
+    if (levelEditMode) return;  // the editor shows a stage without its Moon
+    if (moon) moon->PlayAnim(state);
 }
 
 void GameManager::SetInGameObjs(bool on) {

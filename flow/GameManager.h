@@ -25,6 +25,8 @@ class Prefs;
 namespace plimo {
 
 class Frog;
+class Moon;
+class ToggleObjects;
 class CameraFollow;
 class BackgroundScrollDown;
 
@@ -36,6 +38,7 @@ public:
 
     static constexpr float SLOW_MOTION_FACTOR = 0.05f;         // time scale while aiming
     static constexpr float ENDING_SLOW_MOTION_FACTOR = 0.25f;  // first second of the ending
+    static constexpr double WS_ENDING = 1.0;                     // (real seconds) of that slow motion
     static constexpr float ZERO_SCALE_FACTOR = 0.0f;           // paused
     static constexpr float ORIGIN_SCALE_FACTOR = 1.0f;         // normal speed
     static constexpr float FIXED_TIME_OFFSET = 0.02f;          // physics step at normal speed (s)
@@ -45,7 +48,6 @@ public:
     static constexpr int BG_CHANGE_INTERVAL = 5;   // stages per background colour set
     static constexpr int BG_CHANGE_PERIOD = 12;    // number of colour sets
     static constexpr int TUTORIAL_STAGE_MAX = 10;
-    static constexpr const char* MOON_LOBBY_IDLE = "lobby_idle";
 
     // ---- stage assembly ----
     enum class PatternType { EASY = 0, NORMAL = 1, HARD = 2, FEVER = 3, START = 4 };
@@ -82,6 +84,8 @@ public:
     Frog* frog = nullptr;
     CameraFollow* cam = nullptr;
     BackgroundScrollDown* bgScroll = nullptr;
+    Moon* moon = nullptr;
+    ToggleObjects* toggle = nullptr;  // the starting point
     host::Object* playObj = nullptr;
     host::Object* addtionUi = nullptr;
     host::Object* dieParticle = nullptr;
@@ -178,6 +182,8 @@ private:
     void EnterStageClear();
     void EnterDefault();
     void InitializeSettings();
+    void StageClearProcess();
+    host::Routine ToggleEndingSlowMotion();
     void SetTimeScale(float scale, float fixedStep);
     void SelectPattern(std::vector<const host::Object*>& selected, PatternType type);
     void Place(const host::Object& templ, PatternType type, int slot, bool mirrored);

@@ -22,7 +22,7 @@
 
 namespace host {
 
-enum class Ease { LINEAR, SMOOTH, OUT, IN, STEP };
+enum class Ease { LINEAR, SMOOTH, OUT, IN, STEP, BACK, BOUNCE };
 
 struct AnimKey {
     float t;  // normalized time 0..1 within the state
@@ -40,6 +40,7 @@ struct AnimTrack {
 struct AnimHook {
     float t;
     std::string name;
+    int arg = 0;  // handed to handlers that take a number (e.g. which state to play)
 };
 
 struct AnimState {
@@ -54,6 +55,9 @@ struct AnimTransition {
     std::string from;     // state name, or "*" for any state
     std::string trigger;  // empty: taken when `from` ends (non-looping states)
     std::string to;
+    // Seconds over which the new state's tracks take over from the pose the
+    // old one left (0: at once). Triggers set meanwhile wait for the blend's end.
+    float blend = 0;
 };
 
 struct AnimatorController {
@@ -83,9 +87,13 @@ public:
     const std::string& CurrentStateName() const;
     bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
     float NormalizedTime() const;  // grows past 1 as a state keeps playing
+    bool IsBlending() const { return blendTime_ < blendLength_; }
 
     // Hook names call these, in the order they were added.
-    void OnHook(const std::string& name, std::function<void()> fn) { hooks_[name].push_back(std::move(fn)); }
+    void OnHook(const std::string& name, std::function<void()> fn) {
+        hooks_[name].push_back([f = std::move(fn)](int) { f(); });
+    }
+    void OnHook(const std::string& name, std::function<void(int)> fn) { hooks_[name].push_back(std::move(fn)); }
 
     // Advances by `dt` game seconds: transitions, time, hooks, tracks.
     void Advance(float dt);
@@ -93,15 +101,20 @@ public:
     void OnEnable() override;
 
 private:
-    void Enter(int state);
+    void Enter(int state, float blend = 0);
     void Apply();
+    Object* Target(const std::string& path);
+    static float Read(Object& target, const std::string& property);
     void FireHooks(float from, float to);
 
     int state_ = -1;
     float time_ = 0;  // seconds in the current state
     std::set<std::string> triggers_;
-    std::map<std::string, std::vector<std::function<void()>>> hooks_;
+    std::map<std::string, std::vector<std::function<void(int)>>> hooks_;
+    void Call(const AnimHook& h);
     std::map<std::string, Object*> targets_;
+    float blendTime_ = 0, blendLength_ = 0;
+    std::vector<float> blendFrom_;  // per track of the current state: the value it blends from
 };
 
 }  // namespace host

@@ -333,6 +333,43 @@ void Physics::UntrackStatic(Collider2D* c) { std::erase(statics_, c); }
 void Physics::Forget(Collider2D* c) {
     for (auto& e : listener_->events)
         if (e.a == c || e.b == c) e.a = e.b = nullptr;
+    std::erase_if(kinematicOverlaps_, [c](const auto& p) { return p.first == c || p.second == c; });
+}
+
+void Physics::FindKinematicOverlaps() {
+    // Triggers a kinematic body with full contacts touches on bodies Box2D
+    // never pairs it with (static and kinematic ones), found by shape tests.
+    std::set<std::pair<Collider2D*, Collider2D*>> now;
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->useFullKinematicContacts || rb->type_ != BodyType::KINEMATIC || !rb->body_->IsEnabled()) continue;
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+            Collider2D* mine = ColliderOf(f);
+            if (!mine) continue;
+            struct Q : b2QueryCallback {
+                b2Fixture* self;
+                std::vector<b2Fixture*> hits;
+                bool ReportFixture(b2Fixture* g) override {
+                    if (g->GetBody() == self->GetBody() || g->GetBody()->GetType() == b2_dynamicBody) return true;
+                    if (!g->IsSensor() && !self->IsSensor()) return true;  // only triggers are reported
+                    if (b2TestOverlap(self->GetShape(), 0, g->GetShape(), 0, self->GetBody()->GetTransform(),
+                                      g->GetBody()->GetTransform()))
+                        hits.push_back(g);
+                    return true;
+                }
+            } q;
+            q.self = f;
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, rb->body_->GetTransform(), 0);
+            world_->QueryAABB(&q, box);
+            for (b2Fixture* g : q.hits)
+                if (Collider2D* other = ColliderOf(g)) now.insert({mine, other});
+        }
+    }
+    for (const auto& p : now)
+        if (!kinematicOverlaps_.count(p)) listener_->events.push_back({p.first, p.second, true, true, {}, {}});
+    for (const auto& p : kinematicOverlaps_)
+        if (!now.count(p)) listener_->events.push_back({p.first, p.second, false, true, {}, {}});
+    kinematicOverlaps_ = std::move(now);
 }
 
 void Physics::SyncToBodies() {
@@ -379,6 +416,7 @@ void Physics::Step(float dt) {
     auto t2 = std::chrono::steady_clock::now();
     profile_.stepMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
     SyncFromBodies();
+    FindKinematicOverlaps();
     Dispatch();
     profile_.contactsMs = MsSince(t2);
 }

@@ -8,6 +8,8 @@
 // static; where the game needs that case it asks for an overlap test.
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "host/Component.h"
@@ -93,8 +95,9 @@ public:
     float linearDrag = 0.0f;    // (1/s)
     float angularDrag = 0.05f;  // (1/s)
     bool freezeRotation = false;
-    // Only a flag here: Box2D cannot report kinematic-kinematic contacts, so
-    // the code that sets it runs its own overlap tests.
+    // A kinematic body normally meets only dynamic ones. With this set it also
+    // reports triggers it overlaps on static and kinematic bodies (Box2D makes no
+    // contacts between those, so the world tests the shapes itself each step).
     bool useFullKinematicContacts = false;
 
     // Settings changed after the body exists go through these.
@@ -181,11 +184,14 @@ private:
     void SyncToBodies();
     void SyncFromBodies();
     void Dispatch();
+    void FindKinematicOverlaps();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
+    // Trigger pairs found by FindKinematicOverlaps, kept to report begin and end once.
+    std::set<std::pair<Collider2D*, Collider2D*>> kinematicOverlaps_;
     PhysicsProfile profile_;
 };
 

@@ -45,21 +45,4 @@ void SkyBackdrop::Draw(host::Renderer& r) {
     }
 }
 
-void FrogEgg::Update() {
-    if (!frog || !whole) return;
-    bool hatched = frog->IsShowingFrog();
-    if (hatched && !hatched_) shellTime_ = 0;
-    hatched_ = hatched;
-    whole->visible = !hatched;
-    if (!shell) return;
-    if (!hatched) {
-        shell->visible = false;
-        return;
-    }
-    shellTime_ += ctx().clock->DeltaTime();
-    float a = 1 - shellTime_ / shellFade;
-    shell->visible = a > 0;
-    shell->color.a = host::Clamp01(a);
-}
-
 }  // namespace plimo

@@ -24,20 +24,4 @@ public:
     void Draw(host::Renderer& r) override;
 };
 
-// The egg the frog waits in; it breaks open when the frog hatches and its
-// shell fades away.
-class FrogEgg : public host::Component {
-public:
-    class Frog* frog = nullptr;
-    host::SpriteRenderer* whole = nullptr;
-    host::SpriteRenderer* shell = nullptr;
-    float shellFade = 0.7f;  // (game seconds)
-
-    void Update() override;
-
-private:
-    bool hatched_ = false;
-    float shellTime_ = 0;
-};
-
 }  // namespace plimo

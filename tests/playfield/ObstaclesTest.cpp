@@ -179,8 +179,8 @@ TEST_F(ObstacleTest, TheGoalLineClearsOnceAndNotWhenDeadOrInEndless) {
     EXPECT_EQ(gm.SelectedStage(), stage + 1);
 
     // A hazard on the line itself: dead first, so no clear.
-    gm.SetStateByIdx(1);
-    Frames(2);
+    gm.SetStateByIdx(0);
+    test::StartStage(*game, gm.SelectedStage());
     test::Fling(*game, 150);
     host::Object& hazard = Trigger("Spikes", {0, goal->Position().y}, {14, 1});
     hazard.AddComponent<Death>();
@@ -194,8 +194,7 @@ TEST_F(ObstacleTest, TheGoalLineClearsOnceAndNotWhenDeadOrInEndless) {
     // Endless mode never clears a stage.
     hazard.SetActive(false);
     gm.SetEndlessMode(true);
-    gm.SetStateByIdx(1);
-    Frames(2);
+    test::StartStage(*game, gm.SelectedStage());
     test::Fling(*game, 150);
     frog.object().SetPosition({0, goal->Position().y, 0});
     Frames(2);

@@ -1,0 +1,149 @@
+// The Moon, the egg it keeps at the start of a run, and the starting point the
+// egg rests on. The stage-clear texts and the continue button are part of the
+// screens and are wired to the Moon there.
+
+#include "app/Game.h"
+#include "app/GameParts.h"
+#include "flow/GameManager.h"
+#include "flow/ToggleObjects.h"
+#include "host/Animator.h"
+#include "host/Drawable.h"
+#include "host/Log.h"
+#include "host/Particles.h"
+#include "host/Physics.h"
+#include "playfield/Frog.h"
+#include "playfield/Moon.h"
+#include "playfield/MoonArt.h"
+#include "playfield/SceneryArt.h"
+
+namespace plimo {
+
+using host::Color;
+using host::Vec2;
+
+void Game::BuildMoon(host::Object& camObj) {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+    GameManager& gm = *gm_;
+    std::string error;
+    auto controller = [&](const char* name) {
+        auto c = host::AnimatorController::Load(contentDir_ + "/animations/" + name + ".json", error);
+        if (!c) host::Log("Animation: ", error);
+        return c;
+    };
+    auto sprite = [&](host::Object& o, const host::Image& img, float size, int layer) -> host::SpriteRenderer& {
+        auto& sr = o.AddComponent<host::SpriteRenderer>();
+        sr.texture = MakeTex(e, img, keep_);
+        sr.size = {size, size};
+        sr.layer = layer;
+        return sr;
+    };
+
+    // The starting point: the hill at the bottom of every stage.
+    host::Object& start = s.Create("StartingPoint");
+    start.SetPosition({0, -3.0f, 0});
+    host::Object& ground = start.AddChild("Ground");
+    auto& hill = ground.AddComponent<host::SpriteRenderer>();
+    hill.texture = MakeTex(e, scenery::Hill(Px(12), Px(4)), keep_);
+    hill.size = {12, 4};
+    hill.pivot = {0.5f, 0};  // it grows and shrinks from the ground up
+    hill.layer = LAYER_SCENERY;
+    auto& startAnim = start.AddComponent<host::Animator>();
+    startAnim.controller = controller("starting_point");
+    auto& toggle = start.AddComponent<ToggleObjects>();
+    toggle.startingObj = &start;
+    toggle.anim = &startAnim;
+    startingPoint_ = &toggle;
+
+    // Where the Moon waits for the frog at the end of a stage: carried by the
+    // camera, a little above the middle of the view.
+    host::Object& point = camObj.AddChild("MoonPoint");
+    point.transform().localPosition = {0, 3.0f, 10};
+
+    host::Object& moonObj = s.Create("Moon");
+    moonObj.SetPosition(Moon::initPos);
+    auto& trigger = moonObj.AddComponent<host::CircleCollider2D>();
+    trigger.isTrigger = true;
+    trigger.radius = 1.4f;
+    trigger.SetEnabled(false);  // only open while it receives the frog
+
+    // The character: halo, disc and a face per mood (cross-faded by the animations).
+    host::Object& body = moonObj.AddChild("Body");
+    constexpr float DISC = 4.2f;
+    auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(DISC * 1.6f)), DISC * 1.6f, LAYER_SCENERY + 5);
+    glow.color.a = 0;
+    sprite(body.AddChild("Disc"), moonart::Disc(Px(DISC)), DISC, LAYER_PLAY - 4);
+    const std::pair<const char*, moonart::Mood> faces[] = {{"FaceCalm", moonart::Mood::CALM},
+                                                          {"FaceOpen", moonart::Mood::OPEN},
+                                                          {"FaceHappy", moonart::Mood::HAPPY},
+                                                          {"FaceSleepy", moonart::Mood::SLEEPY}};
+    for (const auto& [name, mood] : faces) {
+        auto& f = sprite(body.AddChild(name), moonart::Face(mood, Px(DISC)), DISC, LAYER_PLAY - 3);
+        f.color.a = mood == moonart::Mood::CALM ? 1.0f : 0.0f;
+    }
+    host::Object& sparkles = moonObj.AddChild("Sparkles");
+    auto& sp = sparkles.AddComponent<host::ParticleSystem>();
+    sp.texture = MakeTex(e, scenery::Particle("star", Px(0.6f)), keep_);
+    sp.layer = LAYER_AIM;
+    sp.settings.loop = true;
+    sp.settings.duration = 1;
+    sp.settings.burst = 14;
+    sp.settings.rate = 16;
+    sp.settings.radius = 2.3f;
+    sp.settings.lifetime = {0.6f, 1.2f};
+    sp.settings.speed = {0.3f, 1.4f};
+    sp.settings.size = {0.25f, 0.55f};
+    sp.settings.sizeEnd = 0.1f;
+    sp.settings.colorStart = Color::Rgb8(0xff, 0xf3, 0x9a);
+    sp.settings.colorEnd = Color{1, 1, 0.85f, 0};
+    sparkles.SetActive(false);
+
+    // The egg, at the frog's starting place below the Moon's home.
+    host::Object& egg = moonObj.AddChild("Egg");
+    egg.transform().localPosition = {0, Frog::INIT_POS.y - 0.05f - Moon::initPos.y, 0};
+    host::Object& ring = egg.AddChild("RingLight");
+    auto& ringSprite = sprite(ring, moonart::Ring(Px(2.6f)), 2.6f, LAYER_PLAY - 2);
+    ringSprite.color.a = 0.8f;
+    ring.SetActive(false);
+    sprite(egg.AddChild("Whole"), scenery::Egg(Px(1.6f), false), 1.6f, LAYER_PLAY);
+    // The broken halves sit in front of the frog, which climbs out between them.
+    sprite(egg.AddChild("Top"), moonart::EggTop(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Bottom"), scenery::ShellBottom(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
+    host::Object& burst = egg.AddChild("Burst");
+    auto& bp = burst.AddComponent<host::ParticleSystem>();
+    bp.texture = MakeTex(e, moonart::ShellBit(Px(0.4f)), keep_);
+    bp.layer = LAYER_FROG + 2;
+    bp.settings.burst = 12;
+    bp.settings.duration = 0.1f;
+    bp.settings.shape = host::ParticleSettings::Shape::CONE;
+    bp.settings.radius = 0.3f;
+    bp.settings.direction = 90;
+    bp.settings.spread = 150;
+    bp.settings.lifetime = {0.5f, 0.9f};
+    bp.settings.speed = {2.5f, 5.5f};
+    bp.settings.size = {0.16f, 0.3f};
+    bp.settings.sizeEnd = 0.6f;
+    bp.settings.spin = {-540, 540};
+    bp.settings.colorStart = Color{1, 1, 1, 1};
+    bp.settings.colorEnd = Color{1, 1, 1, 0};
+    bp.settings.gravity = 14;
+    burst.SetActive(false);
+
+    auto& anim = moonObj.AddComponent<host::Animator>();
+    anim.controller = controller("moon");
+    auto& moon = moonObj.AddComponent<Moon>();
+    moon.anim = &anim;
+    moon.startingObjAnim = &startAnim;
+    moon.moonPoint = &point;
+    moon.moonParticle = &sparkles;
+    moon.ringLight = &ring;
+    moon.hatchBurst = &burst;
+    moon.gm = &gm;
+    moon_ = &moon;
+
+    frog_->moonGrowPoint = &point;
+    gm.moon = &moon;
+    gm.toggle = &toggle;
+}
+
+}  // namespace plimo
