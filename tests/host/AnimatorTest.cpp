@@ -82,6 +82,43 @@ TEST_F(AnimatorTest, AnUntakenTriggerWaitsForAStateThatTakesIt) {
     EXPECT_TRUE(anim.HasTrigger("nothing-takes-this"));
 }
 
+TEST_F(AnimatorTest, ABlendEasesFromThePoseLeftAndItsTriggersWaitForItsEnd) {
+    std::string err;
+    anim.controller = AnimatorController::Parse(R"({
+      "default": "low",
+      "states": [
+        {"name": "low", "length": 1, "loop": true, "tracks": [{"property": "y", "keys": [[0, 0], [1, 0]]}]},
+        {"name": "high", "length": 0.6, "loop": true, "tracks": [{"property": "y", "keys": [[0, 10], [1, 10]]}],
+         "hooks": [{"at": 0.5, "name": "Pick", "arg": 3}]},
+        {"name": "side", "length": 1, "loop": true, "tracks": [{"property": "x", "keys": [[0, 5], [1, 5]]}]}
+      ],
+      "transitions": [
+        {"from": "low", "trigger": "up", "to": "high", "blend": 0.4},
+        {"from": "*", "trigger": "side", "to": "side"}
+      ]})", "blend.json", err);
+    ASSERT_TRUE(anim.controller) << err;
+    anim.Play("low");
+    int picked = -1;
+    anim.OnHook("Pick", std::function<void(int)>([&](int i) { picked = i; }));
+    anim.SetTrigger("up");
+    Frames(1);  // entered, 0.1 s of a 0.4 s blend
+    EXPECT_EQ(anim.CurrentStateName(), "high");
+    EXPECT_TRUE(anim.IsBlending());
+    float y = obj.transform().localPosition.y;
+    EXPECT_GT(y, 0.0f);
+    EXPECT_LT(y, 5.0f);
+    anim.SetTrigger("side");  // during the blend: waits
+    Frames(2);
+    EXPECT_EQ(anim.CurrentStateName(), "high");
+    EXPECT_GT(obj.transform().localPosition.y, y);
+    Frames(1);  // the blend ends this frame
+    EXPECT_FLOAT_EQ(obj.transform().localPosition.y, 10.0f);
+    EXPECT_FALSE(anim.IsBlending());
+    Frames(1);
+    EXPECT_EQ(anim.CurrentStateName(), "side");  // the waiting trigger is taken now
+    EXPECT_EQ(picked, 3);  // the hook at half time carried its number
+}
+
 TEST(AnimatorControllerTest, ErrorsNameTheFileAndField) {
     struct Case {
         const char* json;
@@ -96,6 +133,11 @@ TEST(AnimatorControllerTest, ErrorsNameTheFileAndField) {
          "states[0].tracks[0].keys"},
         {R"({"states": [{"name": "a"}], "transitions": [{"trigger": "t", "to": "b"}]})", "transitions[0].to"},
         {R"({"states": [{"name": "a"}], "default": "zzz"})", "frog.json: default"},
+        {R"({"states": [{"name": "a", "tracks": [{"property": "x", "ease": "wobbly", "keys": [[0,1]]}]}]})",
+         "states[0].tracks[0].ease"},
+        {R"({"states": [{"name": "a"}], "transitions": [{"trigger": "t", "to": "a", "blend": -1}]})",
+         "transitions[0].blend"},
+        {R"({"states": [{"name": "a", "hooks": [{"name": "h", "arg": "x"}]}]})", "states[0].hooks[0].arg"},
     };
     for (auto& c : cases) {
         std::string err;
@@ -105,7 +147,7 @@ TEST(AnimatorControllerTest, ErrorsNameTheFileAndField) {
 }
 
 TEST(AnimatorControllerTest, ShippedControllersLoad) {
-    for (const char* name : {"frog", "aim_hint"}) {
+    for (const char* name : {"frog", "aim_hint", "coin", "creeper", "goal", "jumpblock", "moon", "starting_point"}) {
         std::string err;
         auto c = AnimatorController::Load(std::string(PLIMO_CONTENT_DIR) + "/animations/" + name + ".json", err);
         EXPECT_NE(c, nullptr) << err;

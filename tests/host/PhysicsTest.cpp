@@ -14,9 +14,10 @@ namespace {
 
 struct Recorder : Component {
     std::vector<Collision> hits;
-    std::vector<std::string> triggers;
+    std::vector<std::string> triggers, exits;
     void OnCollisionEnter(const Collision& c) override { hits.push_back(c); }
     void OnTriggerEnter(Collider2D& other) override { triggers.push_back(other.object().name); }
+    void OnTriggerExit(Collider2D& other) override { exits.push_back(other.object().name); }
 };
 
 struct PhysicsTest : ::testing::Test {
@@ -83,6 +84,32 @@ TEST_F(PhysicsTest, TriggersReportToBothSidesAndADisabledColliderIsGone) {
     floor.GetComponent<BoxCollider2D>()->SetEnabled(false);
     Run(60);
     EXPECT_LT(ball.Position().y, -3);  // with the floor switched off it falls through
+}
+
+TEST_F(PhysicsTest, AKinematicBodyWithFullContactsMeetsStaticTriggersOnce) {
+    // Moved by code through a trigger with no body of its own (as the frog
+    // flies into the Moon): one enter and one exit, and without the setting none.
+    for (bool full : {true, false}) {
+        Object& mover = Ball({0, -4}, 0.3f);
+        auto* rb = mover.GetComponent<Rigidbody2D>();
+        rb->SetBodyType(BodyType::KINEMATIC);
+        rb->useFullKinematicContacts = full;
+        Object& zone = Box("zone", {0, 0}, {2, 2}, true);
+        auto& zoneRec = zone.AddComponent<Recorder>();
+        auto& moverRec = mover.AddComponent<Recorder>();
+        s.FinishLoading();
+        for (int i = 0; i <= 40; ++i) {
+            mover.SetPosition({0, -4 + i * 0.2f, 0});
+            Run(1);
+        }
+        std::vector<std::string> once{"zone"}, none;
+        EXPECT_EQ(moverRec.triggers, full ? once : none) << full;
+        EXPECT_EQ(moverRec.exits, full ? once : none) << full;
+        EXPECT_EQ(zoneRec.triggers.size(), full ? 1u : 0u) << full;
+        s.Destroy(mover);
+        s.Destroy(zone);
+        Run(1);
+    }
 }
 
 TEST_F(PhysicsTest, MovingATransformMovesItsBodyAndNotSimulatedHangsStill) {
