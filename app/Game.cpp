@@ -10,6 +10,7 @@
 #include "flow/UiArt.h"
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "playfield/AimTint.h"
@@ -104,6 +105,11 @@ Game::Game(const GameOptions& o) {
 
     if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
         host::Log("No font: texts will not show.");
+    localization_ = std::make_unique<host::Localization>();
+    std::string textError;
+    if (!localization_->Load(contentDir_ + "/texts", textError))
+        host::Log("Texts: ", textError, "; screens show their terms.");
+    engine_->ctx.localization = localization_.get();
     PlayTuning tuning = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
@@ -121,6 +127,7 @@ Game::Game(const GameOptions& o) {
 Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
+    engine_->ctx.localization = nullptr;
     keep_.clear();
     frogArt_.reset();
     patternArt_.reset();
@@ -367,6 +374,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
+    gm.localization = localization_.get();
     gm.soundEffects = soundClips_;
     frog.gm = &gm;
     cameraFollow_->gm = &gm;
@@ -439,133 +447,6 @@ void Game::BuildStage(host::Object& camObj) {
     dead.AddComponent<Death>();
 }
 
-namespace {
-
-ui::Text& AddText(host::Object& o, const std::string& text, float size, Color color, float outline = 0) {
-    auto& t = o.AddComponent<ui::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.outline = outline;
-    t.outlineColor = Color::Rgb8(0x1c, 0x3d, 0x5a, 0xd0);
-    return t;
-}
-
-}  // namespace
-
-void Game::BuildScreens() {
-    host::Engine& e = *engine_;
-    host::Scene& s = *e.scene;
-    GameManager& gm = *gm_;
-
-    host::Object& canvasObj = s.Create("UICanvas");
-    canvas_ = &canvasObj.AddComponent<ui::Canvas>();
-    ui::RectOf(canvasObj);
-
-    // Interface art at the pixels it covers (reference units times the canvas and output scales).
-    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->OutputScale() : 0.5f);
-    auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
-    const Color greenTop = Color::Rgb8(0x7d, 0xe0, 0x5c), greenBottom = Color::Rgb8(0x2f, 0xa8, 0x3d);
-    auto playTex = MakeTex(e, uiart::RoundButton(U(300), greenTop, greenBottom, uiart::Icon::PLAY), keep_);
-    auto resumeTex = MakeTex(e, uiart::RoundButton(U(240), greenTop, greenBottom, uiart::Icon::PLAY), keep_);
-    auto pauseTex = MakeTex(e, uiart::RoundButton(U(150), Color::Rgb8(0xff, 0xd1, 0x5c), Color::Rgb8(0xf5, 0x9e, 0x1b),
-                                                  uiart::Icon::PAUSE), keep_);
-    auto homeTex = MakeTex(e, uiart::RoundButton(U(240), Color::Rgb8(0x6e, 0xc6, 0xff), Color::Rgb8(0x2f, 0x7f, 0xd8),
-                                                 uiart::Icon::HOME), keep_);
-    auto cardTex = MakeTex(e, uiart::Card(U(760), U(660), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xc8, 0x57)), keep_);
-    auto pillTex = MakeTex(e, uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}), keep_);
-
-    auto makeButton = [&](host::Object& parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, float size,
-                          host::TexturePtr tex) -> ui::Button& {
-        host::Object& o = ui::MakeElement(parent, name, aMin, aMax, pos, {size, size});
-        auto& img = o.AddComponent<ui::Image>();
-        img.texture = tex;
-        return o.AddComponent<ui::Button>();
-    };
-
-    // Main menu: a full-screen catcher so that taps on the menu never reach the play field.
-    host::Object& menu = ui::MakeElement(canvasObj, "MainMenu", {0, 0}, {1, 1}, {}, {});
-    auto& menuCatcher = menu.AddComponent<ui::Image>();
-    menuCatcher.color = Color{0, 0, 0, 0};
-    host::Object& title = ui::MakeElement(menu, "Title", {0.5f, 1}, {0.5f, 1}, {0, -430}, {900, 260});
-    AddText(title, "Plimo", 230, Color::Rgb8(0xff, 0xff, 0xff), 14);
-    host::Object& tagline = ui::MakeElement(menu, "Tagline", {0.5f, 1}, {0.5f, 1}, {0, -610}, {900, 90});
-    AddText(tagline, "Fling the frog to the Moon!", 54, Color::Rgb8(0xff, 0xff, 0xff), 6);
-    host::Object& menuStage = ui::MakeElement(menu, "MainMenuStage", {0.5f, 0}, {0.5f, 0}, {0, 560}, {420, 96});
-    menuStage.AddComponent<ui::Image>().texture = pillTex;
-    menuStage.GetComponent<ui::Image>()->raycastTarget = false;
-    gm.mainMenuStageText = &AddText(menuStage, "STAGE 1", 56, Color{1, 1, 1, 1});
-    auto& play = makeButton(menu, "play", {0.5f, 0}, {0.5f, 0}, {0, 800}, 300, playTex);
-    // Play goes on from the highest stage unlocked.
-    play.AddListener([&gm] {
-        gm.SetSelectedStage(gm.CurrStage());
-        gm.SetStateByIdx(static_cast<int>(PlayerState::READY));
-    });
-
-    // In game: the pause button and the stage label; the play field stays tappable.
-    host::Object& ingame = ui::MakeElement(canvasObj, "InGame", {0, 0}, {1, 1}, {}, {});
-    host::Object& stage = ui::MakeElement(ingame, "StageText", {0.5f, 1}, {0.5f, 1}, {0, -110}, {420, 96});
-    auto& stageBg = stage.AddComponent<ui::Image>();
-    stageBg.texture = pillTex;
-    stageBg.raycastTarget = false;
-    gm.stageText = &AddText(stage, "STAGE 1", 54, Color{1, 1, 1, 1});
-    auto& pause = makeButton(ingame, "pause", {1, 1}, {1, 1}, {-110, -110}, 150, pauseTex);
-    pause.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
-    gm.pauseButton = &pause;
-    host::Object& addition = ui::MakeElement(ingame, "AddtionUi", {0.5f, 0}, {0.5f, 0}, {0, 150}, {900, 90});
-    AddText(addition, "Drag down, let go to jump!", 50, Color{1, 1, 1, 1}, 5);
-    gm.addtionUi = &addition;
-
-    // Pause: dims the play field and holds the player's two ways on.
-    host::Object& pausePanel = ui::MakeElement(canvasObj, "Pause", {0, 0}, {1, 1}, {}, {});
-    auto& dim = pausePanel.AddComponent<ui::Image>();
-    dim.color = Color{0.05f, 0.1f, 0.2f, 0.55f};
-    host::Object& card = ui::MakeElement(pausePanel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 660});
-    card.AddComponent<ui::Image>().texture = cardTex;
-    host::Object& pausedTitle = ui::MakeElement(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 140});
-    AddText(pausedTitle, "Paused", 110, Color::Rgb8(0xf5, 0x8f, 0x1b));
-    auto& resume = makeButton(card, "resume", {0.5f, 0}, {0.5f, 0}, {-150, 210}, 240, resumeTex);
-    resume.AddListener([&gm] { gm.DelayedResume(); });
-    auto& home = makeButton(card, "home", {0.5f, 0}, {0.5f, 0}, {150, 210}, 240, homeTex);
-    home.AddListener([&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::DEFAULT)); });
-
-    // Stage clear: the texts fade in once the Moon has swallowed the frog; the
-    // continue button sends the Moon back down to the next stage.
-    host::Object& clearPanel = ui::MakeElement(canvasObj, "StageClear", {0, 0}, {1, 1}, {}, {});
-    host::Object& clearTexts = ui::MakeElement(clearPanel, "Texts", {0, 0}, {1, 1}, {}, {});
-    host::Object& clearTitle = ui::MakeElement(clearTexts, "Title", {0.5f, 1}, {0.5f, 1}, {0, -300}, {1000, 200});
-    auto& clearTitleText = AddText(clearTitle, "Stage Clear!", 150, Color::Rgb8(0xff, 0xe2, 0x5c), 12);
-    host::Object& clearLabel = ui::MakeElement(clearTexts, "Label", {0.5f, 1}, {0.5f, 1}, {0, -960}, {700, 100});
-    auto& clearLabelText = AddText(clearLabel, "STAGE", 64, Color{1, 1, 1, 1}, 6);
-    host::Object& clearNumber = ui::MakeElement(clearTexts, "ClearedStage", {0.5f, 1}, {0.5f, 1}, {0, -1080}, {700, 150});
-    auto& clearNumberText = AddText(clearNumber, "1", 130, Color{1, 1, 1, 1}, 10);
-    auto& next = makeButton(clearTexts, "continue", {0.5f, 0}, {0.5f, 0}, {0, 330}, 260, resumeTex);
-    next.interactable = false;
-    for (ui::Text* t : {&clearTitleText, &clearLabelText, &clearNumberText}) t->color.a = 0;
-    clearTexts.SetActive(false);
-    Moon* moon = moon_;
-    next.AddListener([moon] { moon->OnContinueClicked(); });
-    moon_->toggleUI = &clearTexts;
-    moon_->clearedStageText = &clearNumberText;
-    moon_->texts = {&clearTitleText, &clearLabelText, &clearNumberText};
-    moon_->continueButton = &next;
-
-    gm.toggleUI[static_cast<int>(UIState::STAGECLEAR)] = &clearPanel;
-    clearPanel.SetActive(false);
-    gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
-    gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
-    gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
-    ingame.SetActive(false);
-    pausePanel.SetActive(false);
-
-    host::Object& cpmObj = s.Create("CrossPlatformManager");
-    cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
-    cpm_->gm = &gm;
-    cpm_->cancelOrPauseButtons = {&pause, &resume, &next};
-    cpm_->quitApplication = [this] { Quit(); };
-    cameraFollow_->platform = cpm_;
-}
-
 void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }
 
 void Game::SetFocus(bool hasFocus) {
@@ -578,14 +459,28 @@ void Game::Quit() {
     if (gm_) gm_->OnApplicationQuit();
 }
 
+std::vector<ui::Button*> Game::ClickableButtons() const {
+    // Topmost canvas first; a button under an element of a higher canvas is covered.
+    std::vector<ui::Button*> out;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        for (ui::Button* b : canvases_[i]->ClickableButtons()) {
+            Vec2 at = b->object().GetComponent<ui::RectTransform>()->ScreenRect().Center();
+            bool covered = false;
+            for (size_t k = 0; k < i && !covered; ++k) covered = canvases_[k]->Raycast(at) != nullptr;
+            if (!covered) out.push_back(b);
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> Game::ClickableButtonNames() const {
     std::vector<std::string> names;
-    for (ui::Button* b : canvas_->ClickableButtons()) names.push_back(b->object().name);
+    for (ui::Button* b : ClickableButtons()) names.push_back(b->object().name);
     return names;
 }
 
 ui::Button* Game::FindClickableButton(const std::string& name) const {
-    for (ui::Button* b : canvas_->ClickableButtons())
+    for (ui::Button* b : ClickableButtons())
         if (b->object().name == name) return b;
     return nullptr;
 }

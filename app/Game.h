@@ -11,6 +11,7 @@
 
 #include "host/Engine.h"
 #include "host/Prefs.h"
+#include "host/Tween.h"
 #include "host/ui/Ui.h"
 
 namespace plimo {
@@ -24,6 +25,11 @@ class Wall;
 class SoundManager;
 class ObjectPoolManager;
 class Moon;
+}
+namespace host {
+class Localization;
+}
+namespace plimo {
 class ToggleObjects;
 struct EffectTemplates;
 
@@ -80,6 +86,7 @@ public:
     nlohmann::json Dump() const;
     // Names of every button a tap could click now.
     std::vector<std::string> ClickableButtonNames() const;
+    std::vector<host::ui::Button*> ClickableButtons() const;
     host::ui::Button* FindClickableButton(const std::string& name) const;
 
 private:
@@ -104,6 +111,11 @@ private:
     CameraFollow* cameraFollow_ = nullptr;
     CrossPlatformManager* cpm_ = nullptr;
     host::ui::Canvas* canvas_ = nullptr;
+    std::vector<host::ui::Canvas*> canvases_;  // topmost first
+    host::ui::Button* endlessButton_ = nullptr;
+    std::vector<host::Object*> heartFull_;
+    host::Tween starBoxSequence_;
+    std::unique_ptr<host::Localization> localization_;
     Wall* wall_ = nullptr;
     SoundManager* sound_ = nullptr;
     ObjectPoolManager* pool_ = nullptr;

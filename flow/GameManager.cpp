@@ -1,5 +1,12 @@
 #include "flow/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "flow/ProgressWidgets.h"
+#include "flow/ToggleObjects.h"
+#include "host/Localization.h"
+
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Input.h"
@@ -10,7 +17,6 @@
 #include "host/Timers.h"
 #include "playfield/BackgroundScrollDown.h"
 #include "playfield/CameraFollow.h"
-#include "flow/ToggleObjects.h"
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
@@ -34,6 +40,8 @@ void GameManager::Awake() {
     // The save file is not kept yet: a new player starts on stage 1.
     selectedStage_ = currStage;
     AddPatternsFromAssetBundles();
+    InitializeLanguage();
+    UpdateCurrStageProgress();
     bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (cam) {
         if (auto* c = cam->object().GetComponent<host::Camera>()) {
@@ -118,6 +126,7 @@ void GameManager::EnterPlaying() {
         // false, so that aim's release returns to normal speed.
         SetTimeScale(SLOW_MOTION_FACTOR, SLOW_MOTION_FACTOR * FIXED_TIME_OFFSET);
         isRestartFromDeathPoint = false;
+        GameOverUIInitialize();
     }
 }
 
@@ -175,6 +184,15 @@ void GameManager::EnterGameOver() {
         dieParticle->SetPosition(frog->object().Position());
         dieParticle->SetActive(true);
     }
+    if (progressBar[1]) progressBar[1]->fillAmount = stageProgress;
+    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(stageProgress * 100))) + "%";
+    if (stageText_gameover) {
+        if (IsEndlessMode())
+            stageText_gameover->text = host::FormatText(Term("EndlessStageDescription"), {std::to_string(EndlessStage())});
+        else
+            stageText_gameover->text = std::to_string(SelectedStage()) + "/" +
+                                       std::to_string(static_cast<int>(std::ceil(SelectedStage() * 0.1)) * 10);
+    }
     StopAllRoutines();
     ShowUI(UIState::GAMEOVER);
     PlaySfx(SoundType::GAME_OVER);
@@ -202,6 +220,15 @@ void GameManager::StageClearProcess() {
     isStageClear = true;
     isReady = false;
     StartRoutine(ToggleEndingSlowMotion());
+    if (stageClearStarObj) stageClearStarObj->SetActive(false);
+    if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->alpha = 0;
+    if (stageRewardView) stageRewardView->SetActive(false);
+    if (stageRewardTips) stageRewardTips->SetActive(false);
+    int calculated = prefs ? prefs->GetInt("GetSkinCalculateKey", 0) : 0;
+    if (stageRewardMustTip) {
+        stageRewardMustTip->SetTerm("StageClearMustGetSkinTip", {std::to_string(20 - calculated)});
+        stageRewardMustTip->object().SetActive(storedStageClearRewardSkin == 0);
+    }
 }
 
 host::Routine GameManager::ToggleEndingSlowMotion() {
@@ -212,6 +239,72 @@ host::Routine GameManager::ToggleEndingSlowMotion() {
     SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
     if (frog) frog->StageClear();
     co_await host::WaitSeconds(2.0);
+    ShowStageClearStars();
+    if (stageClearVideoCanvasGroup) {
+        // The reward ring fades in over a second and a half.
+        host::ui::CanvasGroup* g = stageClearVideoCanvasGroup;
+        StartRoutine([](host::ui::CanvasGroup* group, host::Clock* clock) -> host::Routine {
+            float t = 0;
+            while (t < 1.5f) {
+                t += clock->DeltaTime();
+                group->alpha = host::Clamp01(t / 1.5f);
+                co_await host::NextFrame();
+            }
+            group->alpha = 1;
+        }(g, ctx().clock));
+    }
+    if (stageClearVideoProgress) {
+        // Over the Moon: its screen point, as a point of the stage-clear area.
+        auto* ring = stageClearVideoProgress->object().GetComponent<host::ui::RectTransform>();
+        auto* area = stageClearRect ? stageClearRect->GetComponent<host::ui::RectTransform>() : nullptr;
+        if (ring && area && moonPoint && ctx().camera) {
+            host::Vec2 screen = ctx().camera->WorldToScreen(moonPoint->Position().xy());
+            host::ui::Canvas* canvas = area->canvas();
+            float k = canvas ? canvas->ScaleFactor() : 1;
+            host::Rect r = area->ScreenRect();
+            // Reference units from the area's centre, y up.
+            ring->anchoredPosition = {(screen.x - r.Center().x) / k, (r.Center().y - screen.y) / k};
+        }
+        int l = storedStageClearVideoProgress;
+        stageClearVideoProgress->SetProgress(static_cast<float>(l) / MaxStageClearVideoCount);
+        int m = std::clamp(l + 1, 0, MaxStageClearVideoCount);
+        storedStageClearVideoProgress = m;
+        stageClearVideoProgress->SetTarget(static_cast<float>(m) / MaxStageClearVideoCount);
+        if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = m > 4;
+        if (stageRewardTips) stageRewardTips->SetActive(m > 4);
+    }
+}
+
+void GameManager::ShowStageClearStars() {
+    if (stageClearStarObj) stageClearStarObj->SetActive(true);
+    starDrop_.Kill();
+    starSpin_.Kill();
+    if (tweener) {
+        starDrop_ = tweener->Sequence();
+        starSpin_ = tweener->Sequence();
+    }
+    // Awarded stars drop in one every 0.6 s from up and right, each spinning as it lands.
+    for (int i = 0; i < static_cast<int>(stageClearStarList.size()); ++i) {
+        host::Object* star = stageClearStarList[i];
+        star->SetActive(false);
+        if (i >= SelectedStageStarCount()) continue;
+        auto* rt = star->GetComponent<host::ui::RectTransform>();
+        if (!tweener || !rt) {
+            star->SetActive(true);
+            continue;
+        }
+        starDrop_.AppendCallback([star] { star->SetActive(true); });
+        starDrop_.AppendCallback([this] { PlaySfx(SoundType::COIN_0, 4); });
+        starDrop_.Append(host::Tween::MoveFrom(*rt, rt->anchoredPosition + host::Vec2{300, 300}, 0.6f));
+        for (int turn = 0; turn < 3; ++turn) starSpin_.Append(host::Tween::RotateBy(*star, 360, 0.2f));
+    }
+}
+
+int GameManager::StarsShown() const {
+    int n = 0;
+    if (!stageClearStarObj || !stageClearStarObj->ActiveInHierarchy()) return 0;
+    for (host::Object* s : stageClearStarList) n += s->ActiveSelf() ? 1 : 0;
+    return n;
 }
 
 void GameManager::EnterDefault() {
@@ -228,7 +321,11 @@ void GameManager::InitializeSettings() {
     isGameOver = isStageClear = isSlowMotion = isPaused = isLaunched = isRestartFromDeathPoint = false;
     SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
     stageProgress = 0;
-    if (stageText) stageText->text = IsEndlessMode() ? std::to_string(EndlessStage()) : "STAGE " + std::to_string(SelectedStage());
+    for (host::ui::Image* bar : progressBar)
+        if (bar) bar->fillAmount = 0;
+    if (progressText) progressText->text.clear();
+    UpdateCurrStageProgress();
+    RefreshStageText();
     if (endlessBestStageText) endlessBestStageText->text.clear();
     prevState = PlayerState::NONE;
     scrollDestPos_Y = 0;
@@ -237,7 +334,31 @@ void GameManager::InitializeSettings() {
     ResetPatterns();
     coinsCollected = 0;
     ResetDieParticle();
+    GameOverUIInitialize();
     StopAllRoutines();
+}
+
+void GameManager::RefreshStageText() {
+    if (!stageText) return;
+    if (IsEndlessMode()) stageText->SetTerm("EndlessStageDescription", {std::to_string(EndlessStage())});
+    else {
+        stageText->SetTerm("");
+        stageText->text = host::FormatText("{0} {1}", {Term("STAGE"), std::to_string(SelectedStage())});
+    }
+}
+
+GameManager::StageGroup GameManager::StageGroupFor(int selected, int curr) {
+    auto groupOf = [](int stage) { return static_cast<int>(std::ceil(stage * 0.1)) * 10; };
+    if (selected == 1) return {curr + 9, 0};
+    if (selected >= 2 && selected <= 9) return {groupOf(curr), PROGRESS_MULTIPLIER * (curr - 1)};
+    if (selected % 10 == 0) return {curr + 10, 0};
+    return {groupOf(curr), (curr % 10) * 0.1f};
+}
+
+void GameManager::UpdateCurrStageProgress() {
+    StageGroup g = StageGroupFor(SelectedStage(), currStage);
+    if (mainMenuStageText) mainMenuStageText->text = std::to_string(currStage) + "/" + std::to_string(g.groupEnd);
+    if (mainMenuStageProgress) mainMenuStageProgress->fillAmount = g.fill;
 }
 
 // ---- time and input ----------------------------------------------------------
@@ -271,6 +392,7 @@ host::Routine GameManager::ShowProgressBar() {
         float goalY = goalLine ? goalLine->Position().y : 0;
         if (frog && goalY > 0) stageProgress = frog->object().Position().y / goalY;
         if (cam && scrollDestPos_Y > 0) scrollProgress = (cam->object().Position().y - camStart) / scrollDestPos_Y;
+        if (progressBar[0]) progressBar[0]->fillAmount = stageProgress;
         co_await host::WaitSeconds(0.02);
     }
 }
@@ -321,22 +443,6 @@ void GameManager::PlaySfx(SoundType first, int count) {
     if (!sm) return;
     int pick = static_cast<int>(first) + (count > 1 ? ctx().random->Range(0, count) : 0);
     sm->Play(Sfx(static_cast<SoundType>(pick)));
-}
-
-// ---- screens -----------------------------------------------------------------
-
-void GameManager::ShowUI(UIState dest) {
-    if (levelEditMode) return;
-    int d = static_cast<int>(dest);
-    bool switchPanels = dest != UIState::GAMEOVER && dest != UIState::BUYCOINS;
-    // Screens that do not exist yet leave the current panels up.
-    if (switchPanels && d >= 0 && d < UI_STATE_COUNT && toggleUI[d]) {
-        for (int i = 0; i < UI_STATE_COUNT; ++i)
-            if (toggleUI[i]) toggleUI[i]->SetActive(i == d);
-    }
-    if (dest == UIState::INGAME && pauseButton) pauseButton->interactable = true;
-    if (dest == UIState::MAINMENU && tutorialAnim) tutorialAnim->SetActive(false);
-    currUIState_ = dest;
 }
 
 // ---- application -------------------------------------------------------------

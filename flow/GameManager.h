@@ -5,6 +5,7 @@
 // stage counters. Screens and play-field parts reach it through Instance().
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "flow/PlayerState.h"
 #include "host/Audio.h"
+#include "host/Tween.h"
 #include "host/Component.h"
 #include "host/ui/Ui.h"
 #include "playfield/MoonAnimation.h"
@@ -20,11 +22,16 @@
 
 namespace host {
 class Prefs;
+class Tweener;
+class Localization;
 }
 
 namespace plimo {
 
 class Frog;
+class Blur;
+class Fader;
+class CircleProgress;
 class Moon;
 class ToggleObjects;
 class CameraFollow;
@@ -48,6 +55,15 @@ public:
     static constexpr int BG_CHANGE_INTERVAL = 5;   // stages per background colour set
     static constexpr int BG_CHANGE_PERIOD = 12;    // number of colour sets
     static constexpr int TUTORIAL_STAGE_MAX = 10;
+    static constexpr const char* MOON_LOBBY_IDLE = "lobby_idle";
+    static constexpr double WS_CONTINUE = 1.0;         // (real seconds) before the continue message
+    static constexpr double GAMEOVER_DELAY = 2.0;      // (real seconds) from death to the game-over screen
+    static constexpr float CONTINUE_ALPHA = 0.7f;      // final alpha of the continue message and the dimmed offer
+    static constexpr float TUTORIAL_RESTART_PROGRESS = 0.5f;
+    static constexpr float TUTORIAL_RESTART_HEIGHT = 95;
+    static constexpr int STARS_PER_BOX = 20;
+    static constexpr int MaxStageClearVideoCount = 5;
+    static constexpr const char* USER_LANGUAGE = "UserLanguage";
 
     // ---- stage assembly ----
     enum class PatternType { EASY = 0, NORMAL = 1, HARD = 2, FEVER = 3, START = 4 };
@@ -96,6 +112,51 @@ public:
     host::ui::Text* endlessBestStageText = nullptr;
     host::ui::Text* mainMenuStageText = nullptr;
     std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
+    // Screens (blur, overlay messages, dots, the star-box badge).
+    Blur* blur = nullptr;
+    Blur* UIcamBlur = nullptr;
+    std::vector<host::ui::Canvas*> graphicRayCasters;
+    host::Object* UICanvas_screenOverlay = nullptr;
+    std::vector<host::Object*> UICanvas_screenOverlayMessages;
+    std::vector<host::Object*> notifications;
+    host::ui::Text* pauseTipText = nullptr;
+    host::Object* starBoxCountTipTrs = nullptr;
+    host::ui::Text* starBoxCanOpenCountText = nullptr;
+    host::ui::Text* starBoxStarProgressText = nullptr;
+    std::function<void(bool animate)> starBoxBadgeAnimation;  // plays (true) or pauses and rests (false) the badge
+    // Progress and stage texts.
+    std::array<host::ui::Image*, 2> progressBar{};  // [0] in game, [1] game over
+    host::ui::Text* progressText = nullptr;
+    host::ui::Text* stageText_gameover = nullptr;
+    host::ui::Image* mainMenuStageProgress = nullptr;
+    // Game over.
+    std::array<host::Object*, 2> gameoverUI{};  // [0] the revive offer, [1] the continue part
+    std::vector<host::ui::Image*> gameoverImg;
+    std::array<host::ui::Text*, 3> gameoverTexts{};
+    host::ui::Button* reviveButton = nullptr;
+    host::ui::Button* continueButton = nullptr;
+    Fader* fader = nullptr;
+    host::Tweener* tweener = nullptr;
+    // Stage clear.
+    host::Object* stageClearStarObj = nullptr;
+    std::vector<host::Object*> stageClearStarList;
+    CircleProgress* stageClearVideoProgress = nullptr;
+    host::ui::CanvasGroup* stageClearVideoCanvasGroup = nullptr;
+    host::Object* stageRewardView = nullptr;
+    host::Object* stageRewardTips = nullptr;
+    host::ui::Text* stageRewardMustTip = nullptr;
+    host::Object* moonPoint = nullptr;
+    host::Object* stageClearRect = nullptr;
+    // Languages.
+    std::vector<host::ui::Button*> languageButtons;
+    host::Localization* localization = nullptr;
+    // Whether a rewarded video could be shown now; none until ads exist.
+    std::function<bool()> isVideoReady;
+    // Values kept by the timed-values store once it exists; in memory until then.
+    int storedStageClearVideoProgress = 0;
+    int storedStageClearRewardSkin = 0;
+    int storedSpendStarCount = 0;
+    std::function<int()> allStarCount;  // every star earned (stage select); 0 until it exists
     host::Prefs* prefs = nullptr;
     bool levelEditMode = false;  // the level editor's switch
     // The effect clips, indexed by SoundType.
@@ -117,7 +178,11 @@ public:
     int SelectedStage() const { return selectedStage_; }
     void SetSelectedStage(int s) { selectedStage_ = s; }
     int SelectedStageStarCount() const { return selectedStageStarCount; }
-    void SetSelectedStageStarCount(int n) { selectedStageStarCount = n; }
+    void SetSelectedStageStarCount(int n) {
+        selectedStageStarCount = n;
+        if (onLivesChanged) onLivesChanged(n);
+    }
+    std::function<void(int)> onLivesChanged;  // the heart row
     bool IsEndlessMode() const { return isEndlessMode_; }
     void SetEndlessMode(bool on) { isEndlessMode_ = on; }
     int EndlessStage() const { return endlessStage_; }
@@ -144,6 +209,41 @@ public:
     bool IsDieParticleEnd() const;
     void ShowUI(UIState dest);
     void ShowUI(int idx) { ShowUI(static_cast<UIState>(idx)); }
+    void CancelUI();
+    void SetAdditionalUIState(bool isOn);
+    void ShowScreenMessage(int idx);
+    void HideScreenMessage();
+    void UpdateNotification();
+    void DeactivateAllNotifications();
+    void PlayButtonSound(bool isClose);
+    void CancelBlur();
+    void RefreshStarBoxBadge();
+    struct StarBoxBadge {
+        int boxes;
+        std::string progress;  // "n/20"
+    };
+    static StarBoxBadge StarBoxBadgeFor(int earned, int spent);
+    // Game over, continue and revive.
+    void RestartFromDeathPoint();
+    void WatchRewardAdAndRevive();
+    void LogTapToContinueButton();
+    void SetGameoverUITransparent();
+    void GameOverUIInitialize();
+    bool IsMoonPlayingLobbyIdle() const;
+    // The main menu's stage text and fill.
+    void UpdateCurrStageProgress();
+    struct StageGroup {
+        int groupEnd;
+        float fill;
+    };
+    static StageGroup StageGroupFor(int selectedStage, int currStage);
+    // Languages.
+    void InitializeLanguage();
+    void SelectLanguage(int langIdx);
+    void UpdateLanguageButtonState(int langIdx);
+    std::string Term(const std::string& term) const;
+    void RefreshStageText();
+    int StarsShown() const;
     // The clip of a slot (empty while the sounds are missing).
     host::AudioClipPtr Sfx(SoundType t) const;
     // Plays one slot of a group [first, first + count) drawn uniformly.
@@ -190,6 +290,14 @@ private:
     host::Routine Resume();
     host::Routine ShowProgressBar();
     host::Routine Restore();
+    host::Routine ShowGameoverUI();
+    host::Routine ShowContinueMessage();
+    host::Routine GameoverUIProcess();
+    void BlurIn();
+    void BlurOut();
+    void BlurReset();
+    void ShowStageClearStars();
+    int RestartSlot() const;
 
     static GameManager* instance_;
     int selectedStage_ = 1;
@@ -201,6 +309,7 @@ private:
     std::vector<std::unique_ptr<host::Object>> templates_;  // owns every loaded pattern
     std::vector<PlacedPattern> placed_;
     std::string lastFailKey_;
+    host::Tween starDrop_, starSpin_;
 
 public:
     // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.

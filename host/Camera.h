@@ -3,6 +3,7 @@
 // `orthographicSize` is half the view's height in world units.
 
 #include "host/Component.h"
+#include "host/Renderer.h"
 
 namespace host {
 
@@ -11,6 +12,8 @@ public:
     float orthographicSize = 9.6f;  // (world units, half the view height)
     Color backgroundColor{0.55f, 0.8f, 0.95f, 1};
     bool clearBackground = true;  // off when a backdrop covers the whole view
+    // Applied to the world's picture before any interface is drawn over it.
+    PostBlur blur;
 
     float Aspect() const;                 // width / height of the screen
     float HalfWidth() const { return orthographicSize * Aspect(); }

@@ -14,6 +14,7 @@ class Renderer;
 class Audio;
 class Native;
 class Camera;
+class Localization;
 class Scene;
 struct Screen;
 
@@ -30,6 +31,7 @@ struct Context {
     Audio* audio = nullptr;    // null where nothing sounds
     Native* native = nullptr;
     Camera* camera = nullptr;  // the play camera, once the scene has one
+    Localization* localization = nullptr;  // null: texts show their terms
 };
 
 }  // namespace host

@@ -88,9 +88,16 @@ void Engine::Frame(double realDt, bool render) {
 
     // 2. input
     input.BeginFrame();
-    scene->ForEach<ui::Canvas>([](ui::Canvas& c) {
-        if (c.ActiveAndEnabled()) c.ProcessInput();
-    });
+    {
+        // The topmost canvas sees a press first.
+        std::vector<ui::Canvas*> canvases;
+        scene->ForEach<ui::Canvas>([&](ui::Canvas& c) {
+            if (c.ActiveAndEnabled()) canvases.push_back(&c);
+        });
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](ui::Canvas* a, ui::Canvas* b) { return a->sortOrder > b->sortOrder; });
+        for (ui::Canvas* c : canvases) c->ProcessInput();
+    }
     auto t2 = Clk::now();
 
     // 3. physics
@@ -151,13 +158,17 @@ void Engine::Render() {
     renderer->BeginFrame(bg, !camera || camera->clearBackground);
     if (camera) renderer->SetView(camera->object().Position().xy(), camera->orthographicSize);
     DrawWorld();
+    if (camera) renderer->Blur(camera->blur);
     std::vector<ui::Canvas*> canvases;
     scene->ForEach<ui::Canvas>([&](ui::Canvas& c) {
         if (c.ActiveAndEnabled()) canvases.push_back(&c);
     });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](ui::Canvas* a, ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (ui::Canvas* c : canvases) c->DrawAll(*renderer);
+    for (ui::Canvas* c : canvases) {
+        renderer->Blur(c->blurBehind);
+        c->DrawAll(*renderer);
+    }
     renderer->Present();
 }
 

@@ -115,6 +115,13 @@ void Object::SetAsFirstSibling() {
     c.insert(c.begin(), this);
 }
 
+void Object::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    std::erase(c, this);
+    c.push_back(this);
+}
+
 Object* Object::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);

@@ -53,6 +53,7 @@ public:
     const std::vector<Object*>& Children() const { return children_; }
     int SiblingIndex() const;
     void SetAsFirstSibling();
+    void SetAsLastSibling();
     // Child by name, or by "a/b" path, searching direct children level by level.
     Object* Find(std::string_view path) const;
 

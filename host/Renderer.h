@@ -74,6 +74,17 @@ struct TextStyle {
     static uint32_t Pack(Color c);
 };
 
+// The blur behind a screen: the picture drawn so far, reduced to a quarter of
+// its width and height, softened by `iterations` passes of a four-tap cone
+// filter whose taps move `spread` reduced pixels further out each pass, and
+// stretched back. Even 0 passes soften it (the reduction alone), which is how
+// a blur animation starts.
+struct PostBlur {
+    bool enabled = false;
+    int iterations = 0;
+    float spread = 0;  // (reduced pixels) added to the taps' offset per pass
+};
+
 class Renderer {
 public:
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, const Screen& screen);
@@ -111,11 +122,17 @@ public:
     void DrawWorldGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex = nullptr);
     // Screen-space drawing, rectangles in screen pixels.
     void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);
+    // Part of a texture: `uv` is the source rectangle in 0..1 texture coordinates (y down).
+    void DrawScreenTexturePart(const Texture& tex, Rect r, Rect uv, Color tint);
+    // Triangles in screen pixels (fills cut into shapes, such as a radial ring).
+    void DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex);
     void FillScreenRect(Rect r, Color c);
     void Present();
     bool SaveScreenshot(const std::string& path);
     // The current picture, for the replay recorder and tests.
     Image ReadPixels();
+    // Replaces the viewport's picture by its blur; nothing when `blur` is off.
+    void Blur(const PostBlur& blur);
 
     bool LoadFont(const std::string& path);
     bool HasFont() const { return !fontPath_.empty(); }
@@ -140,6 +157,8 @@ private:
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
+    struct BlurWork;
+    std::unique_ptr<BlurWork> blurWork_;  // buffers and texture kept from frame to frame
 };
 
 }  // namespace host

@@ -71,6 +71,11 @@ void CameraFollow::SetCamPos(host::Vec2 pos) {
     followPos.y = pos.y;
 }
 
+void CameraFollow::PlaceAt(host::Vec3 pos) {
+    object().SetPosition(pos);
+    followPos = {followPos.x, pos.y, followPos.z};
+}
+
 void CameraFollow::PlayEndingScene() { StartRoutine(EndingSceneProcess()); }
 
 host::Routine CameraFollow::EndingSceneProcess() {

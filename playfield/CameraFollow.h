@@ -35,6 +35,9 @@ public:
 
     void Initialize();
     void SetCamPos(host::Vec2 pos);
+    // Puts the camera somewhere and follows from there (a restart lower than the
+    // point it had risen to must not drift back up).
+    void PlaceAt(host::Vec3 pos);
     void PlayEndingScene();
     void Awake() override;
     void Start() override;

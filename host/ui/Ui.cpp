@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Input.h"
+#include "host/Localization.h"
 #include "host/Scene.h"
 #include "host/Screen.h"
 
@@ -97,11 +98,69 @@ void Image::DrawUi(Renderer& r, Rect v, Color tint) {
             v = {v.x, v.y + (v.h - h) / 2, v.w, h};
         }
     }
-    r.DrawScreenTexture(*texture, v, c, object().Rotation());
+    switch (fillMethod) {
+        case FillMethod::NONE: r.DrawScreenTexture(*texture, v, c, object().Rotation()); break;
+        case FillMethod::HORIZONTAL: {
+            float f = Clamp01(fillAmount);
+            r.DrawScreenTexturePart(*texture, {v.x, v.y, v.w * f, v.h}, {0, 0, f, 1}, c);
+            break;
+        }
+        case FillMethod::RADIAL: DrawRadial(r, v, c); break;
+    }
+}
+
+void Image::DrawRadial(Renderer& r, Rect v, Color c) {
+    float f = Clamp01(fillAmount);
+    if (f <= 0) return;
+    if (f >= 1) {
+        r.DrawScreenTexture(*texture, v, c);
+        return;
+    }
+    // A fan from the centre to the rectangle's edge, with the corners as
+    // extra points so none is cut off; texture coordinates follow positions.
+    Vec2 centre = v.Center();
+    float hw = v.w / 2, hh = v.h / 2;
+    float dir = fillClockwise ? -1.0f : 1.0f;  // screen y points down, angles turn counter-clockwise
+    float sweep = 360 * f;
+    std::vector<float> angles;
+    constexpr int STEPS = 72;
+    for (int i = 0; i <= STEPS; ++i) angles.push_back(sweep * i / STEPS);
+    float cornerDeg = std::atan2(hh, hw) * RAD2DEG;
+    for (float corner : {cornerDeg, 180 - cornerDeg, 180 + cornerDeg, 360 - cornerDeg}) {
+        // The corner's offset from the origin, measured in the fill's direction.
+        float a = std::fmod((corner - fillOrigin) * -dir + 720, 360.0f);
+        if (a > 0 && a < sweep) angles.push_back(a);
+    }
+    std::sort(angles.begin(), angles.end());
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+    auto vertexAt = [&](Vec2 p) {
+        Vertex vx;
+        vx.pos = p;
+        vx.color = c;
+        vx.uv = {(p.x - v.x) / v.w, (p.y - v.y) / v.h};
+        return vx;
+    };
+    verts.push_back(vertexAt(centre));
+    for (float a : angles) {
+        float rad = (fillOrigin + dir * a) * DEG2RAD;
+        float cx = std::cos(rad), sy = -std::sin(rad);  // y down on screen
+        float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f, std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
+        verts.push_back(vertexAt({centre.x + cx * t, centre.y + sy * t}));
+    }
+    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    r.DrawScreenGeometry(verts, idx, texture.get());
+}
+
+std::string Text::Displayed() const {
+    if (term.empty()) return text;
+    Localization* loc = object().scene() ? ctx().localization : nullptr;
+    return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
 void Text::DrawUi(Renderer& r, Rect v, Color tint) {
-    if (text.empty()) return;
+    std::string shown = Displayed();
+    if (shown.empty()) return;
     auto* rt = object().GetComponent<RectTransform>();
     Canvas* cv = rt ? rt->canvas() : nullptr;
     if (!cv) return;
@@ -110,24 +169,53 @@ void Text::DrawUi(Renderer& r, Rect v, Color tint) {
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
     float alpha = tint.a * GroupAlpha();
     Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
-    TextStyle fill{std::round(fontSize * toOutput), bold, 0, TextStyle::Pack(fillColor)};
-    TexturePtr t = r.Text(text, fill);
-    if (!t || !t->sdl()) return;
-    float k = r.OutputScale();
-    float w = t->width / k, h = t->height / k;
-    float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
-    Rect fr{x, v.y + (v.h - h) / 2, w, h};
-    int outlinePx = static_cast<int>(std::lround(outline * toOutput));
-    if (outlinePx > 0) {
-        TextStyle os{fill.pixelSize, bold, outlinePx, TextStyle::Pack(outlineColor)};
-        TexturePtr o = r.Text(text, os);
-        if (o && o->sdl()) {
-            // The outlined picture is larger by the outline on every side: centre it on the fill.
-            float ow = o->width / k, oh = o->height / k;
-            r.DrawScreenTexture(*o, {fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh}, {1, 1, 1, alpha});
-        }
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        size_t nl = shown.find('\n', at);
+        lines.push_back(shown.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+        if (nl == std::string::npos) break;
+        at = nl + 1;
     }
-    r.DrawScreenTexture(*t, fr, {1, 1, 1, alpha});
+    float k = r.OutputScale();
+    float px = std::round(fontSize * toOutput);
+    auto render = [&](float size) {
+        std::vector<TexturePtr> out;
+        TextStyle fill{size, bold, 0, TextStyle::Pack(fillColor)};
+        for (const std::string& l : lines) out.push_back(l.empty() ? nullptr : r.Text(l, fill));
+        return out;
+    };
+    std::vector<TexturePtr> ts = render(px);
+    // A translation longer than the label's box is drawn smaller rather than
+    // spilling over its neighbours.
+    float widest = 0, total = 0;
+    for (auto& t : ts) widest = std::max(widest, t ? t->width / k : 0.0f);
+    total = lines.size() * px * 1.15f / k;
+    float fit = 1;
+    if (v.w > 0 && widest > v.w) fit = v.w / widest;
+    if (v.h > 0 && lines.size() > 1 && total * fit > v.h) fit = std::min(fit, v.h / total);
+    if (fit < 0.98f) {
+        px = std::max(6.0f, std::floor(px * fit));
+        ts = render(px);
+    }
+    int outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
+    float lineH = px * 1.15f / k;
+    float y0 = v.y + (v.h - lineH * lines.size()) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!ts[i] || !ts[i]->sdl()) continue;
+        float w = ts[i]->width / k, h = ts[i]->height / k;
+        float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
+        Rect fr{x, y0 + lineH * i + (lineH - h) / 2, w, h};
+        if (outlinePx > 0) {
+            TextStyle os{px, bold, outlinePx, TextStyle::Pack(outlineColor)};
+            TexturePtr o = r.Text(lines[i], os);
+            if (o && o->sdl()) {
+                // The outlined picture is larger by the outline on every side: centre it on the fill.
+                float ow = o->width / k, oh = o->height / k;
+                r.DrawScreenTexture(*o, {fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh}, {1, 1, 1, alpha});
+            }
+        }
+        r.DrawScreenTexture(*ts[i], fr, {1, 1, 1, alpha});
+    }
 }
 
 // ---- buttons ------------------------------------------------------------------
@@ -198,7 +286,8 @@ static Button* ButtonOf(Graphic* g) {
 
 void Canvas::ProcessInput() {
     Input& in = *ctx().input;
-    if (in.RawPointerDown()) {
+    // A canvas above this one (processed first) took the press.
+    if (in.RawPointerDown() && !in.Claimed()) {
         Graphic* hit = Raycast(in.PointerPosition());
         if (hit) {
             in.ClaimPress();
@@ -230,7 +319,10 @@ void Canvas::DrawAll(Renderer& r) {
         auto* rt = g->object().GetComponent<RectTransform>();
         if (!rt) continue;
         Color tint{1, 1, 1, 1};
-        if (Button* b = ButtonOf(g); b && b->IsPressed()) tint = b->pressedTint;
+        if (Button* b = ButtonOf(g)) {
+            if (b->IsPressed()) tint = b->pressedTint;
+            else if (!b->interactable) tint = b->disabledTint;  // greyed: it cannot be pressed now
+        }
         g->DrawUi(r, rt->VisualRect(), tint);
     }
 }

@@ -49,11 +49,22 @@ public:
     virtual void DrawUi(Renderer& r, Rect visual, Color tint) = 0;
 };
 
+enum class FillMethod { NONE, HORIZONTAL, RADIAL };
+
 class Image : public Cloneable<Image, Graphic> {
 public:
     TexturePtr texture;  // none: a plain rectangle of `color`
     bool preserveAspect = false;
+    // Showing only part of the picture: HORIZONTAL from the left edge,
+    // RADIAL as a pie from `fillOrigin` degrees (0 = right, 90 = top).
+    FillMethod fillMethod = FillMethod::NONE;
+    float fillAmount = 1;
+    float fillOrigin = 90;
+    bool fillClockwise = true;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
+
+private:
+    void DrawRadial(Renderer& r, Rect v, Color c);
 };
 
 enum class Align { LEFT, CENTER, RIGHT };
@@ -62,6 +73,16 @@ class Text : public Cloneable<Text, Graphic> {
 public:
     Text() { raycastTarget = false; }
     std::string text;
+    // A localized text: the term's translation in the current language with
+    // `args` filled in; `text` is shown when there is no term.
+    std::string term;
+    std::vector<std::string> args;
+    void SetTerm(std::string t, std::vector<std::string> a = {}) {
+        term = std::move(t);
+        args = std::move(a);
+    }
+    // What is on screen now (translated and formatted).
+    std::string Displayed() const;
     float fontSize = 60;  // (reference units)
     bool bold = true;
     float outline = 0;    // (reference units)
@@ -84,6 +105,7 @@ public:
     std::vector<std::function<void()>> onClick;
     float pressedScale = 0.94f;
     Color pressedTint{0.82f, 0.82f, 0.82f, 1};
+    Color disabledTint{0.7f, 0.7f, 0.7f, 0.75f};
 
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     // Runs the click list, as a completed tap does.
@@ -113,6 +135,8 @@ public:
     Button* FindButton(std::string_view name) const;
     int sortOrder = 0;
     bool raycastersEnabled = true;
+    // Applied to everything drawn before this canvas, which then draws sharp on top.
+    PostBlur blurBehind;
 
 private:
     void Collect(Object& o, std::vector<Graphic*>& out, bool forRaycast) const;

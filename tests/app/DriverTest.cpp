@@ -49,7 +49,7 @@ TEST(DriverTest, FailuresSayWhatAndWhere) {
     } cases[] = {
         {"frames 1\nexpect state == PLAYING\n", 1, "s:2: expect state: expected == PLAYING, got \"DEFAULT\""},
         {"expect frog.nothing == 1\n", 1, "no such field"},
-        {"click resume\n", 1, "no visible, interactable button 'resume' (clickable now: play)"},
+        {"click resume\n", 1, "no visible, interactable button 'resume' (clickable now: play, endless"},
         {"frames 1\nscreen 720x1280\n", 2, "before the first frame"},
         {"jump 3\n", 2, "s:1: unknown command 'jump'"},
         {"frames many\n", 2, "frames takes a count"},

@@ -26,6 +26,9 @@ TEST_F(BackKeyTest, PausesAndResumesARun) {
     Back();
     EXPECT_EQ(gm.playerState(), PlayerState::PAUSING);
     EXPECT_EQ(gm.prevState, PlayerState::READY);
+    Back();  // while the pause screen's blur still moves: ignored
+    EXPECT_EQ(gm.playerState(), PlayerState::PAUSING);
+    test::Frames(*game, 10);
     Back();
     test::Frames(*game, 2);
     EXPECT_EQ(gm.playerState(), PlayerState::READY);

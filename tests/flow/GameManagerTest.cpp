@@ -204,9 +204,10 @@ TEST_F(GameManagerTest, ClearingAStageRaisesTheCountersOnlyWhenItWasTheHighest) 
 TEST_F(GameManagerTest, PlayFromTheMenuStartsTheHighestUnlockedStage) {
     gm.currStage = 7;
     gm.SetSelectedStage(3);  // an old stage played last
-    test::Press(*game, {540, 1120});  // the play button
+    test::Press(*game, {540, 1100});  // the play button
     test::Release(*game);
-    EXPECT_EQ(gm.playerState(), PlayerState::READY);
+    // Through the fade to black and back.
+    EXPECT_TRUE(test::FramesUntil(*game, [&] { return gm.playerState() == PlayerState::READY; }, 60));
     EXPECT_EQ(gm.SelectedStage(), 7);
 }
 

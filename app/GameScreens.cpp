@@ -1,0 +1,534 @@
+// The screens: one panel per interface state on the main canvas, the message
+// overlay on a canvas of its own (so the screens behind it can be blurred),
+// and the fader in front of everything. Built in code as a scene file would
+// lay them out, on the 1080 x 1920 reference canvas.
+
+#include <cmath>
+
+#include "app/Game.h"
+#include "app/GameParts.h"
+#include "flow/Blur.h"
+#include "flow/CrossPlatformManager.h"
+#include "flow/Fader.h"
+#include "flow/GameManager.h"
+#include "flow/ProgressWidgets.h"
+#include "flow/UIManager.h"
+#include "flow/UiArt.h"
+#include "host/Camera.h"
+#include "host/Localization.h"
+#include "host/Log.h"
+#include "host/Tween.h"
+#include "playfield/CameraFollow.h"
+#include "playfield/Frog.h"
+#include "playfield/Moon.h"
+#include "playfield/SoundManager.h"
+
+namespace plimo {
+
+using host::Color;
+using host::Vec2;
+namespace ui = host::ui;
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kInk = Color::Rgb8(0x1c, 0x3d, 0x5a, 0xd0);
+const Color kGreenTop = Color::Rgb8(0x7d, 0xe0, 0x5c), kGreenBottom = Color::Rgb8(0x2f, 0xa8, 0x3d);
+const Color kBlueTop = Color::Rgb8(0x6e, 0xc6, 0xff), kBlueBottom = Color::Rgb8(0x2f, 0x7f, 0xd8);
+const Color kYellowTop = Color::Rgb8(0xff, 0xd1, 0x5c), kYellowBottom = Color::Rgb8(0xf5, 0x9e, 0x1b);
+const Color kPinkTop = Color::Rgb8(0xff, 0x9a, 0xb8), kPinkBottom = Color::Rgb8(0xe8, 0x4f, 0x7f);
+const Color kPurpleTop = Color::Rgb8(0xc3, 0x9b, 0xff), kPurpleBottom = Color::Rgb8(0x7b, 0x52, 0xe0);
+const Color kGreyTop = Color::Rgb8(0xd8, 0xe0, 0xe8), kGreyBottom = Color::Rgb8(0x98, 0xa6, 0xb4);
+
+// Anchors, for reading the layout below.
+constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
+
+}  // namespace
+
+void Game::BuildScreens() {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+    GameManager& gm = *gm_;
+
+    host::Object& canvasObj = s.Create("UICanvas");
+    canvas_ = &canvasObj.AddComponent<ui::Canvas>();
+    ui::RectOf(canvasObj);
+    host::Object& overlayCanvasObj = s.Create("UICanvas_ScreenOverlay");
+    auto& overlayCanvas = overlayCanvasObj.AddComponent<ui::Canvas>();
+    overlayCanvas.sortOrder = 10;
+    ui::RectOf(overlayCanvasObj);
+    host::Object& faderCanvasObj = s.Create("UICanvas_Fader");
+    auto& faderCanvas = faderCanvasObj.AddComponent<ui::Canvas>();
+    faderCanvas.sortOrder = 20;
+    ui::RectOf(faderCanvasObj);
+    canvases_ = {&faderCanvas, &overlayCanvas, canvas_};
+    gm.graphicRayCasters = {canvas_, &overlayCanvas};
+
+    host::Object& tweenObj = s.Create("Tweener");
+    gm.tweener = &tweenObj.AddComponent<host::Tweener>();
+
+    // Interface art at the pixels it covers (reference units times the canvas and output scales).
+    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->OutputScale() : 0.5f);
+    auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
+    auto tex = [&](const host::Image& img) { return MakeTex(e, img, keep_); };
+    auto round = [&](float size, Color top, Color bottom, uiart::Icon icon) {
+        return tex(uiart::RoundButton(U(size), top, bottom, icon));
+    };
+
+    // ---- building blocks ----
+    auto element = [](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) -> host::Object& {
+        return ui::MakeElement(parent, name, anchor, anchor, pos, size);
+    };
+    auto fullPanel = [](host::Object& parent, const std::string& name) -> host::Object& {
+        return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
+    };
+    auto image = [&](host::Object& o, host::TexturePtr t, Color c = kWhite) -> ui::Image& {
+        auto& img = o.AddComponent<ui::Image>();
+        img.texture = std::move(t);
+        img.color = c;
+        return img;
+    };
+    // A text: a term of the texts (translated, following the language), or
+    // `literal` when the term is empty.
+    auto text = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                    const std::string& term, float fontSize, Color color = kWhite, float outline = 0) -> ui::Text& {
+        host::Object& o = element(parent, name, anchor, pos, size);
+        auto& t = o.AddComponent<ui::Text>();
+        t.term = term;
+        t.fontSize = fontSize;
+        t.color = color;
+        t.outline = outline;
+        t.outlineColor = kInk;
+        return t;
+    };
+    std::vector<ui::Button*> closers;  // what the back key may press
+    auto button = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                      host::TexturePtr t, std::function<void()> onClick, bool isClose = false) -> ui::Button& {
+        host::Object& o = element(parent, name, anchor, pos, size);
+        image(o, std::move(t));
+        auto& b = o.AddComponent<ui::Button>();
+        b.AddListener([&gm, isClose] { gm.PlayButtonSound(isClose); });
+        if (onClick) b.AddListener(std::move(onClick));
+        if (isClose) closers.push_back(&b);
+        return b;
+    };
+    // A wide button with a label on it.
+    auto labelled = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color top,
+                        Color bottom, uiart::Icon icon, const std::string& term, std::function<void()> onClick,
+                        bool isClose = false) -> ui::Button& {
+        ui::Button& b = button(parent, name, anchor, pos, size,
+                               tex(uiart::PillButton(U(size.x), U(size.y), top, bottom, icon)), std::move(onClick), isClose);
+        float left = icon == uiart::Icon::NONE ? 0 : uiart::PillButtonTextLeft(U(size.x), U(size.y), icon) / uiPx;
+        float w = size.x - left - 30;
+        text(b.object(), "Label", {0, 0.5f}, {left + w / 2 + 5, 4}, {w, size.y * 0.7f}, term, size.y * 0.42f, kWhite, 5);
+        return b;
+    };
+    auto closeButton = [&](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
+        return button(parent, "close", TOP_RIGHT, {-95, -95}, {130, 130},
+                      round(130, kPinkTop, kPinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
+    };
+    // A full-screen card with a title ribbon, for the screens over the play field.
+    auto screenCard = [&](host::Object& panel, const std::string& titleTerm, float height, Color top,
+                          Color bottom) -> host::Object& {
+        host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, height});
+        image(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {820, 190});
+        image(ribbon, tex(uiart::Ribbon(U(820), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
+        return card;
+    };
+    auto catcher = [&](host::Object& panel, Color dim = {0, 0, 0, 0}) {
+        // Taps on a screen never reach the play field or the screens below it.
+        image(panel, nullptr, dim);
+    };
+    auto toState = [&gm](PlayerState st) {
+        return [&gm, st] {
+            if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(st));
+        };
+    };
+    auto pillTex = tex(uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}));
+
+    // ---- main menu ----
+    host::Object& menu = fullPanel(canvasObj, "MainMenu");
+    catcher(menu);
+    text(menu, "Title", TOP, {0, -430}, {900, 260}, "", 230, kWhite, 14).text = "Plimo";
+    text(menu, "Tagline", TOP, {0, -610}, {900, 90}, "TAGLINE", 54, kWhite, 6);
+    host::Object& menuStage = element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
+    image(menuStage, pillTex).raycastTarget = false;
+    host::Object& menuBar = element(menuStage, "Progress", CENTRE, {70, 0}, {300, 44});
+    image(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
+    uiart::PixelRect inner = uiart::BarInner(U(300), U(44));
+    host::Object& menuFill = element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+    auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, kYellowTop, kGreenTop)));
+    menuFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+    menuFillImg.raycastTarget = false;
+    gm.mainMenuStageProgress = &menuFillImg;
+    gm.mainMenuStageText = &text(menuStage, "Text", CENTRE, {-150, 2}, {180, 90}, "", 52, kWhite, 4);
+    button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] {
+        // Play goes on from the highest stage unlocked.
+        gm.SetSelectedStage(gm.CurrStage());
+        if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+    });
+    struct MenuButton {
+        const char* name;
+        uiart::Icon icon;
+        Color top, bottom;
+        const char* term;
+        int opens;  // a screen, or -1
+    } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -1},
+               {"skin", uiart::Icon::SKIN, kGreenTop, kGreenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
+               {"shop", uiart::Icon::SHOP, kPinkTop, kPinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
+               {"stages", uiart::Icon::STAGES, kBlueTop, kBlueBottom, "SELECT_STAGE",
+                static_cast<int>(UIState::SELECT_STAGE)}};
+    for (int i = 0; i < 4; ++i) {
+        const MenuButton& m = row[i];
+        float x = -390 + 260 * i;
+        int opens = m.opens;
+        ui::Button& b = button(menu, m.name, BOTTOM, {x, 330}, {170, 170}, round(170, m.top, m.bottom, m.icon),
+                               [&gm, opens] {
+                                   if (opens >= 0) gm.ShowUI(opens);
+                               });
+        text(b.object(), "Label", BOTTOM, {0, -40}, {240, 60}, m.term, 40, kWhite, 4);
+        if (i == 0) endlessButton_ = &b;
+    }
+    button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
+           [&gm] { gm.ShowUI(UIState::OPTION); });
+    ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
+                                 round(150, kPurpleTop, kPurpleBottom, uiart::Icon::GIFT),
+                                 [&gm] { gm.ShowUI(UIState::STAR_BOX); });
+    host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
+    image(badge, tex(uiart::Badge(U(70), Color::Rgb8(0xf0, 0x3e, 0x4f)))).raycastTarget = false;
+    gm.starBoxCountTipTrs = &badge;
+    gm.starBoxCanOpenCountText = &text(badge, "Count", CENTRE, {0, 2}, {70, 60}, "", 40);
+    gm.starBoxStarProgressText = &text(starBox.object(), "Progress", BOTTOM, {0, -36}, {200, 56}, "", 38, kWhite, 4);
+    host::Object& newDot = element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
+    image(newDot, tex(uiart::Dot(U(46)))).raycastTarget = false;
+    gm.notifications = {&newDot};
+    gm.starBoxBadgeAnimation = [this, &badge](bool animate) {
+        // Scale up, wobble three times, settle, and again — while a box can be opened.
+        if (!gm_->tweener) return;
+        if (!starBoxSequence_) {
+            starBoxSequence_ = gm_->tweener->Sequence();
+            starBoxSequence_.Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
+                .Append(host::Tween::Set(host::Tween::Scale(badge, 1.0f, 0)))
+                .Append(host::Tween::Scale(badge, 1.3f, 0.3f))
+                .Append(host::Tween::Set(host::Tween::RotateTo(badge, 15, 0)))
+                .Append(host::Tween::RotateTo(badge, -15, 0.15f))
+                .Append(host::Tween::RotateTo(badge, 15, 0.15f))
+                .Append(host::Tween::RotateTo(badge, -15, 0.15f))
+                .Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
+                .Append(host::Tween::Scale(badge, 1.0f, 0.3f))
+                .SetLoops(-1)
+                .SetAutoKill(false);
+        }
+        if (animate) {
+            starBoxSequence_.Play();
+        } else {
+            starBoxSequence_.Pause();
+            badge.transform().localRotation = 0;
+            badge.transform().localScale = {1, 1, 1};
+        }
+    };
+
+    // ---- in game ----
+    host::Object& ingame = fullPanel(canvasObj, "InGame");
+    host::Object& bar = element(ingame, "ProgressBar", TOP, {-40, -90}, {640, 50});
+    image(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+    inner = uiart::BarInner(U(640), U(50));
+    host::Object& barFill = element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+    auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+    barFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+    barFillImg.fillAmount = 0;
+    barFillImg.raycastTarget = false;
+    gm.progressBar[0] = &barFillImg;
+    host::Object& stage = element(ingame, "StageText", TOP, {-40, -175}, {420, 96});
+    image(stage, pillTex).raycastTarget = false;
+    auto& stageText = stage.AddComponent<ui::Text>();
+    stageText.fontSize = 54;
+    gm.stageText = &stageText;
+    host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {200, -270}, {330, 100});
+    for (int i = 0; i < 3; ++i) {
+        host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 105.0f * i, 0}, {96, 96});
+        image(h, tex(uiart::Heart(U(96), false))).raycastTarget = false;
+        host::Object& full = element(h, "Full", CENTRE, {}, {96, 96});
+        image(full, tex(uiart::Heart(U(96), true))).raycastTarget = false;
+        heartFull_.push_back(&full);
+    }
+    gm.inGameSkinHeartObjRoot = &hearts;
+    gm.onLivesChanged = [this](int lives) {
+        for (int i = 0; i < static_cast<int>(heartFull_.size()); ++i) heartFull_[i]->SetActive(i < lives);
+    };
+    ui::Button& pause = button(ingame, "pause", TOP_RIGHT, {-110, -110}, {150, 150},
+                               round(150, kYellowTop, kYellowBottom, uiart::Icon::PAUSE),
+                               [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
+    closers.push_back(&pause);
+    gm.pauseButton = &pause;
+    gm.addtionUi = &element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
+    text(*gm.addtionUi, "Hint", CENTRE, {}, {900, 90}, "TAP_TO_START", 50, kWhite, 5);
+
+    // ---- pause ----
+    host::Object& pausePanel = fullPanel(canvasObj, "Pause");
+    catcher(pausePanel);
+    host::Object& pauseCard = screenCard(pausePanel, "PAUSE", 760, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    gm.pauseTipText = &text(pauseCard, "Tip", CENTRE, {0, 40}, {800, 120}, "", 46, kInk);
+    ui::Button& resume = button(pauseCard, "resume", BOTTOM, {-160, 200}, {240, 240},
+                                round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
+    button(pauseCard, "home", BOTTOM, {160, 200}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+           toState(PlayerState::DEFAULT));
+
+    // ---- game over ----
+    host::Object& over = fullPanel(canvasObj, "GameOver");
+    catcher(over);
+    host::Object& overCard = screenCard(over, "GAMEOVER", 1300, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, -250}, {700, 100}, "", 70, kInk);
+    host::Object& overBar = element(overCard, "Progress", TOP, {0, -360}, {640, 50});
+    image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+    inner = uiart::BarInner(U(640), U(50));
+    host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+    auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+    overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+    overFillImg.raycastTarget = false;
+    gm.progressBar[1] = &overFillImg;
+    gm.progressText = &text(overCard, "Percent", TOP, {0, -440}, {400, 80}, "", 56, kInk);
+    // The revive offer: a video for another go, while the ring runs down.
+    host::Object& revive = element(overCard, "Revive", CENTRE, {0, -20}, {900, 420});
+    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 40}, {300, 300});
+    image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
+    host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
+    auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
+    ringImg.fillMethod = ui::FillMethod::RADIAL;
+    ringImg.raycastTarget = false;
+    ringFill.SetActive(false);  // the countdown starts when the offer shows
+    auto& radial = ringFill.AddComponent<ProgressRadial>();
+    radial.radialImg = &ringImg;
+    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 40}, {210, 210},
+                                   round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
+                                   [&gm] { gm.WatchRewardAdAndRevive(); });
+    gm.reviveButton = &reviveBtn;
+    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 20}, {860, 80}, "REVIVE_TIP", 44, kInk);
+    gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
+    gm.gameoverTexts[0] = &reviveTip;
+    // The continue part: a tap anywhere below to go on, and the two ways out.
+    host::Object& cont = element(overCard, "Continue", BOTTOM, {0, 300}, {900, 560});
+    ui::Button& contBtn = button(cont, "continue", CENTRE, {0, 40}, {900, 200}, nullptr, [&gm] {
+        gm.LogTapToContinueButton();
+        if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+    });
+    contBtn.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
+    gm.continueButton = &contBtn;
+    gm.gameoverTexts[1] = &text(cont, "TapToContinue", CENTRE, {0, 60}, {860, 100}, "CONTINUE", 72, kInk);
+    gm.gameoverTexts[2] = &text(cont, "EndlessBest", CENTRE, {0, -20}, {860, 70}, "", 44, kInk);
+    button(cont, "home", BOTTOM, {-150, -150}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+           toState(PlayerState::DEFAULT), true);
+    button(cont, "retry", BOTTOM, {150, -150}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
+           toState(PlayerState::READY));
+    gm.gameoverUI = {&revive, &cont};
+
+    // ---- stage clear ----
+    host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
+    gm.stageClearRect = &clearPanel;
+    host::Object& clearTexts = fullPanel(clearPanel, "Texts");
+    auto& clearTitle = text(clearTexts, "Title", TOP, {0, -250}, {1000, 200}, "STAGECLEAR", 140,
+                            Color::Rgb8(0xff, 0xe2, 0x5c), 12);
+    auto& clearLabel = text(clearTexts, "Label", TOP, {0, -960}, {700, 100}, "STAGE", 64, kWhite, 6);
+    auto& clearNumber = text(clearTexts, "ClearedStage", TOP, {0, -1080}, {700, 150}, "", 130, kWhite, 10);
+    clearNumber.text = "1";
+    ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
+                              round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
+    next.interactable = false;
+    Moon* moon = moon_;
+    next.AddListener([moon] { moon->OnContinueClicked(); });
+    for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
+    clearTexts.SetActive(false);
+    moon_->toggleUI = &clearTexts;
+    moon_->clearedStageText = &clearNumber;
+    moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
+    moon_->continueButton = &next;
+    // The stars earned, dropping in over the number.
+    host::Object& starRow = element(clearPanel, "Stars", TOP, {0, -440}, {700, 200});
+    for (int i = 0; i < 3; ++i) {
+        float x = (i - 1) * 220.0f;
+        float y = i == 1 ? 30.0f : 0.0f;
+        host::Object& socket = element(starRow, "Socket" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+        image(socket, tex(uiart::Star(U(190), false))).raycastTarget = false;
+        host::Object& star = element(starRow, "Star" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+        image(star, tex(uiart::Star(U(190), true))).raycastTarget = false;
+        gm.stageClearStarList.push_back(&star);
+    }
+    gm.stageClearStarObj = &starRow;
+    // The ring counting clears towards a video reward, placed over the Moon.
+    host::Object& video = fullPanel(clearPanel, "VideoReward");
+    auto& videoGroup = video.AddComponent<ui::CanvasGroup>();
+    videoGroup.alpha = 0;
+    videoGroup.interactable = false;
+    gm.stageClearVideoCanvasGroup = &videoGroup;
+    host::Object& vring = element(video, "Ring", CENTRE, {0, 0}, {330, 330});
+    image(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
+    host::Object& vfill = element(vring, "Fill", CENTRE, {}, {330, 330});
+    auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), kYellowTop)));
+    vfillImg.fillMethod = ui::FillMethod::RADIAL;
+    vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
+    vfillImg.raycastTarget = false;
+    host::Object& handle = element(vring, "Handle", CENTRE, {}, {60, 60});
+    image(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
+    auto& circle = vring.AddComponent<CircleProgress>();
+    circle.fillImg = &vfillImg;
+    circle.handleTrs = &ui::RectOf(handle);
+    gm.stageClearVideoProgress = &circle;
+    ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
+                                  round(180, kPurpleTop, kPurpleBottom, uiart::Icon::VIDEO),
+                                  [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
+    (void)videoBtn;
+    gm.stageRewardTips = &element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
+    text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
+    gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 120}, {900, 70}, "", 38, kWhite, 4);
+    gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
+    gm.stageRewardView->SetActive(false);
+    gm.moonPoint = frog_->moonGrowPoint;
+    button(clearPanel, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+           toState(PlayerState::DEFAULT));
+
+    // ---- options, language, credits ----
+    host::Object& options = fullPanel(canvasObj, "Option");
+    catcher(options);
+    host::Object& optCard = screenCard(options, "OPTION", 1150, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    closeButton(optCard, [&gm] { gm.CancelUI(); });
+    auto switchRow = [&](const std::string& name, float y, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
+                         bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
+        ui::Button& b = button(optCard, name, TOP, {0, y}, {760, 150}, nullptr, std::move(onClick));
+        b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
+        text(b.object(), "Label", {0, 0.5f}, {340, 0}, {360, 100}, term, 56, kInk);
+        std::array<host::Object*, 2> looks{};
+        for (int k = 0; k < 2; ++k) {
+            host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
+            host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
+            image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
+                              k == 0 ? onIcon : offIcon)).raycastTarget = false;
+            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-100, 0}, {170, 90});
+            image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
+            look.SetActive((k == 0) == on);
+            looks[k] = &look;
+        }
+        return looks;
+    };
+    SoundManager* sm = sound_;
+    sm->toggleSoundBtn = switchRow("sound", -300, uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND",
+                                   sm->IsAudioOn(), [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
+    sm->toggleHapticBtn = switchRow("vibration", -470, uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF,
+                                    "VIBRATION", sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
+    labelled(optCard, "language", TOP, {0, -680}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
+             [&gm] { gm.ShowUI(UIState::LANGUAGE); });
+    labelled(optCard, "credits", TOP, {0, -850}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
+             [&gm] { gm.ShowUI(UIState::CREDIT); });
+
+    host::Object& language = fullPanel(canvasObj, "Language");
+    catcher(language);
+    host::Object& langCard = screenCard(language, "LANGUAGE", 1500, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+    closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
+    const auto& langs = host::Localization::LANGUAGES;
+    for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+        float x = i % 2 == 0 ? -215.0f : 215.0f;
+        float y = -280 - 190.0f * (i / 2);
+        ui::Button& b = labelled(langCard, "lang_" + langs[i], TOP, {x, y}, {400, 150}, kBlueTop, kBlueBottom,
+                                 uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
+        gm.languageButtons.push_back(&b);
+    }
+
+    host::Object& credit = fullPanel(canvasObj, "Credit");
+    catcher(credit);
+    host::Object& creditCard = screenCard(credit, "CREDIT", 1000, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
+    text(creditCard, "Body", CENTRE, {0, -40}, {820, 560}, "CREDIT_BODY", 50, kInk);
+
+    // ---- screens whose contents come later: they open and close ----
+    struct Later {
+        const char* name;
+        const char* term;
+        UIState state;
+    } later[] = {{"Skin", "SKIN", UIState::SKIN},          {"Shop", "SHOP", UIState::SHOP},
+                 {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE}, {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
+                 {"Rate", "RATE_TITLE", UIState::RATE},     {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG}};
+    for (const Later& l : later) {
+        host::Object& p = fullPanel(canvasObj, l.name);
+        catcher(p);
+        host::Object& card = screenCard(p, l.term, 1200, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+        closeButton(card, [&gm] { gm.CancelUI(); });
+        if (l.state == UIState::TUTORIAL_STAR_FROG)
+            text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, kInk);
+        gm.toggleUI[static_cast<int>(l.state)] = &p;
+        p.SetActive(false);
+    }
+
+    // ---- the message overlay (its own canvas, blurring the screens behind it) ----
+    host::Object& overlay = fullPanel(overlayCanvasObj, "Overlay");
+    catcher(overlay, {0, 0, 0, 0.25f});
+    gm.UICanvas_screenOverlay = &overlay;
+    for (int m = 0; m < 2; ++m) {
+        host::Object& msg = element(overlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
+        image(msg, tex(uiart::Panel(U(900), U(700), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0))));
+        text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, kInk);
+        labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, kGreenTop, kGreenBottom, uiart::Icon::CHECK, "OK",
+                 [&gm] { gm.ShowUI(UIState::SKIN); }, true);
+        msg.SetActive(false);
+        gm.UICanvas_screenOverlayMessages.push_back(&msg);
+    }
+    overlay.SetActive(false);
+
+    // ---- the fader, in front of everything ----
+    host::Object& faderObj = fullPanel(faderCanvasObj, "Fader");
+    auto& faderImg = image(faderObj, nullptr, Fader::RESET_COLOR);
+    faderImg.raycastTarget = false;
+    auto& fader = faderObj.AddComponent<Fader>();
+    fader.fadeImage = &faderImg;
+    gm.fader = &fader;
+
+    // ---- blurs: the play field behind screens, the screens behind a message ----
+    host::Object& dimObj = element(canvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& dim = image(dimObj, nullptr, {0, 0, 0, 0});
+    dim.raycastTarget = false;
+    auto& playBlur = cameraFollow_->object().AddComponent<Blur>();
+    playBlur.postBlur = &e.camera->blur;
+    playBlur.fader = &dim;
+    playBlur.graphicRayCasters = gm.graphicRayCasters;
+    playBlur.runState = [&gm] { return gm.playerState(); };
+    playBlur.SetEnabled(false);
+    e.camera->blur.enabled = false;
+    gm.blur = &playBlur;
+    host::Object& overlayDimObj = element(overlayCanvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& overlayDim = image(overlayDimObj, nullptr, {0, 0, 0, 0});
+    overlayDim.raycastTarget = false;
+    auto& uiBlur = overlayCanvasObj.AddComponent<Blur>();
+    uiBlur.postBlur = &overlayCanvas.blurBehind;
+    uiBlur.fader = &overlayDim;
+    uiBlur.graphicRayCasters = gm.graphicRayCasters;
+    uiBlur.runState = [&gm] { return gm.playerState(); };
+    uiBlur.SetEnabled(false);
+    overlayCanvas.blurBehind.enabled = false;
+    gm.UIcamBlur = &uiBlur;
+
+    gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
+    gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
+    gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
+    gm.toggleUI[static_cast<int>(UIState::GAMEOVER)] = &over;
+    gm.toggleUI[static_cast<int>(UIState::STAGECLEAR)] = &clearPanel;
+    gm.toggleUI[static_cast<int>(UIState::OPTION)] = &options;
+    gm.toggleUI[static_cast<int>(UIState::LANGUAGE)] = &language;
+    gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
+    for (host::Object* p : {&ingame, &pausePanel, &over, &clearPanel, &options, &language, &credit}) p->SetActive(false);
+
+    host::Object& uim = s.Create("UIManager");
+    auto& uiManager = uim.AddComponent<UIManager>();
+    uiManager.toggleSoundBtn = sm->toggleSoundBtn;
+    uiManager.toggleHapticBtn = sm->toggleHapticBtn;
+
+    host::Object& cpmObj = s.Create("CrossPlatformManager");
+    cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
+    cpm_->gm = &gm;
+    closers.push_back(&resume);
+    cpm_->cancelOrPauseButtons = closers;
+    cpm_->blurAnimating = [&playBlur, &uiBlur] { return playBlur.IsPlaying() || uiBlur.IsPlaying(); };
+    cpm_->quitApplication = [this] { Quit(); };
+    cameraFollow_->platform = cpm_;
+}
+
+}  // namespace plimo

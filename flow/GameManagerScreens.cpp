@@ -1,0 +1,230 @@
+// The game manager's screens: switching panels with the blur behind them,
+// closing back to the screen of the run state, screens over a waiting stage,
+// overlay messages, the star-box badge, button sounds and languages.
+
+#include <cmath>
+
+#include "flow/Blur.h"
+#include "flow/GameManager.h"
+#include "host/Clock.h"
+#include "host/Drawable.h"
+#include "host/Localization.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "host/Random.h"
+#include "playfield/Moon.h"
+#include "playfield/SoundManager.h"
+
+namespace plimo {
+
+void GameManager::BlurIn() {
+    if (!blur) return;
+    blur->SetEnabled(true);
+    blur->SetBlur(true, true);
+}
+
+void GameManager::BlurOut() {
+    if (!blur) return;
+    blur->SetEnabled(true);
+    blur->SetBlur(false, true);
+}
+
+void GameManager::BlurReset() {
+    if (blur) blur->ResetBlur();
+}
+
+void GameManager::ShowUI(UIState dest) {
+    if (levelEditMode) return;
+    const int d = static_cast<int>(dest);
+    const UIState c = currUIState_;
+    if (d < 0 || d >= UI_STATE_COUNT) {
+        // An unknown screen: nothing is left showing.
+        for (host::Object* p : toggleUI)
+            if (p) p->SetActive(false);
+        currUIState_ = dest;
+        return;
+    }
+    if (dest != UIState::GAMEOVER && dest != UIState::BUYCOINS) {
+        for (int i = 0; i < UI_STATE_COUNT; ++i)
+            if (toggleUI[i]) toggleUI[i]->SetActive(i == d);
+    }
+    if (dest == UIState::PAUSE) {
+        host::Log("Event: Open_PAUSE");
+        BlurIn();  // the pause tip stays
+        currUIState_ = dest;
+        return;
+    }
+    if (pauseTipText) pauseTipText->text.clear();
+    auto from = [c](std::initializer_list<UIState> states) {
+        for (UIState s : states)
+            if (s == c) return true;
+        return false;
+    };
+    switch (dest) {
+        case UIState::MAINMENU:
+            if (from({UIState::SKIN, UIState::SHOP, UIState::OPTION, UIState::SELECT_STAGE, UIState::STAR_BOX,
+                      UIState::TUTORIAL_STAR_FROG}))
+                BlurOut();
+            else if (c == UIState::PAUSE)
+                BlurReset();
+            UpdateNotification();
+            if (tutorialAnim) tutorialAnim->SetActive(false);
+            RefreshStarBoxBadge();
+            break;
+        case UIState::INGAME:
+            if (pauseButton) pauseButton->interactable = true;
+            if (from({UIState::PAUSE, UIState::SKIN, UIState::SHOP, UIState::SELECT_STAGE, UIState::TUTORIAL_STAR_FROG}))
+                BlurOut();
+            else if (c == UIState::GAMEOVER)
+                BlurReset();
+            break;
+        case UIState::GAMEOVER: StartRoutine(ShowGameoverUI()); break;
+        case UIState::STAGECLEAR:
+            if (from({UIState::SKIN, UIState::SHOP, UIState::OPTION})) BlurOut();
+            UpdateNotification();
+            break;
+        case UIState::SKIN:
+            host::Log("Event: Open_SKIN");
+            if (c == UIState::BUYCOINS) HideScreenMessage();
+            else BlurIn();
+            break;
+        case UIState::SHOP:
+            host::Log("Event: Open_SHOP");
+            BlurIn();
+            break;
+        case UIState::OPTION:
+            host::Log("Event: Open_OPTION");
+            if (!from({UIState::LANGUAGE, UIState::CREDIT})) BlurIn();
+            break;
+        case UIState::BUYCOINS:
+            host::Log("Event: Open_SKIN_COIN");
+            ShowScreenMessage(1);
+            break;
+        case UIState::LANGUAGE:
+        case UIState::CREDIT:
+            if (c != UIState::OPTION) BlurIn();
+            break;
+        case UIState::SELECT_STAGE:
+            host::Log("Event: Open_SELECT_STAGE");
+            BlurIn();
+            break;
+        case UIState::STAR_BOX:
+            BlurIn();  // the star box fills its panel when it exists
+            break;
+        case UIState::RATE:
+        case UIState::TUTORIAL_STAR_FROG: BlurIn(); break;
+        default: break;
+    }
+    currUIState_ = dest;
+}
+
+void GameManager::CancelUI() {
+    switch (_playerState) {
+        case PlayerState::DEFAULT: ShowUI(UIState::MAINMENU); break;
+        case PlayerState::READY:
+            ShowUI(UIState::INGAME);
+            SetAdditionalUIState(false);
+            break;
+        case PlayerState::STAGECLEAR: ShowUI(UIState::STAGECLEAR); break;
+        default: break;
+    }
+}
+
+void GameManager::SetAdditionalUIState(bool isOn) {
+    isPaused = isOn;
+    SetTimeScale(isOn ? ZERO_SCALE_FACTOR : ORIGIN_SCALE_FACTOR, ctx().clock->fixedDeltaTime);
+    if (!tutorialAnim) return;
+    // The aiming hint would show through the screen: stop drawing it meanwhile.
+    std::vector<host::Drawable*> drawn;
+    tutorialAnim->GetComponentsInChildren(drawn);
+    for (host::Drawable* d : drawn) d->visible = !isOn;
+}
+
+void GameManager::ShowScreenMessage(int idx) {
+    if (UIcamBlur) UIcamBlur->SetEnabled(true);
+    if (UICanvas_screenOverlay) UICanvas_screenOverlay->SetActive(true);
+    if (idx >= 0 && idx < static_cast<int>(UICanvas_screenOverlayMessages.size()) && UICanvas_screenOverlayMessages[idx])
+        UICanvas_screenOverlayMessages[idx]->SetActive(true);
+}
+
+void GameManager::HideScreenMessage() {
+    if (UIcamBlur) UIcamBlur->SetEnabled(false);
+    for (host::Object* m : UICanvas_screenOverlayMessages)
+        if (m) m->SetActive(false);
+    if (UICanvas_screenOverlay) UICanvas_screenOverlay->SetActive(false);
+}
+
+void GameManager::UpdateNotification() {
+    // No shop yet, so nothing new to point at.
+    DeactivateAllNotifications();
+}
+
+void GameManager::DeactivateAllNotifications() {
+    for (host::Object* n : notifications)
+        if (n) n->SetActive(false);
+}
+
+void GameManager::PlayButtonSound(bool isClose) {
+    if (isClose) PlaySfx(SoundType::BUTTON_CLOSE);
+    else PlaySfx(SoundType::BUTTON_0, 2);
+}
+
+void GameManager::CancelBlur() {
+    if (!blur) return;
+    blur->SetEnabled(true);
+    blur->SetBlur(false, true);
+}
+
+GameManager::StarBoxBadge GameManager::StarBoxBadgeFor(int earned, int spent) {
+    int n = earned - spent;
+    int boxes = n / STARS_PER_BOX;
+    int towards = n % STARS_PER_BOX;
+    if (towards <= 0) towards = 0;
+    if (boxes < 0) boxes = 0;
+    return {boxes, std::to_string(towards) + "/" + std::to_string(STARS_PER_BOX)};
+}
+
+void GameManager::RefreshStarBoxBadge() {
+    StarBoxBadge b = StarBoxBadgeFor(allStarCount ? allStarCount() : 0, storedSpendStarCount);
+    if (starBoxCanOpenCountText) starBoxCanOpenCountText->text = std::to_string(b.boxes);
+    if (starBoxStarProgressText) starBoxStarProgressText->text = b.progress;
+    if (starBoxBadgeAnimation) starBoxBadgeAnimation(b.boxes > 0);
+}
+
+// ---- languages -----------------------------------------------------------------
+
+void GameManager::InitializeLanguage() {
+    // The game always opens in Simplified Chinese; the options screen changes it.
+    if (!localization) return;
+    localization->SetCurrentLanguage("S_CHINESE");
+    // Texts composed in code follow a change of language at once.
+    localization->Language().Subscribe([this](const std::string&) { RefreshStageText(); });
+}
+
+void GameManager::SelectLanguage(int langIdx) {
+    const auto& langs = host::Localization::LANGUAGES;
+    if (langIdx < 0 || langIdx >= static_cast<int>(langs.size())) {
+        host::Log("No language ", langIdx, ".");
+        return;
+    }
+    if (prefs) {
+        prefs->SetInt(USER_LANGUAGE, langIdx);
+        prefs->Flush();
+    }
+    PlaySfx(SoundType::BUTTON_0, 2);
+    if (localization) localization->SetCurrentLanguage(langs[langIdx]);
+    UpdateLanguageButtonState(langIdx);
+}
+
+void GameManager::UpdateLanguageButtonState(int langIdx) {
+    for (int i = 0; i < static_cast<int>(languageButtons.size()); ++i)
+        if (languageButtons[i]) languageButtons[i]->interactable = i != langIdx;
+}
+
+std::string GameManager::Term(const std::string& term) const { return localization ? localization->Get(term) : term; }
+
+bool GameManager::IsMoonPlayingLobbyIdle() const {
+    return moon && moon->anim && moon->anim->CurrentStateName() == MOON_LOBBY_IDLE;
+}
+
+}  // namespace plimo
