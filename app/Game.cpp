@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "flow/CrossPlatformManager.h"
+#include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/UiArt.h"
 #include "host/Animator.h"
@@ -525,6 +526,13 @@ nlohmann::json Game::Dump() const {
     j["patterns"] = patterns;
     j["goalLineY"] = Num(gm.GoalLine() ? gm.GoalLine()->Position().y : 0);
     j["coinsCollected"] = gm.coinsCollected;
+    const host::PostBlur& pb = e.camera->blur;
+    j["blur"] = {{"active", pb.enabled}, {"progress", Num(pb.enabled ? pb.spread : 0)}};
+    j["fader"] = {{"alpha", Num(gm.fader && gm.fader->fadeImage ? gm.fader->fadeImage->color.a : 0)}};
+    j["starsShown"] = gm.StarsShown();
+    j["stageProgress"] = Num(gm.StageProgress());
+    j["scrollProgress"] = Num(gm.ScrollProgress());
+    j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};
     return j;

@@ -291,7 +291,8 @@ void Game::BuildScreens() {
     gm.progressBar[1] = &overFillImg;
     gm.progressText = &text(overCard, "Percent", TOP, {0, -440}, {400, 80}, "", 56, kInk);
     // The revive offer: a video for another go, while the ring runs down.
-    host::Object& revive = element(overCard, "Revive", CENTRE, {0, -20}, {900, 420});
+    host::Object& revive = element(overCard, "Revive", CENTRE, {0, -20}, {860, 440});
+    image(revive, tex(uiart::Panel(U(860), U(440), kBlueTop, kBlueBottom))).raycastTarget = false;
     host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 40}, {300, 300});
     image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
     host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
@@ -305,19 +306,19 @@ void Game::BuildScreens() {
                                    round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
                                    [&gm] { gm.WatchRewardAdAndRevive(); });
     gm.reviveButton = &reviveBtn;
-    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 20}, {860, 80}, "REVIVE_TIP", 44, kInk);
+    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 45}, {800, 80}, "REVIVE_TIP", 44, kWhite, 5);
     gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
     gm.gameoverTexts[0] = &reviveTip;
     // The continue part: a tap anywhere below to go on, and the two ways out.
     host::Object& cont = element(overCard, "Continue", BOTTOM, {0, 300}, {900, 560});
-    ui::Button& contBtn = button(cont, "continue", CENTRE, {0, 40}, {900, 200}, nullptr, [&gm] {
-        gm.LogTapToContinueButton();
-        if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
-    });
-    contBtn.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
+    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, -30}, {860, 70}, "", 44, kWhite, 5);
+    ui::Button& contBtn = button(cont, "continue", CENTRE, {0, 60}, {640, 170},
+                                 tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
+                                     gm.LogTapToContinueButton();
+                                     if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+                                 });
     gm.continueButton = &contBtn;
-    gm.gameoverTexts[1] = &text(cont, "TapToContinue", CENTRE, {0, 60}, {860, 100}, "CONTINUE", 72, kInk);
-    gm.gameoverTexts[2] = &text(cont, "EndlessBest", CENTRE, {0, -20}, {860, 70}, "", 44, kInk);
+    gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
     button(cont, "home", BOTTOM, {-150, -150}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
            toState(PlayerState::DEFAULT), true);
     button(cont, "retry", BOTTOM, {150, -150}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
