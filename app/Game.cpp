@@ -8,6 +8,7 @@
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/TimeController.h"
 #include "flow/UiArt.h"
 #include "host/Animator.h"
 #include "host/Drawable.h"
@@ -364,6 +365,11 @@ void Game::BuildWorld(const PlayTuning& t) {
     cameraFollow_->target = &frogObj;
     cameraFollow_->wall = wall_;
 
+    // The timed values come first: the game manager reads them as it starts.
+    host::Object& tcObj = s.Create("TimeController");
+    timeController_ = &tcObj.AddComponent<TimeController>();
+    timeController_->prefs = prefs_.get();
+
     // The game manager.
     host::Object& gmObj = s.Create("GameManager");
     auto& gm = gmObj.AddComponent<GameManager>();
@@ -451,12 +457,14 @@ void Game::BuildStage(host::Object& camObj) {
 void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }
 
 void Game::SetFocus(bool hasFocus) {
+    if (timeController_) timeController_->OnApplicationPause(!hasFocus);
     if (gm_) gm_->OnApplicationPause(!hasFocus);
 }
 
 void Game::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    if (timeController_) timeController_->OnApplicationQuit();
     if (gm_) gm_->OnApplicationQuit();
 }
 
@@ -532,6 +540,12 @@ nlohmann::json Game::Dump() const {
     j["starsShown"] = gm.StarsShown();
     j["stageProgress"] = Num(gm.StageProgress());
     j["scrollProgress"] = Num(gm.ScrollProgress());
+    json timers = json::object();
+    for (int k = 0; k < TIME_CTRL_KEY_COUNT && timeController_; ++k) {
+        auto key = static_cast<TimeCtrlKey>(k);
+        timers[std::string(Name(key))] = Num(timeController_->CurrentValue(key));
+    }
+    j["timers"] = timers;
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

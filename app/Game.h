@@ -107,6 +107,7 @@ private:
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;
+    class TimeController* timeController_ = nullptr;
     ToggleObjects* startingPoint_ = nullptr;
     CameraFollow* cameraFollow_ = nullptr;
     CrossPlatformManager* cpm_ = nullptr;

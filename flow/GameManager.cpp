@@ -227,7 +227,7 @@ void GameManager::StageClearProcess() {
     int calculated = prefs ? prefs->GetInt("GetSkinCalculateKey", 0) : 0;
     if (stageRewardMustTip) {
         stageRewardMustTip->SetTerm("StageClearMustGetSkinTip", {std::to_string(20 - calculated)});
-        stageRewardMustTip->object().SetActive(storedStageClearRewardSkin == 0);
+        stageRewardMustTip->object().SetActive(StoredInt(TimeCtrlKey::StageClearRewardSkin) == 0);
     }
 }
 
@@ -265,10 +265,10 @@ host::Routine GameManager::ToggleEndingSlowMotion() {
             // Reference units from the area's centre, y up.
             ring->anchoredPosition = {(screen.x - r.Center().x) / k, (r.Center().y - screen.y) / k};
         }
-        int l = storedStageClearVideoProgress;
+        int l = StoredInt(TimeCtrlKey::StageClearVideoProgress);
         stageClearVideoProgress->SetProgress(static_cast<float>(l) / MaxStageClearVideoCount);
         int m = std::clamp(l + 1, 0, MaxStageClearVideoCount);
-        storedStageClearVideoProgress = m;
+        SetStoredInt(TimeCtrlKey::StageClearVideoProgress, m);
         stageClearVideoProgress->SetTarget(static_cast<float>(m) / MaxStageClearVideoCount);
         if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = m > 4;
         if (stageRewardTips) stageRewardTips->SetActive(m > 4);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flow/PlayerState.h"
+#include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Tween.h"
 #include "host/Component.h"
@@ -152,10 +153,6 @@ public:
     host::Localization* localization = nullptr;
     // Whether a rewarded video could be shown now; none until ads exist.
     std::function<bool()> isVideoReady;
-    // Values kept by the timed-values store once it exists; in memory until then.
-    int storedStageClearVideoProgress = 0;
-    int storedStageClearRewardSkin = 0;
-    int storedSpendStarCount = 0;
     std::function<int()> allStarCount;  // every star earned (stage select); 0 until it exists
     host::Prefs* prefs = nullptr;
     bool levelEditMode = false;  // the level editor's switch
@@ -242,6 +239,9 @@ public:
     void SelectLanguage(int langIdx);
     void UpdateLanguageButtonState(int langIdx);
     std::string Term(const std::string& term) const;
+    // Stored values of the time controller (their defaults when it is absent).
+    static int StoredInt(TimeCtrlKey key, int defV = 0);
+    static void SetStoredInt(TimeCtrlKey key, int value);
     void RefreshStageText();
     int StarsShown() const;
     // The clip of a slot (empty while the sounds are missing).

@@ -185,7 +185,7 @@ GameManager::StarBoxBadge GameManager::StarBoxBadgeFor(int earned, int spent) {
 }
 
 void GameManager::RefreshStarBoxBadge() {
-    StarBoxBadge b = StarBoxBadgeFor(allStarCount ? allStarCount() : 0, storedSpendStarCount);
+    StarBoxBadge b = StarBoxBadgeFor(allStarCount ? allStarCount() : 0, StoredInt(TimeCtrlKey::StoredSpendStarCount));
     if (starBoxCanOpenCountText) starBoxCanOpenCountText->text = std::to_string(b.boxes);
     if (starBoxStarProgressText) starBoxStarProgressText->text = b.progress;
     if (starBoxBadgeAnimation) starBoxBadgeAnimation(b.boxes > 0);
@@ -219,6 +219,14 @@ void GameManager::SelectLanguage(int langIdx) {
 void GameManager::UpdateLanguageButtonState(int langIdx) {
     for (int i = 0; i < static_cast<int>(languageButtons.size()); ++i)
         if (languageButtons[i]) languageButtons[i]->interactable = i != langIdx;
+}
+
+int GameManager::StoredInt(TimeCtrlKey key, int defV) {
+    return TimeController::Instance() ? TimeController::GetStoredIntData(key, defV) : defV;
+}
+
+void GameManager::SetStoredInt(TimeCtrlKey key, int value) {
+    if (TimeController::Instance()) TimeController::SetStoredIntData(key, value);
 }
 
 std::string GameManager::Term(const std::string& term) const { return localization ? localization->Get(term) : term; }
