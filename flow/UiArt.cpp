@@ -13,7 +13,6 @@ namespace plimo::uiart {
 using host::Clamp01;
 using host::Color;
 using host::Paint;
-using host::Painter;
 using host::Vec2;
 namespace sdf = host::sdf;
 
@@ -71,7 +70,7 @@ float RoundStar(Vec2 p, Vec2 c, float r, float round) {
 
 // The classic heart of two circles and a point, its bounding box centred on
 // c and `width` wide.
-float Heart(Vec2 p, Vec2 c, float width, float round) {
+float HeartSdf(Vec2 p, Vec2 c, float width, float round) {
     float s = (width - 2 * round) / 1.2071f;
     Vec2 q = (p - c) / s + Vec2{0, 0.5518f};
     q.x = std::fabs(q.x);
@@ -86,8 +85,90 @@ float Heart(Vec2 p, Vec2 c, float width, float round) {
     return d * s - round;
 }
 
-float Ring(Vec2 p, Vec2 c, float r, float halfWidth) { return std::fabs((p - c).Length() - r) - halfWidth; }
+float RingSdf(Vec2 p, Vec2 c, float r, float halfWidth) { return std::fabs((p - c).Length() - r) - halfWidth; }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }
+
+// ---------------------------------------------------------------------------
+// The fill loop. It draws the painter's shapes with the painter's edges and
+// blending, but the whole interface is drawn at start-up, some pictures
+// nearly screen-sized, so it steps over pixels the distance says are far
+// from an edge: far outside is skipped, deep inside is covered without
+// evaluating the shape. The step keeps a margin because smooth unions and
+// the ellipse's approximation can overstate a distance a little.
+
+class Pen {
+public:
+    Pen(host::Image& img, Vec2 origin, float scale) : img_(img), origin_(origin), scale_(scale) {}
+    // Drawing units centred in the image, `unitsHigh` of them from one pixel
+    // below the top to one above the bottom: textures are sampled with
+    // filtering, so every picture keeps a clear pixel round its edge.
+    static Pen Centered(host::Image& img, float unitsHigh) {
+        return Pen(img, {img.width / 2.0f, img.height / 2.0f}, std::max(1, img.height - 2) / unitsHigh);
+    }
+
+    template <class F>
+    void Fill(F&& sdfFn, Vec2 lo, Vec2 hi, const Paint& paint, float grow = 0) {
+        if (!(scale_ > 0)) return;  // a part with no room in a tiny picture
+        float pad = grow + 2.0f / scale_;
+        int x0 = std::max(0, static_cast<int>(std::floor(origin_.x + (lo.x - pad) * scale_)));
+        int x1 = std::min(img_.width - 1, static_cast<int>(std::ceil(origin_.x + (hi.x + pad) * scale_)));
+        int y0 = std::max(0, static_cast<int>(std::floor(origin_.y - (hi.y + pad) * scale_)));
+        int y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(origin_.y - (lo.y - pad) * scale_)));
+        // Solid colours and vertical gradients are one colour along a row.
+        bool flat = paint.kind == Paint::Kind::SOLID || (paint.kind == Paint::Kind::LINEAR && paint.p0.x == paint.p1.x);
+        for (int y = y0; y <= y1; ++y) {
+            float qy = (origin_.y - (y + 0.5f)) / scale_;
+            Color rowColor = flat ? paint.At({paint.p0.x, qy}) : paint.c0;
+            for (int x = x0; x <= x1;) {
+                Vec2 q{(x + 0.5f - origin_.x) / scale_, qy};
+                float d = (sdfFn(q) - grow) * scale_;  // pixels, negative inside
+                int run = std::max(1, static_cast<int>(std::fabs(d) * 0.75f - 0.5f));
+                run = std::min(run, x1 - x + 1);
+                if (d >= 0.5f) {
+                    x += run;
+                    continue;
+                }
+                if (d > -0.5f) {
+                    Blend(img_.At(x, y), flat ? rowColor : paint.At(q), 0.5f - d);
+                    ++x;
+                    continue;
+                }
+                for (int i = 0; i < run; ++i, ++x)
+                    Blend(img_.At(x, y), flat ? rowColor : paint.At({(x + 0.5f - origin_.x) / scale_, qy}), 1);
+            }
+        }
+    }
+    void Circle(Vec2 c, float r, const Paint& p, float grow = 0) {
+        Fill([&](Vec2 q) { return sdf::Circle(q, c, r); }, c - Vec2{r, r}, c + Vec2{r, r}, p, grow);
+    }
+    void Ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotDeg = 0) {
+        float m = std::max(radii.x, radii.y);
+        Fill([&](Vec2 q) { return sdf::Ellipse(q, c, radii, rotDeg); }, c - Vec2{m, m}, c + Vec2{m, m}, p);
+    }
+    void RoundRect(Vec2 c, Vec2 half, float radius, const Paint& p) {
+        Fill([&](Vec2 q) { return sdf::RoundBox(q, c, half, radius); }, c - half, c + half, p);
+    }
+
+private:
+    static uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); }
+    // The painter's straight-alpha "over".
+    static void Blend(uint8_t* px, Color c, float coverage) {
+        float sa = Clamp01(c.a * coverage);
+        if (sa <= 0) return;
+        if (sa >= 1 || px[3] == 0) {  // nothing shows through, or nothing to show
+            px[0] = Byte(c.r), px[1] = Byte(c.g), px[2] = Byte(c.b), px[3] = Byte(sa);
+            return;
+        }
+        float da = px[3] * (1 / 255.0f), k = da * (1 - sa), oa = sa + k, inv = 1 / oa;
+        px[0] = Byte((c.r * sa + px[0] * (1 / 255.0f) * k) * inv);
+        px[1] = Byte((c.g * sa + px[1] * (1 / 255.0f) * k) * inv);
+        px[2] = Byte((c.b * sa + px[2] * (1 / 255.0f) * k) * inv);
+        px[3] = Byte(oa);
+    }
+    host::Image& img_;
+    Vec2 origin_;
+    float scale_;
+};
 
 // ---------------------------------------------------------------------------
 // Icons. The button spans -0.5..0.5; symbols keep within about 0.32 of the
@@ -99,7 +180,7 @@ constexpr float BOLD = 0.12f;  // glyph strokes: the cross, the tick, the chevro
 float IconEndless(Vec2 q) {
     // Two circular loops joined by straight strokes that leave each loop on
     // its tangent through the centre, so the crossing flows.
-    const float d = 0.155f, r = 0.115f;
+    const float d = 0.165f, r = 0.125f;
     float phi = std::acos(r / d) * host::RAD2DEG;
     Vec2 a = Abs(q);
     Arc loop({d, 0}, r, 0, 180 - phi, LINE);
@@ -115,7 +196,7 @@ float IconFrog(Vec2 q) {
                                   0.05f);
     float eyes = sdf::Circle(m, {0.155f, 0.11f}, 0.06f);
     float pupils = sdf::Circle(m, {0.145f, 0.1f}, 0.032f);
-    static const Arc smile({0, -0.0f}, 0.15f, 270, 42, 0.045f);
+    static const Arc smile({0, 0}, 0.15f, 270, 42, 0.045f);
     return std::min(Cut(Cut(head, eyes), smile(q)), pupils);
 }
 
@@ -143,14 +224,17 @@ float IconStages(Vec2 q) { return sdf::RoundBox(Abs(q), {0.13f, 0.13f}, {0.1f, 0
 
 float IconClose(Vec2 q) { return sdf::Segment(Abs(q), {0, 0}, {0.18f, 0.18f}, BOLD / 2); }
 
+std::vector<Vec2> RetryHead(Vec2 centre, float r, float endDeg) {
+    float e = endDeg * host::DEG2RAD;
+    Vec2 n{std::cos(e), std::sin(e)}, t{n.y, -n.x}, end = centre + n * r;
+    return {end + n * 0.085f - t * 0.01f, end + t * 0.11f, end - n * 0.085f - t * 0.01f};
+}
+
 float IconRetry(Vec2 q) {
     // A clockwise arrow: the arc opens at the upper right and its head, at the
     // top, points into the gap.
-    const float r = 0.19f, endDeg = 82;
-    static const Arc arc({0, -0.01f}, r, 220, 138, LINE);
-    float e = endDeg * host::DEG2RAD;
-    Vec2 n{std::cos(e), std::sin(e)}, t{n.y, -n.x}, end = Vec2{0, -0.01f} + n * r;
-    std::vector<Vec2> head{end + n * 0.085f - t * 0.01f, end + t * 0.11f, end - n * 0.085f - t * 0.01f};
+    static const Arc arc({0, -0.01f}, 0.19f, 220, 138, LINE);
+    static const std::vector<Vec2> head = RetryHead({0, -0.01f}, 0.19f, 82);
     return std::min(arc(q), sdf::Polygon(q, head) - 0.02f);
 }
 
@@ -207,16 +291,16 @@ float IconVibrationOff(Vec2 q) {
 }
 
 float IconGlobe(Vec2 q) {
-    const float R = 0.245f, w = 0.1f;
+    const float R = 0.255f, w = 0.11f;
     Vec2 a = Abs(q);
     // The meridians bulge as arcs through the poles: centre and radius of the
     // circle through (w, 0) and (0, R).
     const float c = (R * R - w * w) / (2 * w);
-    static const Arc meridian({-c, 0}, c + w, 0, std::atan2(R, c) * host::RAD2DEG, LINE * 0.75f);
-    float lines = std::min(meridian(a), sdf::Segment(a, {0, 0}, {R, 0}, LINE * 0.375f));
+    static const Arc meridian({-c, 0}, c + w, 0, std::atan2(R, c) * host::RAD2DEG, LINE * 0.7f);
+    float lines = std::min(meridian(a), sdf::Segment(a, {0, 0}, {R, 0}, LINE * 0.35f));
     const float lat = 0.125f;
-    lines = std::min(lines, sdf::Segment(a, {0, lat}, {std::sqrt(R * R - lat * lat), lat}, LINE * 0.375f));
-    return std::min(Ring(q, {0, 0}, R, LINE / 2), lines);
+    lines = std::min(lines, sdf::Segment(a, {0, lat}, {std::sqrt(R * R - lat * lat), lat}, LINE * 0.35f));
+    return std::min(RingSdf(q, {0, 0}, R, LINE / 2), lines);
 }
 
 float IconInfo(Vec2 q) {
@@ -225,15 +309,16 @@ float IconInfo(Vec2 q) {
 }
 
 float IconStar(Vec2 q) { return RoundStar(q, {0, 0}, 0.32f, 0.035f); }
-float IconHeart(Vec2 q) { return Heart(q, {0, 0}, 0.6f, 0.03f); }
+float IconHeart(Vec2 q) { return HeartSdf(q, {0, 0}, 0.6f, 0.03f); }
 
 float IconCoin(Vec2 q) {
     float disc = sdf::Circle(q, {0, 0}, 0.27f);
-    return Cut(Cut(disc, Ring(q, {0, 0}, 0.205f, 0.018f)), RoundStar(q, {0, 0}, 0.125f, 0.015f));
+    return Cut(Cut(disc, RingSdf(q, {0, 0}, 0.205f, 0.018f)), RoundStar(q, {0, 0}, 0.125f, 0.015f));
 }
 
 float IconGift(Vec2 q) {
-    q = q + Vec2{0, 0.025f};
+    // Raised a little: the box outweighs the bow, and the eye centres the mass.
+    q = q - Vec2{0, 0.02f};
     float lid = sdf::RoundBox(q, {0, 0.045f}, {0.27f, 0.065f}, 0.03f);
     float box = sdf::RoundBox(q, {0, -0.155f}, {0.225f, 0.115f}, 0.035f);
     // The ribbon shows as a band of the button's colour down the middle.
@@ -287,7 +372,7 @@ IconFn IconShape(Icon icon) {
     }
 }
 
-void DrawIcon(Painter& p, Icon icon, Color ink) {
+void DrawIcon(Pen& p, Icon icon, Color ink) {
     switch (icon) {
         case Icon::NONE: return;
         case Icon::PLAY: {
@@ -317,9 +402,9 @@ void DrawIcon(Painter& p, Icon icon, Color ink) {
 // The icon with the faint drop shadow that keeps it readable on light
 // colours; `scale` is pixels per unit of the button the icon was drawn for.
 void DrawInkedIcon(host::Image& img, Vec2 centre, float scale, Icon icon) {
-    Painter shadow(img, centre + Vec2{0, scale * 0.013f}, scale);
+    Pen shadow(img, centre + Vec2{0, scale * 0.013f}, scale);
     DrawIcon(shadow, icon, Color{0, 0, 0, 0.18f});
-    Painter p(img, centre, scale);
+    Pen p(img, centre, scale);
     DrawIcon(p, icon, Color{1, 1, 1, 1});
 }
 
@@ -392,6 +477,10 @@ void PaintBoxes(host::Image& img, const std::vector<Box>& boxes) {
         for (size_t i = 0; i < n; ++i) {
             const Box& b = boxes[i];
             float w = b.Ramp();
+            if (b.hx <= 0 || b.hy <= 0) {  // a picture too small for this layer
+                anyLo[i] = anyHi[i] = fullLo[i] = fullHi[i] = 0;
+                continue;
+            }
             // A pixel's spans are widened (any) and narrowed (full) by one
             // pixel, so rounding can only send a pixel to the exact path.
             float ea = b.Extent(yc, w), ef = b.Extent(yc, -w);
@@ -463,7 +552,7 @@ void GlossyPill(host::Image& img, Color top, Color bottom) {
     std::vector<Box> boxes{
         MakeBox(inset, inset + lip, w - inset, h - inset, h, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
         MakeBox(inset, inset, w - inset, bodyBottom, h, top, bottom),
-        MakeBox(h * 0.28f, h * 0.1f, w - h * 0.28f, h * 0.42f, h, Color{1, 1, 1, 0.3f}, Color{1, 1, 1, 0.08f}),
+        MakeBox(h * 0.3f, h * 0.07f, w - h * 0.3f, h * 0.45f, h, Color{1, 1, 1, 0.3f}, Color{1, 1, 1, 0.0f}),
     };
     PaintBoxes(img, boxes);
 }
@@ -475,9 +564,10 @@ void GlossyPill(host::Image& img, Color top, Color bottom) {
 host::Image RoundButton(int size, Color top, Color bottom, Icon icon) {
     host::Image img(size, size);
     // Drawing units: the button spans -0.5..0.5, with room for its lip.
-    Painter p(img, {size / 2.0f, size / 2.0f}, size / 1.08f);
-    p.Circle({0, -0.035f}, 0.5f, Darker(bottom, 0.72f));  // the lip
-    p.Circle({0, 0}, 0.48f, Paint::Linear({0, 0.48f}, top, {0, -0.48f}, bottom));
+    float c = size / 2.0f, k = std::max(1, size - 2) / 1.08f, lipR = 0.5f * k, bodyR = 0.48f * k, lipY = c + 0.035f * k;
+    PaintBoxes(img, {MakeBox(c - lipR, lipY - lipR, c + lipR, lipY + lipR, lipR, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
+                     MakeBox(c - bodyR, c - bodyR, c + bodyR, c + bodyR, bodyR, top, bottom)});
+    Pen p(img, {c, c}, k);
     p.Ellipse({0, 0.22f}, {0.32f, 0.15f}, Color{1, 1, 1, 0.22f});
     DrawInkedIcon(img, {size / 2.0f, size / 2.0f}, size / 1.08f, icon);
     return img;
@@ -490,19 +580,19 @@ host::Image PillButton(int w, int h, Color top, Color bottom, Icon icon) {
         // The icon sits in the round left end, a little smaller than on a
         // round button of the pill's height.
         float centreY = (h - h * 0.05f) / 2.0f;
-        DrawInkedIcon(img, {std::min(h * 0.56f, w / 2.0f), centreY}, h * 0.88f / 1.08f, icon);
+        DrawInkedIcon(img, {std::min(h * 0.6f, w / 2.0f), centreY}, h * 1.05f / 1.08f, icon);
     }
     return img;
 }
 
 int PillButtonTextLeft(int w, int h, Icon icon) {
-    return icon == Icon::NONE ? 0 : std::min(w / 2, static_cast<int>(std::lround(h * 0.95f)));
+    return icon == Icon::NONE ? 0 : std::min(w / 2, static_cast<int>(std::lround(h * 1.0f)));
 }
 
 host::Image Card(int w, int h, Color fill, Color border) {
     host::Image img(w, h);
     float k = static_cast<float>(h);
-    Painter p(img, {w / 2.0f, h / 2.0f}, k);
+    Pen p(img, {w / 2.0f, h / 2.0f}, k);
     Vec2 half{w / k / 2 - 0.02f, 0.48f};
     p.RoundRect({0, -0.012f}, half, 0.09f, Color{0, 0, 0, 0.22f});
     p.RoundRect({0, 0}, half, 0.09f, border);
@@ -513,7 +603,7 @@ host::Image Card(int w, int h, Color fill, Color border) {
 host::Image Pill(int w, int h, Color fill) {
     host::Image img(w, h);
     float k = static_cast<float>(h);
-    Painter p(img, {w / 2.0f, h / 2.0f}, k);
+    Pen p(img, {w / 2.0f, h / 2.0f}, k);
     p.RoundRect({0, 0}, {w / k / 2 - 0.02f, 0.46f}, 0.46f, fill);
     return img;
 }
@@ -535,7 +625,7 @@ host::Image Panel(int w, int h, Color top, Color bottom) {
         MakeBox(x0, y0, x1, y1 - lip, r, rimTop, rimBottom),
         MakeBox(fx0, fy0, fx1, fy1, r - rim, top, bottom),
         // A soft sheen across the top, fading out by a fifth of the way down.
-        MakeBox(fx0 + rim, fy0 + rim, fx1 - rim, fy0 + (fy1 - fy0) * 0.2f, r - 2 * rim, Color{1, 1, 1, 0.22f},
+        MakeBox(fx0 + rim, fy0 + rim, fx1 - rim, fy0 + (fy1 - fy0) * 0.2f, r - 2 * rim, Color{1, 1, 1, 0.16f},
                 Color{1, 1, 1, 0}),
     };
     boxes[0].soft = soft;
@@ -548,7 +638,9 @@ namespace {
 struct RibbonShape {
     float W, bw, tail, fold;
     static constexpr float BAND_Y = 0.13f, BAND_H = 0.29f, DROP = 0.25f;
-    explicit RibbonShape(float aspect) : W(aspect) {
+    // One unit is the height less the clear pixel at top and bottom.
+    static float Scale(int h) { return static_cast<float>(std::max(1, h - 2)); }
+    RibbonShape(int w, int h) : W(std::max(1, w - 2) / Scale(h)) {
         tail = std::min(0.55f, W * 0.13f);
         fold = std::min(0.2f, tail * 0.45f);
         bw = W / 2 - tail;
@@ -557,38 +649,33 @@ struct RibbonShape {
 }  // namespace
 
 PixelRect RibbonBand(int w, int h) {
-    RibbonShape s(static_cast<float>(w) / h);
-    int x = static_cast<int>(std::lround(w / 2.0f - s.bw * h));
-    int top = static_cast<int>(std::lround(h / 2.0f - (s.BAND_Y + s.BAND_H) * h));
-    int bottom = static_cast<int>(std::lround(h / 2.0f - (s.BAND_Y - s.BAND_H) * h));
+    RibbonShape s(w, h);
+    float k = s.Scale(h);
+    int x = static_cast<int>(std::lround(w / 2.0f - s.bw * k));
+    int top = static_cast<int>(std::lround(h / 2.0f - (s.BAND_Y + s.BAND_H) * k));
+    int bottom = static_cast<int>(std::lround(h / 2.0f - (s.BAND_Y - s.BAND_H) * k));
     return {x, top, w - 2 * x, bottom - top};
 }
 
 host::Image Ribbon(int w, int h, Color color) {
     host::Image img(w, h);
-    Painter p = Painter::Centered(img, 1.0f);
-    RibbonShape s(static_cast<float>(w) / h);
+    Pen p = Pen::Centered(img, 1.0f);
+    RibbonShape s(w, h);
     const float out = 0.035f;  // the dark outline around every piece
     float by = s.BAND_Y, bh = s.BAND_H, ty = by - s.DROP;
-    float outer = s.W / 2 - out - 0.01f;
+    float outer = s.W / 2 - out;
     Color outline = Darker(color, 0.5f);
     // The tails, behind: folded back under the band, notched at the ends.
-    auto tailShape = [&](Vec2 q) {
-        Vec2 m{std::fabs(q.x), q.y};
-        float notch = std::min(0.2f, s.tail * 0.35f);
-        std::vector<Vec2> tail{{outer, ty + bh}, {s.bw - s.fold, ty + bh}, {s.bw - s.fold, ty - bh},
-                               {outer, ty - bh}, {outer - notch, ty}};
-        return sdf::Polygon(m, tail);
-    };
+    float notch = std::min(0.2f, s.tail * 0.35f);
+    const std::vector<Vec2> tail{{outer, ty + bh}, {s.bw - s.fold, ty + bh}, {s.bw, ty - bh},
+                                 {outer, ty - bh}, {outer - notch, ty}};
+    auto tailShape = [&](Vec2 q) { return sdf::Polygon({std::fabs(q.x), q.y}, tail); };
     Vec2 lo{-s.W / 2, -0.5f}, hi{s.W / 2, 0.5f};
     p.Fill(tailShape, lo, hi, outline, out);
     p.Fill(tailShape, lo, hi, Paint::Linear({0, ty + bh}, Darker(color, 0.86f), {0, ty - bh}, Darker(color, 0.7f)));
     // The fold: the back of the ribbon where it turns under the band.
-    auto foldShape = [&](Vec2 q) {
-        Vec2 m{std::fabs(q.x), q.y};
-        std::vector<Vec2> tri{{s.bw, by - bh}, {s.bw - s.fold, by - bh}, {s.bw - s.fold, ty - bh}};
-        return sdf::Polygon(m, tri);
-    };
+    const std::vector<Vec2> tri{{s.bw - s.fold, by - bh}, {s.bw, by - bh}, {s.bw, ty - bh}};
+    auto foldShape = [&](Vec2 q) { return sdf::Polygon({std::fabs(q.x), q.y}, tri); };
     p.Fill(foldShape, lo, hi, Darker(color, 0.48f));
     // The band on top.
     auto band = [&](Vec2 q) { return sdf::RoundBox(q, {0, by}, {s.bw, bh}, 0.05f); };
@@ -609,7 +696,7 @@ host::Image Ribbon(int w, int h, Color color) {
 
 host::Image Star(int size, bool filled) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
+    Pen p = Pen::Centered(img, 1.0f);
     const float R = 0.45f, round = 0.06f, out = 0.03f;
     auto star = [&](Vec2 q) { return RoundStar(q, {0, 0.01f}, R, round); };
     Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
@@ -634,9 +721,9 @@ host::Image Star(int size, bool filled) {
 
 host::Image Heart(int size, bool filled) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
+    Pen p = Pen::Centered(img, 1.0f);
     const float out = 0.03f;
-    auto heart = [&](Vec2 q) { return Heart(q, {0, 0}, 0.86f, 0.05f); };
+    auto heart = [&](Vec2 q) { return HeartSdf(q, {0, 0}, 0.86f, 0.05f); };
     Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
     if (filled) {
         p.Fill(heart, lo, hi, Color::Rgb8(0xa8, 0x17, 0x33), out);
@@ -656,7 +743,7 @@ host::Image Heart(int size, bool filled) {
 
 host::Image Coin(int size) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
+    Pen p = Pen::Centered(img, 1.0f);
     const Vec2 face{0, 0.018f};
     // The coin's edge shows as a darker disc below the face.
     p.Circle({0, -0.022f}, 0.46f, Color::Rgb8(0xb8, 0x6a, 0x06));
@@ -665,8 +752,8 @@ host::Image Coin(int size) {
     // A pressed groove inside the rim and a stamped star: each a dark shape
     // with a lit edge below, as if struck into the metal.
     Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
-    p.Fill([&](Vec2 q) { return Ring(q, face - Vec2{0, 0.012f}, 0.345f, 0.018f); }, lo, hi, Color{1, 0.98f, 0.8f, 0.6f});
-    p.Fill([&](Vec2 q) { return Ring(q, face, 0.345f, 0.018f); }, lo, hi, Color::Rgb8(0xd9, 0x88, 0x0e, 0xd0));
+    p.Fill([&](Vec2 q) { return RingSdf(q, face - Vec2{0, 0.012f}, 0.345f, 0.018f); }, lo, hi, Color{1, 0.98f, 0.8f, 0.6f});
+    p.Fill([&](Vec2 q) { return RingSdf(q, face, 0.345f, 0.018f); }, lo, hi, Color::Rgb8(0xd9, 0x88, 0x0e, 0xd0));
     auto stamp = [&](Vec2 q) { return RoundStar(q, face, 0.22f, 0.03f); };
     p.Fill([&](Vec2 q) { return stamp(q + Vec2{0, 0.016f}); }, lo, hi, Color{1, 0.98f, 0.8f, 0.75f});
     p.Fill(stamp, lo, hi, Paint::Linear({0, 0.2f}, Color::Rgb8(0xe8, 0x94, 0x10), {0, -0.2f}, Color::Rgb8(0xf2, 0xa6, 0x1a)));
@@ -691,14 +778,14 @@ float RingRadius(int size, float thickness) { return RingGeometry(size, thicknes
 host::Image Ring(int size, float thickness, Color color) {
     host::Image img(size, size);
     RingGeometry g(size, thickness);
-    Painter p(img, {g.c, g.c}, 1.0f);  // pixel units about the centre
+    Pen p(img, {g.c, g.c}, 1.0f);  // pixel units about the centre
     Vec2 lo{-g.c, -g.c}, hi{g.c, g.c};
-    p.Fill([&](Vec2 q) { return Ring(q, {0, 0}, g.radius, g.halfFill); }, lo, hi,
+    p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius, g.halfFill); }, lo, hi,
            Paint::Linear({0, g.c}, Lighter(color, 0.15f), {0, -g.c}, Darker(color, 0.9f)));
     // A gloss line along the outer half, like the bar's.
     float gloss = g.halfFill * 0.22f;
     if (gloss >= 0.5f)
-        p.Fill([&](Vec2 q) { return Ring(q, {0, 0}, g.radius + g.halfFill * 0.4f, gloss); }, lo, hi,
+        p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius + g.halfFill * 0.4f, gloss); }, lo, hi,
                Color{1, 1, 1, 0.4f});
     return img;
 }
@@ -706,24 +793,24 @@ host::Image Ring(int size, float thickness, Color color) {
 host::Image RingTrack(int size, float thickness) {
     host::Image img(size, size);
     RingGeometry g(size, thickness);
-    Painter p(img, {g.c, g.c}, 1.0f);
+    Pen p(img, {g.c, g.c}, 1.0f);
     Vec2 lo{-g.c, -g.c}, hi{g.c, g.c};
     float rim = std::max(1.0f, (g.halfTrack - g.halfFill) * 0.6f);
-    p.Fill([&](Vec2 q) { return Ring(q, {0, 0}, g.radius, g.halfTrack); }, lo, hi, Color{0.04f, 0.1f, 0.24f, 0.38f});
+    p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius, g.halfTrack); }, lo, hi, Color{0.04f, 0.1f, 0.24f, 0.38f});
     // Light rims on both edges so the track reads on dark and light screens.
-    p.Fill([&](Vec2 q) { return Ring(q, {0, 0}, g.radius + g.halfTrack - rim / 2, rim / 2); }, lo, hi,
+    p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius + g.halfTrack - rim / 2, rim / 2); }, lo, hi,
            Color{1, 1, 1, 0.45f});
-    p.Fill([&](Vec2 q) { return Ring(q, {0, 0}, g.radius - g.halfTrack + rim / 2, rim / 2); }, lo, hi,
+    p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius - g.halfTrack + rim / 2, rim / 2); }, lo, hi,
            Color{1, 1, 1, 0.3f});
     return img;
 }
 
 host::Image RingHandle(int size) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
-    p.Circle({0, 0}, 0.49f, Paint::Radial({0, 0}, 0.49f, Color{1, 0.97f, 0.7f, 0.75f}, Color{1, 0.9f, 0.5f, 0}));
-    p.Circle({0, 0}, 0.25f, Color::Rgb8(0xff, 0xc8, 0x2e));
-    p.Circle({0, 0}, 0.2f, Paint::Radial({-0.05f, 0.06f}, 0.22f, Color{1, 1, 1, 1}, Color::Rgb8(0xff, 0xf3, 0xc4)));
+    Pen p = Pen::Centered(img, 1.0f);
+    p.Circle({0, 0}, 0.49f, Paint::Radial({0, 0}, 0.49f, Color{1, 0.98f, 0.75f, 0.95f}, Color{1, 0.9f, 0.45f, 0}));
+    p.Circle({0, 0}, 0.3f, Color::Rgb8(0xff, 0xc2, 0x26));
+    p.Circle({0, 0}, 0.24f, Paint::Radial({-0.06f, 0.07f}, 0.26f, Color{1, 1, 1, 1}, Color::Rgb8(0xff, 0xef, 0xb0)));
     return img;
 }
 
@@ -749,7 +836,7 @@ host::Image BarFrame(int w, int h) {
     PaintBoxes(img, boxes);
     // The rim goes round the dark inside, not under it, so the inside stays
     // see-through.
-    Painter p(img, {0, fh}, 1.0f);  // pixel units, y up from the bottom
+    Pen p(img, {0, fh}, 1.0f);  // pixel units, y up from the bottom
     Vec2 c{fw / 2, fh / 2};
     auto ring = [&](Vec2 q) {
         float outer = sdf::RoundBox(q, c, {fw / 2 - 1, fh / 2 - 1}, fh);
@@ -763,7 +850,7 @@ host::Image BarFrame(int w, int h) {
 host::Image BarFill(int w, int h, Color left, Color right) {
     host::Image img(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    Painter p(img, {0, fh}, 1.0f);
+    Pen p(img, {0, fh}, 1.0f);
     Vec2 c{fw / 2, fh / 2};
     auto pill = [&](Vec2 q) { return sdf::RoundBox(q, c, {fw / 2 - 0.5f, fh / 2 - 0.5f}, fh); };
     Vec2 lo{0, 0}, hi{fw, fh};
@@ -778,7 +865,7 @@ host::Image BarFill(int w, int h, Color left, Color right) {
 
 host::Image Badge(int size, Color color) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
+    Pen p = Pen::Centered(img, 1.0f);
     p.Circle({0, -0.025f}, 0.465f, Color{0.05f, 0.1f, 0.2f, 0.3f});
     p.Circle({0, 0.01f}, 0.46f, Paint::Linear({0, 0.46f}, Color{1, 1, 1, 1}, {0, -0.46f}, Color::Rgb8(0xe4, 0xec, 0xf4)));
     p.Circle({0, 0.01f}, 0.37f, Paint::Linear({0, 0.37f}, Lighter(color, 0.2f), {0, -0.37f}, Darker(color, 0.85f)));
@@ -788,7 +875,7 @@ host::Image Badge(int size, Color color) {
 
 host::Image Dot(int size) {
     host::Image img(size, size);
-    Painter p = Painter::Centered(img, 1.0f);
+    Pen p = Pen::Centered(img, 1.0f);
     Color red = Color::Rgb8(0xf2, 0x3a, 0x3a);
     p.Circle({0, -0.02f}, 0.47f, Color{0.05f, 0.1f, 0.2f, 0.28f});
     p.Circle({0, 0.01f}, 0.46f, Color{1, 1, 1, 1});
@@ -800,32 +887,38 @@ host::Image Dot(int size) {
 host::Image ToggleSwitch(int w, int h, bool on) {
     host::Image img(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    // A socket like the bar's, tinted green when on.
+    // The bar's see-through socket, tinted green when on, so that the knob is
+    // the brightest thing on it whatever the panel behind.
     float rim = std::max(1.5f, fh * 0.07f);
-    Color inside = on ? Color::Rgb8(0x5f, 0xc2, 0x4a) : Color::Rgb8(0x8d, 0x98, 0xa4);
+    Color inside = on ? Color{0.1f, 0.42f, 0.12f, 0.55f} : Color{0.04f, 0.1f, 0.24f, 0.42f};
+    Color shade{0, 0, 0.1f, 0.2f};
     std::vector<Box> track{
-        MakeBox(1, 1, fw - 1, fh - 1, fh, Color{1, 1, 1, 0.95f}, Color::Rgb8(0xd6, 0xe8, 0xf7)),
-        MakeBox(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, Darker(inside, 0.72f), inside),
-        MakeBox(1 + rim, 1 + rim + fh * 0.12f, fw - 1 - rim, fh - 1 - rim, fh, Darker(inside, 0.9f), Lighter(inside, 0.12f)),
+        MakeBox(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, shade, shade),
+        MakeBox(1 + rim, 1 + rim + fh * 0.08f, fw - 1 - rim, fh - 1 - rim, fh, inside, inside),
     };
     PaintBoxes(img, track);
+    Pen rimPen(img, {0, fh}, 1.0f);
+    Vec2 c{fw / 2, fh / 2};
+    rimPen.Fill([&](Vec2 q) { return Cut(sdf::RoundBox(q, c, {fw / 2 - 1, fh / 2 - 1}, fh),
+                                         sdf::RoundBox(q, c, {fw / 2 - 1 - rim, fh / 2 - 1 - rim}, fh)); },
+                {0, 0}, {fw, fh}, Paint::Linear({0, fh}, Color{1, 1, 1, 0.95f}, {0, 0}, Color::Rgb8(0xd6, 0xe8, 0xf7, 0xf0)));
     // The knob: a little round glossy button in the free end.
     float kr = fh / 2 - rim - std::max(1.0f, fh * 0.03f);
     float kx = on ? fw - fh / 2 : fh / 2;
-    Painter p(img, {kx, fh / 2}, 2 * kr);  // one unit is the knob's diameter
-    Color top = on ? Color::Rgb8(0x8c, 0xe8, 0x6a) : Color::Rgb8(0xf4, 0xf6, 0xf8);
-    Color bottom = on ? Color::Rgb8(0x2f, 0xa8, 0x3d) : Color::Rgb8(0xa9, 0xb3, 0xbd);
+    Pen p(img, {kx, fh / 2}, 2 * kr);  // one unit is the knob's diameter
+    Color top = on ? Color::Rgb8(0x8c, 0xe8, 0x6a) : Color::Rgb8(0xee, 0xf1, 0xf4);
+    Color bottom = on ? Color::Rgb8(0x2f, 0xa8, 0x3d) : Color::Rgb8(0x9c, 0xa7, 0xb2);
     p.Circle({0, -0.045f}, 0.5f, Color{0.02f, 0.06f, 0.15f, 0.3f});
     p.Circle({0, -0.02f}, 0.5f, Darker(bottom, 0.75f));
     p.Circle({0, 0.0f}, 0.47f, Paint::Linear({0, 0.47f}, top, {0, -0.47f}, bottom));
     p.Ellipse({0, 0.2f}, {0.3f, 0.15f}, Color{1, 1, 1, 0.35f});
     // A small mark in the free end: a bar for on, a ring for off.
     float mx = on ? fh / 2 : fw - fh / 2;
-    Painter mark(img, {mx, fh / 2}, fh);
+    Pen mark(img, {mx, fh / 2}, fh);
     if (on)
         mark.RoundRect({0, 0}, {0.035f, 0.14f}, 0.035f, Color{1, 1, 1, 0.9f});
     else
-        mark.Fill([](Vec2 q) { return Ring(q, {0, 0}, 0.11f, 0.032f); }, {-0.2f, -0.2f}, {0.2f, 0.2f},
+        mark.Fill([](Vec2 q) { return RingSdf(q, {0, 0}, 0.11f, 0.032f); }, {-0.2f, -0.2f}, {0.2f, 0.2f},
                   Color{1, 1, 1, 0.75f});
     return img;
 }

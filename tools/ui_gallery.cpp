@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         Blit(sheet, ua::Coin(s), x + 860, 760);
         x += s + 10;
     }
-    Blit(sheet, ua::Coin(123), 1290, 980);  // an odd size
+    Blit(sheet, ua::Coin(123), 1110, 1000);  // an odd size
 
     // Progress ring: track, the fill cut to 65 %, the handle at its end.
     for (auto [size, thick, px] : {std::tuple{300, 30.0f, 1300}, std::tuple{140, 14.0f, 1620}, std::tuple{60, 7.0f, 1800}}) {
@@ -135,14 +135,14 @@ int main(int argc, char** argv) {
     }
 
     // Bars: frame and a fill cut to 60 %, at two sizes.
-    int by = 1190;
+    int by = 1180;
     for (auto [bw, bh] : {std::pair{760, 72}, std::pair{400, 40}, std::pair{201, 17}}) {
         Blit(sheet, ua::BarFrame(bw, bh), 20, by);
         ua::PixelRect in = ua::BarInner(bw, bh);
         Blit(sheet,
              HorizontalCut(ua::BarFill(in.w, in.h, Color::Rgb8(0xff, 0xd2, 0x3f), Color::Rgb8(0xff, 0x8a, 0x1c)), 0.6f),
              20 + in.x, by + in.y);
-        by += bh + 20;
+        by += bh + 12;
     }
 
     // Badges, dots and switches.
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     Blit(sheet, ua::ToggleSwitch(63, 35, false), 1600, 1200);
 
     // Pill buttons for texts, with and without an icon.
-    Blit(sheet, ua::PillButton(560, 150, GREEN_TOP, GREEN_BOTTOM, ua::Icon::VIDEO), 20, 1330);
+    Blit(sheet, ua::PillButton(560, 150, GREEN_TOP, GREEN_BOTTOM, ua::Icon::VIDEO), 20, 1340);
     Blit(sheet, ua::PillButton(440, 120, BLUE_TOP, BLUE_BOTTOM, ua::Icon::NONE), 600, 1345);
     Blit(sheet, ua::PillButton(440, 120, YELLOW_TOP, YELLOW_BOTTOM, ua::Icon::LANGUAGE), 1060, 1345);
     Blit(sheet, ua::PillButton(200, 60, PINK_TOP, PINK_BOTTOM, ua::Icon::CHECK), 1520, 1375);
