@@ -99,13 +99,26 @@ std::unique_ptr<Renderer> Renderer::Headless(int w, int h, const Screen& screen)
     return r;
 }
 
+// The blur works a pixel at a time on vectors of its four channels (the
+// vector extensions of GCC and Clang), so the compiler emits SIMD
+// instructions without a special build option.
+namespace blurv {
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef uint16_t H4 __attribute__((vector_size(8)));
+typedef uint16_t H8 __attribute__((vector_size(16)));
+typedef uint8_t B4 __attribute__((vector_size(4)));
+typedef uint8_t B8 __attribute__((vector_size(8)));
+}  // namespace blurv
+
 // What the blur keeps between frames, so that a running blur allocates nothing.
 struct Renderer::BlurWork {
-    std::vector<uint8_t> readBack;  // window runs: the viewport read from the output
-    std::vector<float> picture;     // the reduced picture, four channels a pixel
-    std::vector<float> scratch;     // a pass's first half; a row of the reduction or the stretch
-    std::vector<uint8_t> reduced;   // the filtered picture as pixels, for upload
-    SDL_Texture* tex = nullptr;     // window runs: the filtered picture, stretched over the viewport
+    std::vector<uint8_t> readBack;     // window runs: the viewport read from the output
+    std::vector<uint16_t> rows;        // a row summed down, or two rows stretched across
+    std::vector<blurv::F4> picture;    // the reduced picture
+    std::vector<blurv::F4> scratch;    // a pass's first half
+    std::vector<uint8_t> reduced;      // the filtered picture as pixels, for upload
+    SDL_Texture* tex = nullptr;        // window runs: the filtered picture, stretched over the viewport
     int texW = 0, texH = 0;
     ~BlurWork() {
         if (tex) SDL_DestroyTexture(tex);
@@ -283,12 +296,17 @@ void Renderer::DrawScreenGeometry(const std::vector<Vertex>& v, const std::vecto
                        idx.empty() ? nullptr : idx.data(), static_cast<int>(idx.size()));
 }
 
+namespace {
+bool BlendFillCovering(SDL_Renderer* r, SDL_Surface* s, const SDL_FRect& dst, SDL_Color c);
+}
+
 void Renderer::FillScreenRect(Rect r, Color col) {
     if (col.a <= 0) return;
     Vec2 o = ScreenToOutput({r.x, r.y});
     float k = OutputScale();
     SDL_FRect dst{o.x, o.y, r.w * k, r.h * k};
     SDL_Color c = ToSdl(col);
+    if (BlendFillCovering(r_, surface_, dst, c)) return;
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r_, &dst);
 }
@@ -367,17 +385,21 @@ TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
 // The filtering runs on the CPU on the reduced picture (135 x 240 at
 // 540 x 960), which costs less than any way of doing it through SDL_Renderer:
 // the software renderer would blend full-size layers, and a window renderer
-// cannot sample its own output. Channels are filtered alike, so the bytes'
-// order (ARGB in memory as B, G, R, A) does not matter.
+// cannot sample its own output. A window then stretches it back as a
+// texture with linear filtering; the software picture is written directly.
+// Channels are filtered alike, so the bytes' order (ARGB in memory as B, G,
+// R, A) does not matter.
 
 namespace {
+
+using namespace blurv;
 
 // Texels a filter reads for one output texel, with their weights; a texel
 // read by two taps is listed once.
 struct Taps {
     int n = 0;
-    int at[8];
-    float w[8];
+    int at[4];
+    float w[4];
     void Add(int texel, float weight) {
         if (weight <= 0) return;
         for (int i = 0; i < n; ++i)
@@ -399,6 +421,13 @@ struct Taps {
     }
     int Min() const { return n ? *std::min_element(at, at + n) : 0; }
     int Max() const { return n ? *std::max_element(at, at + n) : 0; }
+    // Always four, the spare ones weightless: loops without a tap count run faster.
+    void Pad() {
+        for (; n < 4; ++n) {
+            at[n] = at[0];
+            w[n] = 0;
+        }
+    }
 };
 
 // Reduced texel `i` of `dstN` across `srcN` source texels: the mean of two
@@ -412,33 +441,60 @@ Taps ReductionTaps(int i, int srcN, int dstN) {
     return t;
 }
 
+inline H8 Load8(const uint8_t* p) {
+    B8 b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, H8);
+}
+
+inline F4 PixelF(const uint16_t* p) {
+    H4 h;
+    std::memcpy(&h, p, sizeof h);
+    return __builtin_convertvector(h, F4);
+}
+
 // Source rows and columns beyond the picture repeat its edge, so the border
 // keeps its colour instead of fading to black.
-void Reduce(const uint8_t* src, int pitch, int w, int h, int qw, int qh, float* __restrict out,
-            std::vector<float>& rowBuf) {
-    rowBuf.resize(static_cast<size_t>(w) * 4);
-    float* __restrict row = rowBuf.data();
-    std::vector<Taps> cols(qw);
-    for (int i = 0; i < qw; ++i) cols[i] = ReductionTaps(i, w, qw);
+void Reduce(const uint8_t* src, int pitch, int w, int h, int qw, int qh, F4* out, std::vector<uint16_t>& rowBuf) {
     const int n = w * 4;
+    rowBuf.resize(static_cast<size_t>(n) + 8);
+    uint16_t* row = rowBuf.data();
+    std::vector<Taps> cols(qw);
+    for (int i = 0; i < qw; ++i) {
+        cols[i] = ReductionTaps(i, w, qw);
+        cols[i].Pad();
+    }
     for (int j = 0; j < qh; ++j) {
-        // Down first, over whole rows (the long, contiguous loop), then across.
+        // Down first, over whole rows (the long, contiguous loop), in 1/256ths
+        // that add up to exactly 256 (a flat colour stays exact): an 8-bit
+        // value times its weight fits 16 bits, eight lanes at a time.
         Taps rt = ReductionTaps(j, h, qh);
-        const uint8_t* __restrict s0 = src + static_cast<size_t>(rt.at[0]) * pitch;
-        float w0 = rt.w[0];
-        for (int k = 0; k < n; ++k) row[k] = w0 * s0[k];
-        for (int t = 1; t < rt.n; ++t) {
-            const uint8_t* __restrict s = src + static_cast<size_t>(rt.at[t]) * pitch;
-            float wt = rt.w[t];
-            for (int k = 0; k < n; ++k) row[k] += wt * s[k];
+        rt.Pad();
+        uint16_t iw[4];
+        int sum = 0, big = 0;
+        for (int t = 0; t < 4; ++t) {
+            iw[t] = static_cast<uint16_t>(std::lround(rt.w[t] * 256));
+            sum += iw[t];
+            if (rt.w[t] > rt.w[big]) big = t;
         }
-        float* o = out + static_cast<size_t>(j) * qw * 4;
+        iw[big] = static_cast<uint16_t>(iw[big] + 256 - sum);
+        const uint8_t* s0 = src + static_cast<size_t>(rt.at[0]) * pitch;
+        const uint8_t* s1 = src + static_cast<size_t>(rt.at[1]) * pitch;
+        const uint8_t* s2 = src + static_cast<size_t>(rt.at[2]) * pitch;
+        const uint8_t* s3 = src + static_cast<size_t>(rt.at[3]) * pitch;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            H8 acc = Load8(s0 + k) * iw[0] + Load8(s1 + k) * iw[1] + Load8(s2 + k) * iw[2] + Load8(s3 + k) * iw[3];
+            std::memcpy(row + k, &acc, sizeof acc);
+        }
+        for (; k < n; ++k) row[k] = static_cast<uint16_t>(s0[k] * iw[0] + s1[k] * iw[1] + s2[k] * iw[2] + s3[k] * iw[3]);
+        // Then across, a pixel at a time.
+        F4* o = out + static_cast<size_t>(j) * qw;
         for (int i = 0; i < qw; ++i) {
-            const Taps& ct = cols[i];
-            float acc[4] = {0, 0, 0, 0};
-            for (int t = 0; t < ct.n; ++t)
-                for (int c = 0; c < 4; ++c) acc[c] += ct.w[t] * row[ct.at[t] * 4 + c];
-            for (int c = 0; c < 4; ++c) o[i * 4 + c] = acc[c];
+            const Taps& c = cols[i];
+            o[i] = (PixelF(row + c.at[0] * 4) * c.w[0] + PixelF(row + c.at[1] * 4) * c.w[1] +
+                    PixelF(row + c.at[2] * 4) * c.w[2] + PixelF(row + c.at[3] * 4) * c.w[3]) *
+                   (1.0f / 256);
         }
     }
 }
@@ -446,102 +502,137 @@ void Reduce(const uint8_t* src, int pitch, int w, int h, int qw, int qh, float* 
 // One pass of the cone filter: the mean of four bilinear taps at (+-o, +-o).
 // That is the same filter across and then down (each the mean of the samples
 // at -o and +o), which reads 4 texels a pixel twice instead of 16 once.
-void ConePass(float* __restrict img, float* __restrict tmp, int w, int h, float o) {
+void ConePass(F4* img, F4* tmp, int w, int h, float o) {
     Taps t;
     t.AddBilinear(-o, 0.5f, 0);
     t.AddBilinear(o, 0.5f, 0);
-    const int stride = w * 4;
+    t.Pad();
+    const int a0 = t.at[0], a1 = t.at[1], a2 = t.at[2], a3 = t.at[3];
+    const F4 w0 = F4{} + t.w[0], w1 = F4{} + t.w[1], w2 = F4{} + t.w[2], w3 = F4{} + t.w[3];
     const int lo = std::clamp(-t.Min(), 0, w);
     const int hi = std::clamp(w - t.Max(), lo, w);  // [lo, hi): every tap inside the row
     for (int y = 0; y < h; ++y) {
-        const float* __restrict s = img + static_cast<size_t>(y) * stride;
-        float* __restrict d = tmp + static_cast<size_t>(y) * stride;
-        if (lo < hi) {
-            const float* __restrict s0 = s + t.at[0] * 4;
-            float w0 = t.w[0];
-            for (int k = lo * 4; k < hi * 4; ++k) d[k] = w0 * s0[k];
-            for (int i = 1; i < t.n; ++i) {
-                const float* __restrict si = s + t.at[i] * 4;
-                float wi = t.w[i];
-                for (int k = lo * 4; k < hi * 4; ++k) d[k] += wi * si[k];
-            }
-        }
+        const F4* s = img + static_cast<size_t>(y) * w;
+        F4* d = tmp + static_cast<size_t>(y) * w;
         auto edge = [&](int x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int i = 0; i < t.n; ++i) {
-                const float* p = s + std::clamp(x + t.at[i], 0, w - 1) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += t.w[i] * p[c];
-            }
-            for (int c = 0; c < 4; ++c) d[x * 4 + c] = acc[c];
+            auto at = [&](int a) { return s[std::clamp(x + a, 0, w - 1)]; };
+            d[x] = at(a0) * w0 + at(a1) * w1 + at(a2) * w2 + at(a3) * w3;
         };
         for (int x = 0; x < lo; ++x) edge(x);
+        for (int x = lo; x < hi; ++x) d[x] = s[x + a0] * w0 + s[x + a1] * w1 + s[x + a2] * w2 + s[x + a3] * w3;
         for (int x = hi; x < w; ++x) edge(x);
     }
     for (int y = 0; y < h; ++y) {
-        float* __restrict d = img + static_cast<size_t>(y) * stride;
-        const float* __restrict r0 = tmp + static_cast<size_t>(std::clamp(y + t.at[0], 0, h - 1)) * stride;
-        float w0 = t.w[0];
-        for (int k = 0; k < stride; ++k) d[k] = w0 * r0[k];
-        for (int i = 1; i < t.n; ++i) {
-            const float* __restrict ri = tmp + static_cast<size_t>(std::clamp(y + t.at[i], 0, h - 1)) * stride;
-            float wi = t.w[i];
-            for (int k = 0; k < stride; ++k) d[k] += wi * ri[k];
-        }
+        F4* d = img + static_cast<size_t>(y) * w;
+        auto row = [&](int a) { return tmp + static_cast<size_t>(std::clamp(y + a, 0, h - 1)) * w; };
+        const F4 *r0 = row(a0), *r1 = row(a1), *r2 = row(a2), *r3 = row(a3);
+        for (int x = 0; x < w; ++x) d[x] = r0[x] * w0 + r1[x] * w1 + r2[x] * w2 + r3[x] * w3;
     }
 }
 
-void ToBytes(const float* __restrict in, uint8_t* __restrict out, size_t n) {
-    for (size_t k = 0; k < n; ++k) {
-        float v = in[k] + 0.5f;
-        out[k] = static_cast<uint8_t>(v >= 255 ? 255 : v);
+void ToBytes(const F4* in, uint8_t* out, size_t pixels) {
+    const I4 top = {255, 255, 255, 255};
+    for (size_t i = 0; i < pixels; ++i) {
+        I4 v = __builtin_convertvector(in[i] + 0.5f, I4);
+        v = v > top ? top : v;
+        B4 b = __builtin_convertvector(v, B4);
+        std::memcpy(out + i * 4, &b, sizeof b);
     }
 }
 
 // The filtered picture stretched over the viewport with linear filtering
-// (texel centres aligned, edges repeated), written straight into the
-// software renderer's picture.
-void Stretch(const uint8_t* q, int qw, int qh, uint8_t* dst, int pitch, int w, int h, std::vector<float>& buf) {
+// (texel centres aligned, edges repeated), straight into the software
+// renderer's picture: about twice as fast as SDL's own stretch of a texture.
+// In 1/256ths: an 8-bit value times its weight fits 16 bits.
+void Stretch(const uint8_t* q, int qw, int qh, uint8_t* dst, int pitch, int w, int h, std::vector<uint16_t>& buf) {
     const int n = w * 4;
-    buf.resize(static_cast<size_t>(n) * 2);
-    std::vector<int> c0(w), c1(w);
-    std::vector<float> ca(w);
+    buf.resize(static_cast<size_t>(n) * 2 + 8);
+    auto weight = [](double f) { return static_cast<uint16_t>(std::lround(f * 256)); };
+    struct Col {
+        int c0, c1;
+        uint16_t a;
+    };
+    std::vector<Col> cols(w);
     for (int x = 0; x < w; ++x) {
         double u = (x + 0.5) * qw / w - 0.5;
         double f = std::floor(u);
-        c0[x] = std::clamp(static_cast<int>(f), 0, qw - 1) * 4;
-        c1[x] = std::clamp(static_cast<int>(f) + 1, 0, qw - 1) * 4;
-        ca[x] = static_cast<float>(u - f);
+        int i = static_cast<int>(f);
+        cols[x] = {std::clamp(i, 0, qw - 1) * 4, std::clamp(i + 1, 0, qw - 1) * 4, weight(u - f)};
     }
     // Each reduced row is stretched across once, into one of two rows kept
     // for the output rows that lie between them.
     int kept[2] = {-1, -1};
-    auto across = [&](int j) -> const float* {
-        for (int s = 0; s < 2; ++s)
-            if (kept[s] == j) return buf.data() + static_cast<size_t>(s) * n;
-        int s = kept[0] == -1 || (kept[1] != -1 && kept[0] < kept[1]) ? 0 : 1;
-        kept[s] = j;
-        float* r = buf.data() + static_cast<size_t>(s) * n;
+    auto across = [&](int j) -> const uint16_t* {
+        for (int slot = 0; slot < 2; ++slot)
+            if (kept[slot] == j) return buf.data() + static_cast<size_t>(slot) * n;
+        int slot = kept[0] == -1 || (kept[1] != -1 && kept[0] < kept[1]) ? 0 : 1;
+        kept[slot] = j;
+        uint16_t* r = buf.data() + static_cast<size_t>(slot) * n;
         const uint8_t* src = q + static_cast<size_t>(j) * qw * 4;
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) {
-                float a = src[c0[x] + c], b = src[c1[x] + c];
-                r[x * 4 + c] = a + (b - a) * ca[x];
-            }
+        for (int x = 0; x < w; ++x) {
+            B4 b0, b1;
+            std::memcpy(&b0, src + cols[x].c0, 4);
+            std::memcpy(&b1, src + cols[x].c1, 4);
+            uint16_t a = cols[x].a;
+            H4 v = (__builtin_convertvector(b0, H4) * static_cast<uint16_t>(256 - a) +
+                    __builtin_convertvector(b1, H4) * a + 128) >> 8;
+            std::memcpy(r + x * 4, &v, sizeof v);
+        }
         return r;
     };
     for (int y = 0; y < h; ++y) {
         double v = (y + 0.5) * qh / h - 0.5;
         double f = std::floor(v);
-        int j0 = std::clamp(static_cast<int>(f), 0, qh - 1), j1 = std::clamp(static_cast<int>(f) + 1, 0, qh - 1);
-        float b = static_cast<float>(v - f);
-        const float* __restrict r0 = across(j0);
-        const float* __restrict r1 = across(j1);
-        uint8_t* __restrict d = dst + static_cast<size_t>(y) * pitch;
-        for (int k = 0; k < n; ++k) {
-            float val = r0[k] + (r1[k] - r0[k]) * b + 0.5f;
-            d[k] = static_cast<uint8_t>(val >= 255 ? 255 : val);
+        int j = static_cast<int>(f);
+        const uint16_t* r0 = across(std::clamp(j, 0, qh - 1));
+        const uint16_t* r1 = across(std::clamp(j + 1, 0, qh - 1));
+        uint16_t b1 = weight(v - f), b0 = static_cast<uint16_t>(256 - b1);
+        uint8_t* d = dst + static_cast<size_t>(y) * pitch;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            H8 e0, e1;
+            std::memcpy(&e0, r0 + k, sizeof e0);
+            std::memcpy(&e1, r1 + k, sizeof e1);
+            B8 out = __builtin_convertvector((e0 * b0 + e1 * b1 + 128) >> 8, B8);
+            std::memcpy(d + k, &out, sizeof out);
+        }
+        for (; k < n; ++k) d[k] = static_cast<uint8_t>((r0[k] * b0 + r1[k] * b1 + 128) >> 8);
+    }
+}
+
+// A translucent fill over the whole picture (the dim shown with a blur) in
+// the software renderer. SDL blends it a pixel at a time, about 2.4 ms at
+// 540 x 960; its arithmetic eight channels at a time gives the same bytes
+// in a seventh of that. Anything smaller than the clip is left to SDL.
+bool BlendFillCovering(SDL_Renderer* r, SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
+    if (!s || c.a == 255) return false;
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+    if (dst.x > clip.x || dst.y > clip.y || dst.x + dst.w < clip.x + clip.w || dst.y + dst.h < clip.y + clip.h)
+        return false;
+    SDL_RenderFlush(r);
+    // As SDL does for ARGB8888: the colour premultiplied by its alpha, plus
+    // the picture times 255 - alpha, each divided by 255 rounding down (that
+    // division exact as (x + 1 + x / 256) / 256 for these products).
+    const uint16_t a = c.a, inva = static_cast<uint16_t>(255 - a);
+    const uint16_t pb = static_cast<uint16_t>(c.b * a / 255), pg = static_cast<uint16_t>(c.g * a / 255),
+                   pr = static_cast<uint16_t>(c.r * a / 255);
+    const H8 add = {pb, pg, pr, a, pb, pg, pr, a};  // bytes in memory: B, G, R, A
+    const int n = clip.w * 4;
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        uint8_t* p = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch + clip.x * 4;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            H8 x = Load8(p + k) * inva;
+            B8 out = __builtin_convertvector(((x + 1 + (x >> 8)) >> 8) + add, B8);
+            std::memcpy(p + k, &out, sizeof out);
+        }
+        for (; k < n; ++k) {
+            unsigned x = p[k] * inva;
+            p[k] = static_cast<uint8_t>(((x + 1 + (x >> 8)) >> 8) + add[k % 4]);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -575,18 +666,18 @@ void Renderer::Blur(const PostBlur& blur) {
         pitch = w * 4;
     }
 
-    size_t count = static_cast<size_t>(qw) * qh * 4;
-    b.picture.resize(count);
-    Reduce(src, pitch, w, h, qw, qh, b.picture.data(), b.scratch);
-    b.scratch.resize(std::max(b.scratch.size(), count));
+    size_t pixels = static_cast<size_t>(qw) * qh;
+    b.picture.resize(pixels);
+    b.scratch.resize(pixels);
+    Reduce(src, pitch, w, h, qw, qh, b.picture.data(), b.rows);
     for (int i = 0; i < blur.iterations; ++i)
         ConePass(b.picture.data(), b.scratch.data(), qw, qh, 0.5f + i * std::max(0.0f, blur.spread));
-    b.reduced.resize(count);
-    ToBytes(b.picture.data(), b.reduced.data(), count);
+    b.reduced.resize(pixels * 4);
+    ToBytes(b.picture.data(), b.reduced.data(), pixels);
 
     if (surface_) {
         uint8_t* dst = static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y0) * pitch + x0 * 4;
-        Stretch(b.reduced.data(), qw, qh, dst, pitch, w, h, b.scratch);
+        Stretch(b.reduced.data(), qw, qh, dst, pitch, w, h, b.rows);
         return;
     }
     if (!b.tex || b.texW != qw || b.texH != qh) {

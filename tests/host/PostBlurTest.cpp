@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/Drawable.h"
 #include "host/Engine.h"
@@ -161,6 +163,74 @@ TEST_F(PostBlurTest, BlursOnlyTheViewportOfALetterboxedPicture) {
     EXPECT_GE(EdgeWidth(img, H / 2, 20, 20 + W), 10);
     EXPECT_GE(Grey(img, 20, H / 2), 247);
     EXPECT_GE(Grey(img, 30, H / 2), 247);
+}
+
+TEST_F(PostBlurTest, ADimOverTheWholePictureBlendsAsAnyOtherFill) {
+    // The dim shown with a blur covers the screen and takes a faster way than
+    // a smaller fill: both must give the same bytes.
+    float k = screen.width / static_cast<float>(W);
+    auto background = [&] {
+        r->BeginFrame({0, 0, 0, 1});
+        for (int x = 0; x < W; ++x)
+            r->FillScreenRect({x * k, 0, k, 1920},
+                              {x / float(W), (x * 7 % W) / float(W), (x * 13 % W) / float(W), 1});
+        r->FillScreenRect({0, 0, 1080, 640}, {0.9f, 0.2f, 0.4f, 0.5f});  // half a colour over the top third
+    };
+    for (Color c : {Color{0, 0, 0, 0.2f}, Color{0.3f, 0.6f, 0.9f, 0.5f}, Color{1, 1, 1, 0.02f}, Color{1, 0.5f, 0, 0.9f}}) {
+        SCOPED_TRACE(testing::Message() << c.r << " " << c.g << " " << c.b << " " << c.a);
+        background();
+        Image before = r->ReadPixels();
+        r->FillScreenRect({-500, -500, 3000, 3000}, c);
+        Image whole = r->ReadPixels();
+        background();
+        r->FillScreenRect({k, k, 1080 - 2 * k, 1920 - 2 * k}, c);  // one pixel short of each edge
+        Image inset = r->ReadPixels();
+        int changed = 0;
+        for (int y = 1; y < H - 1; ++y)
+            for (int x = 1; x < W - 1; ++x) {
+                ASSERT_EQ(std::memcmp(whole.At(x, y), inset.At(x, y), 4), 0) << x << "," << y;
+                changed += std::memcmp(whole.At(x, y), before.At(x, y), 4) != 0;
+            }
+        EXPECT_GT(changed, (W - 2) * (H - 2) / 2);
+        EXPECT_NE(std::memcmp(whole.At(0, 0), before.At(0, 0), 4), 0);  // the whole picture, edges too
+    }
+}
+
+TEST(PostBlurWindowTest, AWindowBlursAsTheSoftwarePictureDoes) {
+    // A window reads its picture back and stretches the result on the
+    // graphics card: the same blur by another road. SDL's offscreen driver
+    // gives a real window renderer without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EngineOptions o;
+    o.headless = false;
+    o.windowWidth = W;
+    o.windowHeight = H;
+    o.audio = false;
+    Engine windowed(o);
+    unsetenv("SDL_VIDEODRIVER");
+    if (windowed.Headless() || !windowed.renderer) GTEST_SKIP() << "no window renderer on this machine";
+    ASSERT_EQ(windowed.renderer->OutputWidth(), W);
+    ASSERT_EQ(windowed.renderer->OutputHeight(), H);
+    Screen screen;
+    auto soft = Renderer::Headless(W, H, screen);
+    for (const PostBlur& blur : {PostBlur{true, 0, 0}, PostBlur{true, 3, 0.6f}, PostBlur{true, 6, 1}}) {
+        SCOPED_TRACE(testing::Message() << blur.iterations << " passes, spread " << blur.spread);
+        Image pictures[2];
+        int i = 0;
+        for (Renderer* r : {windowed.renderer.get(), soft.get()}) {
+            r->BeginFrame({0, 0, 0, 1});
+            r->FillScreenRect({0, 0, 540, 1920}, {1, 1, 1, 1});
+            r->FillScreenRect({0, 1200, 1080, 300}, {0.2f, 0.7f, 0.4f, 1});
+            r->Blur(blur);
+            pictures[i++] = r->ReadPixels();
+        }
+        EXPECT_GE(EdgeWidth(pictures[0], H / 2), 4);
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pictures[0].At(x, y)[c] - pictures[1].At(x, y)[c]));
+        EXPECT_LE(worst, 2);
+    }
 }
 
 // The two points of the frame, through the engine.
