@@ -102,8 +102,12 @@ Game::Game(const GameOptions& o) {
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
-    if (o.persistent && paths.EnsureDataDir()) prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
-    else prefs_ = std::make_unique<host::Prefs>();
+    if (o.persistent && paths.EnsureDataDir()) {
+        prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
+        saveDir_ = paths.dataDir;
+    } else {
+        prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
+    }
 
     if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
         host::Log("No font: texts will not show.");
@@ -382,6 +386,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
     gm.localization = localization_.get();
+    gm.saveDir = saveDir_;
     gm.soundEffects = soundClips_;
     frog.gm = &gm;
     cameraFollow_->gm = &gm;
@@ -526,6 +531,15 @@ nlohmann::json Game::Dump() const {
     j["selectedStage"] = gm.SelectedStage();
     j["currStage"] = gm.CurrStage();
     j["lives"] = gm.SelectedStageStarCount();
+    j["coins"] = gm.CurrCoin();
+    j["skin"] = gm.SkinIdx();
+    j["trySkin"] = gm.TrySkinIdx;
+    json inventory = json::array();
+    for (const SkinData& sd : gm.currSkinData) inventory.push_back(sd.skinIdx);
+    j["inventory"] = inventory;
+    j["endless"] = gm.IsEndlessMode();
+    j["floor"] = gm.EndlessStage();
+    j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["buttons"] = ClickableButtonNames();
     json patterns = json::array();
     for (const auto& p : gm.PlacedPatterns())

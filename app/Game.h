@@ -114,7 +114,6 @@ private:
     host::ui::Canvas* canvas_ = nullptr;
     std::vector<host::ui::Canvas*> canvases_;  // topmost first
     host::ui::Button* endlessButton_ = nullptr;
-    std::vector<host::Object*> heartFull_;
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;
     Wall* wall_ = nullptr;
@@ -123,6 +122,7 @@ private:
     class BackgroundScrollDown* bgScroll_ = nullptr;
     std::string contentDir_;
     std::string assetDir_;
+    std::string saveDir_;  // empty: nothing is saved
     float worldPx_ = 50;  // output pixels per world unit
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;

@@ -142,6 +142,10 @@ void Game::BuildMoon(host::Object& camObj) {
     moon_ = &moon;
 
     frog_->moonGrowPoint = &point;
+    // Where the frog and the camera come back in at every new endless floor.
+    host::Object& circle = s.Create("EndlessModeCirclePoint");
+    circle.SetPosition({0, 6, 0});
+    gm.endlessModeCirclePoint = &circle;
     gm.moon = &moon;
     gm.toggle = &toggle;
 }

@@ -12,6 +12,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
+#include "flow/SkinFigure.h"
 #include "flow/UIManager.h"
 #include "flow/UiArt.h"
 #include "host/Camera.h"
@@ -20,6 +21,7 @@
 #include "host/Tween.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
+#include "playfield/FrogArt.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
 
@@ -166,6 +168,8 @@ void Game::BuildScreens() {
     gm.mainMenuStageText = &text(menuStage, "Text", CENTRE, {-150, 2}, {180, 90}, "", 52, kWhite, 4);
     button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] {
         // Play goes on from the highest stage unlocked.
+        // A stage pick: out of endless mode, on from the highest stage unlocked.
+        gm.SetEndlessMode(false);
         gm.SetSelectedStage(gm.CurrStage());
         if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
     });
@@ -175,7 +179,7 @@ void Game::BuildScreens() {
         Color top, bottom;
         const char* term;
         int opens;  // a screen, or -1
-    } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -1},
+    } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -2},
                {"skin", uiart::Icon::SKIN, kGreenTop, kGreenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
                {"shop", uiart::Icon::SHOP, kPinkTop, kPinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
                {"stages", uiart::Icon::STAGES, kBlueTop, kBlueBottom, "SELECT_STAGE",
@@ -187,18 +191,31 @@ void Game::BuildScreens() {
         ui::Button& b = button(menu, m.name, BOTTOM, {x, 330}, {170, 170}, round(170, m.top, m.bottom, m.icon),
                                [&gm, opens] {
                                    if (opens >= 0) gm.ShowUI(opens);
+                                   else gm.OnPlayEndlessBtnClick();
                                });
         text(b.object(), "Label", BOTTOM, {0, -40}, {240, 60}, m.term, 40, kWhite, 4);
         if (i == 0) endlessButton_ = &b;
     }
     button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
            [&gm] { gm.ShowUI(UIState::OPTION); });
+    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {-200, 500}, {640, 110});
+    image(lockedTip, tex(uiart::Pill(U(640), U(110), Color{0.1f, 0.2f, 0.35f, 0.8f}))).raycastTarget = false;
+    text(lockedTip, "Text", CENTRE, {0, 2}, {600, 90}, "ENDLESS_LOCKED_TIP", 40, kWhite);
+    lockedTip.SetActive(false);
+    gm.endlessCannotTipObj = &lockedTip;
     ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
                                  round(150, kPurpleTop, kPurpleBottom, uiart::Icon::GIFT),
                                  [&gm] { gm.ShowUI(UIState::STAR_BOX); });
     host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
     image(badge, tex(uiart::Badge(U(70), Color::Rgb8(0xf0, 0x3e, 0x4f)))).raycastTarget = false;
     gm.starBoxCountTipTrs = &badge;
+    // The coin balance, top centre.
+    host::Object& coins = element(menu, "Coins", TOP, {0, -110}, {330, 100});
+    image(coins, tex(uiart::Pill(U(330), U(100), Color{0.1f, 0.25f, 0.4f, 0.35f}))).raycastTarget = false;
+    host::Object& coinIcon = element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
+    image(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
+    gm.coinText = &text(coins, "Count", CENTRE, {35, 2}, {220, 80}, "", 54, kWhite, 4);
+    gm.coinText->text = "0";
     gm.starBoxCanOpenCountText = &text(badge, "Count", CENTRE, {0, 2}, {70, 60}, "", 40);
     gm.starBoxStarProgressText = &text(starBox.object(), "Progress", BOTTOM, {0, -36}, {200, 56}, "", 38, kWhite, 4);
     host::Object& newDot = element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
@@ -246,18 +263,23 @@ void Game::BuildScreens() {
     auto& stageText = stage.AddComponent<ui::Text>();
     stageText.fontSize = 54;
     gm.stageText = &stageText;
-    host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {200, -270}, {330, 100});
-    for (int i = 0; i < 3; ++i) {
-        host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 105.0f * i, 0}, {96, 96});
-        image(h, tex(uiart::Heart(U(96), false))).raycastTarget = false;
-        host::Object& full = element(h, "Full", CENTRE, {}, {96, 96});
-        image(full, tex(uiart::Heart(U(96), true))).raycastTarget = false;
-        heartFull_.push_back(&full);
+    gm.endlessBestStageText = &text(ingame, "EndlessBest", TOP, {-40, -250}, {420, 60}, "", 38, kWhite, 4);
+    // The spare frogs of the run, each on a heart: lives beyond the one in play.
+    host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {150, -275}, {230, 110});
+    FrogArt* art = frogArt_.get();
+    for (int i = 0; i < 2; ++i) {
+        host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
+        image(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
+        host::Object& face = element(h, "Frog", CENTRE, {0, -4}, {100, 100});
+        auto& faceImg = image(face, nullptr);
+        faceImg.raycastTarget = false;
+        auto& fig = h.AddComponent<SkinFigure>();
+        fig.image = &faceImg;
+        fig.pictureOf = [art](const std::string& skin) { return art ? art->Get(skin)[0] : nullptr; };
+        fig.SetSkin("frog_00");
+        gm.inGameSkinHeartObjs.push_back(&fig);
     }
     gm.inGameSkinHeartObjRoot = &hearts;
-    gm.onLivesChanged = [this](int lives) {
-        for (int i = 0; i < static_cast<int>(heartFull_.size()); ++i) heartFull_[i]->SetActive(i < lives);
-    };
     ui::Button& pause = button(ingame, "pause", TOP_RIGHT, {-110, -110}, {150, 150},
                                round(150, kYellowTop, kYellowBottom, uiart::Icon::PAUSE),
                                [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
@@ -454,6 +476,10 @@ void Game::BuildScreens() {
         catcher(p);
         host::Object& card = screenCard(p, l.term, 1200, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
         closeButton(card, [&gm] { gm.CancelUI(); });
+        if (l.state == UIState::SKIN) {
+            auto& count = text(card, "SkinCount", TOP, {0, -230}, {400, 90}, "", 64, kInk);
+            gm.skinCountText.push_back(&count);
+        }
         if (l.state == UIState::TUTORIAL_STAR_FROG)
             text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, kInk);
         gm.toggleUI[static_cast<int>(l.state)] = &p;

@@ -45,10 +45,13 @@ std::unique_ptr<plimo::Game> InFlight() {
 }
 
 // Keeps the frog in the air and in view, as frame_bench does.
+// A frog caught under a piece is put back in the open before its kick, as in frame_bench.
 void KeepFlying(plimo::Game& g) {
     auto& frog = g.frog();
     float camY = g.engine().camera->object().Position().y;
-    if (frog.object().Position().y < camY - 2) frog.Jump({0.2f, 1, 0}, 18);
+    if (frog.object().Position().y >= camY - 2) return;
+    if (frog.rb && frog.rb->velocity().y > -1) frog.object().SetPosition({0, camY, 0});
+    frog.Jump({0.2f, 1, 0}, 18);
 }
 
 // The camera's blur component: the game's own, or one made as the game makes it.

@@ -35,11 +35,15 @@ std::unique_ptr<plimo::Game> InFlight(bool render) {
 }
 
 // Keeps the frog in the air and in view: a fresh upward kick whenever it has
-// fallen below the middle of the view, as a player tapping would give it.
+// fallen below the middle of the view, as a player tapping would give it. A
+// frog caught under a piece is put back in the open first, or it would kick
+// every frame and fill the view with puffs no player could make.
 void KeepFlying(plimo::Game& g) {
     auto& frog = g.frog();
     float camY = g.engine().camera->object().Position().y;
-    if (frog.object().Position().y < camY - 2) frog.Jump({0.2f, 1, 0}, 18);
+    if (frog.object().Position().y >= camY - 2) return;
+    if (frog.rb && frog.rb->velocity().y > -1) frog.object().SetPosition({0, camY, 0});
+    frog.Jump({0.2f, 1, 0}, 18);
 }
 
 void Run(benchmark::State& state, bool render) {

@@ -53,6 +53,9 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    LoadPlayerData();
+    UpdateSkinCount();
+    UpdateSelectedSkinIdx();
     // The game begins in DEFAULT without a state change: only the menu is shown.
     ShowUI(UIState::MAINMENU);
 }
@@ -136,6 +139,8 @@ void GameManager::EnterReady() {
         prefs->Flush();
         ctx().timers->After(1.0, [this] { ShowUI(UIState::TUTORIAL_STAR_FROG); });
     }
+    if (currStage == ENDLESS_UNLOCK_STAGE && SelectedStage() == ENDLESS_UNLOCK_STAGE) GoToEndlessPauseTip();
+    if (!IsEndlessMode()) host::Log("Analytics: STAGE enter {\"stage\": ", SelectedStage(), "}");
     if (addtionUi) addtionUi->SetActive(true);
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
@@ -209,6 +214,7 @@ void GameManager::EnterStageClear() {
     int s = SelectedStage();
     SetSelectedStage(s + 1);
     if (s >= currStage) currStage = s + 1;
+    SavePlayerData();
     if (frog) frog->TogglePointer(false);
     StageClearProcess();
     ShowUI(UIState::STAGECLEAR);
@@ -326,7 +332,14 @@ void GameManager::InitializeSettings() {
     if (progressText) progressText->text.clear();
     UpdateCurrStageProgress();
     RefreshStageText();
-    if (endlessBestStageText) endlessBestStageText->text.clear();
+    if (endlessBestStageText) {
+        if (IsEndlessMode())
+            endlessBestStageText->SetTerm("EndlessStageBest", {std::to_string(StoredInt(TimeCtrlKey::EndlessBestStage, 1))});
+        else {
+            endlessBestStageText->SetTerm("");
+            endlessBestStageText->text.clear();
+        }
+    }
     prevState = PlayerState::NONE;
     scrollDestPos_Y = 0;
     if (cam) cam->Initialize();
@@ -456,6 +469,7 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+    SavePlayerData();
     if (prefs) prefs->Flush();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flow/PlayerState.h"
+#include "flow/SkinData.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Tween.h"
@@ -96,6 +97,16 @@ public:
     float screenHeightHalf = 0, screenWidthHalf = 0;
     int skinIdx = 0;     // the worn skin
     int TrySkinIdx = 0;  // a skin lent for one run (0 = none)
+    // ---- player data: coins and skins, kept in the save file ----
+    static constexpr int SKIN_MAX_COUNT = 28;
+    static constexpr const char* USER_SKIN_SELECTED = "UserSelectSkin";
+    int currCoin = 0;
+    std::vector<SkinData> currSkinData;  // the inventory, in the order acquired
+    std::string saveDir;                 // where playerData.save lives (empty: nothing is saved)
+    host::ui::Text* coinText = nullptr;
+    std::vector<host::ui::Text*> skinCountText;
+    std::vector<class SkinFigure*> inGameSkinHeartObjs;  // the spare frogs of the run
+    std::function<void()> onInventoryChanged;           // the shop's dots
 
     // ---- scene references (set by the scene builder) ----
     Frog* frog = nullptr;
@@ -112,6 +123,8 @@ public:
     host::ui::Text* stageText = nullptr;
     host::ui::Text* endlessBestStageText = nullptr;
     host::ui::Text* mainMenuStageText = nullptr;
+    host::Object* endlessModeCirclePoint = nullptr;  // where every new floor is entered
+    host::Object* endlessCannotTipObj = nullptr;     // endless mode is not open yet
     std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
     // Screens (blur, overlay messages, dots, the star-box badge).
     Blur* blur = nullptr;
@@ -167,7 +180,6 @@ public:
     int prevStage = -1;
     std::string assetDir;     // the installed game's read-only asset directory
     PatternKit patternKit;    // what pattern pieces are made with
-    int coins = 0;
     int coinsCollected = 0;   // in this run
 
     // ---- properties ----
@@ -175,11 +187,7 @@ public:
     int SelectedStage() const { return selectedStage_; }
     void SetSelectedStage(int s) { selectedStage_ = s; }
     int SelectedStageStarCount() const { return selectedStageStarCount; }
-    void SetSelectedStageStarCount(int n) {
-        selectedStageStarCount = n;
-        if (onLivesChanged) onLivesChanged(n);
-    }
-    std::function<void(int)> onLivesChanged;  // the heart row
+    void SetSelectedStageStarCount(int n);
     bool IsEndlessMode() const { return isEndlessMode_; }
     void SetEndlessMode(bool on) { isEndlessMode_ = on; }
     int EndlessStage() const { return endlessStage_; }
@@ -255,7 +263,27 @@ public:
     void SetPatterns();
     void LogLastPattern();
     void GetCoin();
+    void GetCoin(int coinCount);
+    void LoadPlayerData();
+    void SavePlayerData();
+    std::string SaveFilePath() const { return saveDir.empty() ? std::string() : saveDir + "/playerData.save"; }
+    void UpdateSelectedSkinIdx();
+    void UpdateSkinCount();
+    bool IsInInventory(int skin) const;
+    bool IsInInventory(const SkinData& s) const { return IsInInventory(s.skinIdx); }
+    void GetNewSkin(const SkinData& skinData, int price);
+    void SelectSkin(int skin, const std::function<void()>& callBack = {});
+    void SetTrySkin(int skin);
+    // A skin's record from the build's data archive (skin 0 for a new player).
+    bool LoadSkinData(int skin, SkinData& out) const;
+    int CurrCoin() const { return currCoin; }
+    int SkinIdx() const { return skinIdx; }
     void SetEndlessCircle();
+    void OnPlayEndlessBtnClick();
+    void GoToEndlessPauseTip();
+    static constexpr int ENDLESS_FIRST_STAGE = 500;
+    static constexpr int ENDLESS_UNLOCK_STAGE = 9;
+    static constexpr const char* GO_TO_ENDLESS_PAUSE_TIP = "GoToEndlessPauseTip";
     std::vector<const host::Object*>& Pool(PatternType t);
     // What each placed instance is: pool, slot and mirroring, bottom first.
     struct PlacedPattern {

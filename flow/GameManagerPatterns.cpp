@@ -215,14 +215,6 @@ void GameManager::LogLastPattern() {
     host::Log("Event key ", lastFailKey_);
 }
 
-void GameManager::GetCoin() {
-    ++coins;
-    ++coinsCollected;
-    SoundManager* sm = SoundManager::Instance();
-    if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
-    PlaySfx(SoundType::COIN_0, 4);
-}
 
-void GameManager::SetEndlessCircle() {}
 
 }  // namespace plimo

@@ -17,7 +17,8 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.headless = true;
     go.render = o.render;
     go.audio = o.audio;
-    go.persistent = false;
+    go.persistent = !o.dataDir.empty();
+    go.dataDir = o.dataDir;
     go.screen = o.screen;
     go.seed = o.seed;
     go.contentDir = PLIMO_CONTENT_DIR;

@@ -3,6 +3,7 @@
 // helpers that run it frame by frame and inject touches.
 
 #include <memory>
+#include <string>
 
 #include "app/Game.h"
 #include "host/Engine.h"
@@ -14,6 +15,7 @@ struct GameFixtureOptions {
     bool audio = false;   // nor sound
     host::Screen screen;
     uint64_t seed = 7;
+    std::string dataDir;  // set: preferences and the save file live there, as in a real run
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});

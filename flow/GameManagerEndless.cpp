@@ -1,0 +1,64 @@
+// Endless mode: open from stage 9, a floor after another, each rebuilt from
+// the pattern pools when the frog crosses the goal line; the best floor is kept.
+
+#include "flow/Fader.h"
+#include "flow/GameManager.h"
+#include "flow/TimeController.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "host/Timers.h"
+#include "playfield/CameraFollow.h"
+#include "playfield/Frog.h"
+
+namespace plimo {
+
+void GameManager::OnPlayEndlessBtnClick() {
+    if (currStage >= ENDLESS_UNLOCK_STAGE) {
+        SetSelectedStage(ENDLESS_FIRST_STAGE);
+        SetEndlessStage(1);
+        SetEndlessMode(true);
+        host::Log("Analytics: ENDLESS enter {\"floor\": 1}");
+        if (fader) fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+        return;
+    }
+    if (!endlessCannotTipObj) return;
+    endlessCannotTipObj->SetActive(true);
+    host::Object* tip = endlessCannotTipObj;
+    ctx().timers->After(1.5, [tip] { tip->SetActive(false); });
+}
+
+void GameManager::SetEndlessCircle() {
+    SetEndlessStage(EndlessStage() + 1);
+    SetSelectedStage(SelectedStage() + 1);
+    SetSelectedStageStarCount(2);  // lives back for the new floor
+    ResetPatterns();
+    SetPatterns();
+    // The floor number itself sets the theme here (a stage uses its number minus one).
+    bgIdx = (EndlessStage() / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    if (endlessModeCirclePoint) {
+        host::Vec2 entry = endlessModeCirclePoint->Position().xy();
+        if (frog) frog->SetFrogPos(entry);
+        if (cam) cam->SetCamPos(entry);
+    }
+    RefreshStageText();
+    int best = StoredInt(TimeCtrlKey::EndlessBestStage, 1);
+    if (best < EndlessStage()) {
+        best = EndlessStage();
+        SetStoredInt(TimeCtrlKey::EndlessBestStage, best);
+    }
+    if (endlessBestStageText) endlessBestStageText->SetTerm("EndlessStageBest", {std::to_string(best)});
+    host::Log("Analytics: ENDLESS enter {\"floor\": ", EndlessStage(), "}");
+    SavePlayerData();
+}
+
+void GameManager::GoToEndlessPauseTip() {
+    if (!prefs || prefs->GetInt(GO_TO_ENDLESS_PAUSE_TIP, 0) != 0) return;
+    prefs->SetInt(GO_TO_ENDLESS_PAUSE_TIP, 1);
+    prefs->Flush();
+    ctx().timers->After(0.5, [this] {
+        if (pauseTipText) pauseTipText->SetTerm("STAR_ENOUGHT_ENDLESS");
+        SetState(PlayerState::PAUSING);
+    });
+}
+
+}  // namespace plimo
