@@ -60,7 +60,8 @@ void GameManager::LoadPlayerData() {
     PlayerData data;
     std::string log;
     LoadResult r = saveDir.empty() ? LoadResult::NEW_PLAYER : LoadPlayerDataFile(SaveFilePath(), data, log);
-    if (!log.empty()) host::Log("Save: ", log);
+    // The file's own lines say what happened (a damaged file, the backup used).
+    if (!log.empty()) host::Log(log);
     currSkinData.clear();
     if (r == LoadResult::NEW_PLAYER) {
         currCoin = 0;

@@ -134,27 +134,27 @@ enum class ClassKind : uint8_t { PLAYER_DATA, SKIN, LIST };
 // How a member's value is stored after the record's header.
 enum class Slot : uint8_t { INT32, BOOLEAN, RECORD };
 
-struct ClassSpec {
+struct ClassLayout {
     ClassKind kind;
     std::string_view name;
     std::string_view members[3];
     Slot slots[3];
 };
 // Members in the order our writer puts them; a reader matches them by name.
-constexpr ClassSpec PLAYER_DATA_SPEC{ClassKind::PLAYER_DATA, PLAYER_DATA_CLASS,
+constexpr ClassLayout PLAYER_DATA_LAYOUT{ClassKind::PLAYER_DATA, PLAYER_DATA_CLASS,
     {"currStage", "currCoin", "currSkinData"}, {Slot::INT32, Slot::INT32, Slot::RECORD}};
-constexpr ClassSpec SKIN_SPEC{ClassKind::SKIN, SKIN_CLASS,
+constexpr ClassLayout SKIN_LAYOUT{ClassKind::SKIN, SKIN_CLASS,
     {"skinIdx", "skinName", "hasCustomTrail"}, {Slot::INT32, Slot::RECORD, Slot::BOOLEAN}};
-constexpr ClassSpec LIST_SPEC{ClassKind::LIST, "List<TempSkinData>",
+constexpr ClassLayout LIST_LAYOUT{ClassKind::LIST, "List<TempSkinData>",
     {"_items", "_size", "_version"}, {Slot::RECORD, Slot::INT32, Slot::INT32}};
 
-const ClassSpec& Spec(ClassKind k) {
+const ClassLayout& Layout(ClassKind k) {
     switch (k) {
-        case ClassKind::PLAYER_DATA: return PLAYER_DATA_SPEC;
-        case ClassKind::SKIN: return SKIN_SPEC;
-        case ClassKind::LIST: return LIST_SPEC;
+        case ClassKind::PLAYER_DATA: return PLAYER_DATA_LAYOUT;
+        case ClassKind::SKIN: return SKIN_LAYOUT;
+        case ClassKind::LIST: return LIST_LAYOUT;
     }
-    return PLAYER_DATA_SPEC;
+    return PLAYER_DATA_LAYOUT;
 }
 
 // "Assembly-CSharp, Version=..." names the library "Assembly-CSharp"; like
@@ -209,10 +209,10 @@ struct Object {
     size_t at = 0;
     int32_t id = 0;
     // CLASS: which class, and for each member in file order its slot in the
-    // ClassSpec (a later ClassWithId record copies this layout).
+    // ClassLayout (a later ClassWithId record copies this layout).
     ClassKind kind = ClassKind::PLAYER_DATA;
     uint8_t order[3] = {0, 1, 2};
-    Value values[3];  // in ClassSpec order
+    Value values[3];  // in ClassLayout order
     // STRING
     std::string_view text;
     // ARRAY: its length and the slots that are not null, in index order.
@@ -224,7 +224,7 @@ std::string Describe(const Object& o) {
     switch (o.type) {
         case Object::STRING: return "a string";
         case Object::ARRAY: return "an array";
-        case Object::CLASS: return std::string("a ") + std::string(Spec(o.kind).name);
+        case Object::CLASS: return std::string("a ") + std::string(Layout(o.kind).name);
     }
     return "an object";
 }
@@ -423,11 +423,11 @@ private:
     // The members' names, types and extra type information of a class record,
     // checked against the class it names.
     bool ParseMembers(Object& o, size_t at) {
-        const ClassSpec& spec = Spec(o.kind);
+        const ClassLayout& layout = Layout(o.kind);
         int32_t count;
         if (!I32(count, "a member count")) return false;
         if (count != 3)
-            return Fail(at, "class " + std::string(spec.name) + " has " + std::to_string(count) +
+            return Fail(at, "class " + std::string(layout.name) + " has " + std::to_string(count) +
                                 " members, expected 3");
         bool seen[3] = {false, false, false};
         for (int i = 0; i < 3; ++i) {
@@ -436,9 +436,9 @@ private:
             if (!Str(name, "a member name")) return false;
             int slot = -1;
             for (int s = 0; s < 3; ++s)
-                if (spec.members[s] == name) slot = s;
+                if (layout.members[s] == name) slot = s;
             if (slot < 0)
-                return Fail(nameAt, "class " + std::string(spec.name) + " has no member '" + std::string(name) + "'");
+                return Fail(nameAt, "class " + std::string(layout.name) + " has no member '" + std::string(name) + "'");
             if (seen[slot]) return Fail(nameAt, "member '" + std::string(name) + "' appears twice");
             seen[slot] = true;
             o.order[i] = static_cast<uint8_t>(slot);
@@ -455,17 +455,17 @@ private:
 
     // What each of our members may be declared as, with its extra information.
     bool CheckMemberType(ClassKind kind, int slot, uint8_t type, size_t at) {
-        const ClassSpec& spec = Spec(kind);
-        std::string member = std::string(spec.name) + "." + std::string(spec.members[slot]);
+        const ClassLayout& layout = Layout(kind);
+        std::string member = std::string(layout.name) + "." + std::string(layout.members[slot]);
         auto wrong = [&] { return Fail(at, member + " has the wrong type (member type " + std::to_string(type) + ")"); };
-        switch (spec.slots[slot]) {
+        switch (layout.slots[slot]) {
             case Slot::INT32:
             case Slot::BOOLEAN: {
                 if (type != BT_PRIMITIVE) return wrong();
                 size_t infoAt = pos_;
                 uint8_t prim;
                 if (!U8(prim, "a primitive type")) return false;
-                uint8_t want = spec.slots[slot] == Slot::INT32 ? PT_INT32 : PT_BOOLEAN;
+                uint8_t want = layout.slots[slot] == Slot::INT32 ? PT_INT32 : PT_BOOLEAN;
                 if (prim != want)
                     return Fail(infoAt, member + " is primitive type " + std::to_string(prim) + ", expected " +
                                             std::to_string(want));
@@ -522,7 +522,7 @@ private:
             int32_t lib;
             if (!I32(lib, "a library id")) return false;
             std::string_view want = o.kind == ClassKind::LIST ? CORE_LIBRARY_SIMPLE_NAME : LIBRARY_SIMPLE_NAME;
-            if (!Library(lib, libAt, want, "class " + std::string(Spec(o.kind).name))) return false;
+            if (!Library(lib, libAt, want, "class " + std::string(Layout(o.kind).name))) return false;
         }
         return RegisterAndParseValues(std::move(o), depth, id);
     }
@@ -551,11 +551,11 @@ private:
         std::copy(std::begin(o.order), std::end(o.order), order);
         if (!Register(std::move(o))) return false;
         size_t index = objects_.size() - 1;
-        const ClassSpec& spec = Spec(kind);
+        const ClassLayout& layout = Layout(kind);
         for (int i = 0; i < 3; ++i) {
             Value v;
             v.at = pos_;
-            switch (spec.slots[order[i]]) {
+            switch (layout.slots[order[i]]) {
                 case Slot::INT32:
                     v.kind = Value::NUMBER;
                     if (!I32(v.v, "a member value")) return false;
@@ -851,7 +851,7 @@ std::vector<uint8_t> WritePlayerData(const PlayerData& data) {
     w.I32(ROOT_ID);
     w.Str(PLAYER_DATA_CLASS);
     w.I32(3);
-    for (auto m : PLAYER_DATA_SPEC.members) w.Str(m);
+    for (auto m : PLAYER_DATA_LAYOUT.members) w.Str(m);
     w.U8(BT_PRIMITIVE);
     w.U8(BT_PRIMITIVE);
     w.U8(BT_SYSTEM_CLASS);
@@ -868,7 +868,7 @@ std::vector<uint8_t> WritePlayerData(const PlayerData& data) {
     w.I32(LIST_ID);
     w.Str(listName);
     w.I32(3);
-    for (auto m : LIST_SPEC.members) w.Str(m);
+    for (auto m : LIST_LAYOUT.members) w.Str(m);
     w.U8(BT_CLASS);
     w.U8(BT_PRIMITIVE);
     w.U8(BT_PRIMITIVE);
@@ -905,7 +905,7 @@ std::vector<uint8_t> WritePlayerData(const PlayerData& data) {
             w.I32(FIRST_SKIN_ID);
             w.Str(SKIN_CLASS);
             w.I32(3);
-            for (auto m : SKIN_SPEC.members) w.Str(m);
+            for (auto m : SKIN_LAYOUT.members) w.Str(m);
             w.U8(BT_PRIMITIVE);
             w.U8(BT_STRING);
             w.U8(BT_PRIMITIVE);

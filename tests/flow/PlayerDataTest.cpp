@@ -124,7 +124,7 @@ TEST_F(PlayerDataTest, ADamagedFileFallsBackToTheBackupThenToANewPlayer) {
     host::LogCapture log;
     Launch();
     EXPECT_EQ(gm().CurrCoin(), 10);
-    EXPECT_TRUE(log.Contains("Save:"));
+    EXPECT_TRUE(log.Contains("Save file"));
     {
         std::ofstream f(SavePath() + ".bak", std::ios::binary | std::ios::trunc);
         f << "nor this";
