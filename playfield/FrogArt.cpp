@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -87,6 +88,9 @@ public:
     host::Image& image() { return img_; }
     // The pixels drawn so far, for compositing a layer back cheaply.
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    // Set while drawing what the body will cover: the inside of the body is
+    // skipped, tile by tile, as if it were outside every shape.
+    bool behindBody = false;
 
     // Fills where sdf(p) < grow, within the bounds (drawing units), with a
     // colour chosen per point.
@@ -99,13 +103,32 @@ public:
         Shade(sdfFn, lo - Vec2{soft, soft}, hi + Vec2{soft, soft}, [c](Vec2) { return c; }, 0, soft);
     }
 
+    // host::Paint worked out inline, with its divisions done once.
+    struct Shader {
+        Paint::Kind kind;
+        Color c0, c1;
+        Vec2 p0, d;
+        float inv;
+        explicit Shader(const Paint& p) : kind(p.kind), c0(p.c0), c1(p.c1), p0(p.p0), d(p.p1 - p.p0), inv(0) {
+            if (kind == Paint::Kind::LINEAR && d.SqrLength() > 0) inv = 1 / d.SqrLength();
+            if (kind == Paint::Kind::RADIAL && p.p1.x > 0) inv = 1 / p.p1.x;
+        }
+        Color operator()(Vec2 q) const {
+            if (kind == Paint::Kind::SOLID) return c0;
+            float t = kind == Paint::Kind::LINEAR ? Vec2::Dot(q - p0, d) * inv : (q - p0).Length() * inv;
+            t = host::Clamp01(t);
+            return {c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
+                    c0.a + (c1.a - c0.a) * t};
+        }
+    };
+
     template <class F>
     void Fill(F&& sdfFn, Vec2 lo, Vec2 hi, const Paint& paint, float grow = 0) {
         if (paint.kind == Paint::Kind::SOLID) {
             Color c = paint.c0;
             Shade(sdfFn, lo, hi, [c](Vec2) { return c; }, grow);
         } else {
-            Shade(sdfFn, lo, hi, [&paint](Vec2 q) { return paint.At(q); }, grow);
+            Shade(sdfFn, lo, hi, Shader(paint), grow);
         }
     }
     void Circle(Vec2 c, float r, const Paint& p, float grow = 0) {
@@ -162,6 +185,9 @@ public:
 
 private:
     static constexpr int TILE = 4;
+    // A tile is under the body when its centre is deeper inside than the
+    // tile is wide.
+    bool Hidden(Vec2 centre) const { return BodySdf(centre) < -TILE * 0.7071f * 1.4f / scale_ - 0.02f; }
     void Blend(int x, int y, Color c, float coverage) {
         uint8_t* px = img_.At(x, y);
         float sa = host::Clamp01(c.a * coverage);
@@ -209,7 +235,9 @@ void Canvas::Shade(F&& sdfFn, Vec2 lo, Vec2 hi, C&& colourAt, float grow, float 
     for (int ty = by0; ty <= by1; ty += TILE) {
         for (int tx = bx0; tx <= bx1; tx += TILE) {
             int ex = std::min(tx + TILE, bx1 + 1), ey = std::min(ty + TILE, by1 + 1);
-            float d = (sdfFn(at((tx + ex) * 0.5f, (ty + ey) * 0.5f)) - grow) * scale_;
+            Vec2 centre = at((tx + ex) * 0.5f, (ty + ey) * 0.5f);
+            if (behindBody && Hidden(centre)) continue;
+            float d = (sdfFn(centre) - grow) * scale_;
             if (d > decided) continue;
             bool inside = d < -decided;
             if (!inside && ramp >= 2 * TILE) {
@@ -250,24 +278,27 @@ void Canvas::Outlined(F&& sdfFn, Vec2 lo, Vec2 hi, Color outline, float width, c
     auto at = [&](float px, float py) { return Vec2{(px - origin_.x) * inv, (origin_.y - py) * inv}; };
     const float decided = TILE * 0.7071f * 1.4f + 1.0f;
     const bool solid = paint.kind == Paint::Kind::SOLID;
+    const Shader shader(paint);
     for (int ty = by0; ty <= by1; ty += TILE) {
         for (int tx = bx0; tx <= bx1; tx += TILE) {
             int ex = std::min(tx + TILE, bx1 + 1), ey = std::min(ty + TILE, by1 + 1);
-            float d = sdfFn(at((tx + ex) * 0.5f, (ty + ey) * 0.5f)) * scale_;
+            Vec2 centre = at((tx + ex) * 0.5f, (ty + ey) * 0.5f);
+            if (behindBody && Hidden(centre)) continue;
+            float d = sdfFn(centre) * scale_;
             if (d - width * scale_ > decided) continue;
             bool inside = d < -decided;
             for (int y = ty; y < ey; ++y)
                 for (int x = tx; x < ex; ++x) {
                     Vec2 q = at(x + 0.5f, y + 0.5f);
                     if (inside) {
-                        Color c = solid ? paint.c0 : paint.At(q);
+                        Color c = solid ? paint.c0 : shader(q);
                         if (c.a < 0.999f) Blend(x, y, outline, 1);
                         Blend(x, y, c, 1);
                         continue;
                     }
                     float dp = sdfFn(q) * scale_;
                     float co = host::Clamp01(0.5f - (dp - width * scale_)), cf = host::Clamp01(0.5f - dp);
-                    Color c = cf > 0 ? (solid ? paint.c0 : paint.At(q)) : outline;
+                    Color c = cf > 0 ? (solid ? paint.c0 : shader(q)) : outline;
                     if (co > 0 && !(cf >= 1 && c.a >= 0.999f)) Blend(x, y, outline, co);
                     if (cf > 0) Blend(x, y, c, cf);
                 }
@@ -284,21 +315,11 @@ auto OnBody(F shape) {
     return [shape](Vec2 q) { return std::max(shape(q), BodySdf(q)); };
 }
 
-// Outline first, grown by `w`, then the fill: every worn thing is drawn this
-// way so the outline weight is the same all over the frog.
+// Every worn thing gets the skin's outline at the same weight, so the parts
+// look drawn with one pen.
 template <class F>
 void Outlined(Canvas& p, const SkinLook& k, F&& shape, Vec2 lo, Vec2 hi, const Paint& paint, float w = LINE) {
     p.Outlined(shape, lo, hi, k.outline, w, paint);
-}
-
-template <class F>
-void SoftFill(Canvas& p, F&& shape, Vec2 lo, Vec2 hi, Color c, float soft) {
-    p.Soft(shape, lo, hi, c, soft);
-}
-
-template <class F, class C>
-void FillShaded(Canvas& p, F&& shape, Vec2 lo, Vec2 hi, C&& colourAt, float grow = 0) {
-    p.Shade(shape, lo, hi, colourAt, grow);
 }
 
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, float rotDeg, int points = 5) {
@@ -358,7 +379,7 @@ void OutlinedCurve(Canvas& p, const SkinLook& k, Vec2 a, Vec2 c, Vec2 b, float w
 void Twinkle(Canvas& p, Vec2 c, float r, Color col) {
     std::vector<Vec2> v;
     for (int i = 0; i < 8; ++i) v.push_back(c + host::Rotate({0, i % 2 ? r * 0.22f : r}, i * 45.0f));
-    SoftFill(p, [&](Vec2 q) { return sdf::Circle(q, c, r * 0.3f); }, c - Vec2{r, r}, c + Vec2{r, r},
+    p.Soft([&](Vec2 q) { return sdf::Circle(q, c, r * 0.3f); }, c - Vec2{r, r}, c + Vec2{r, r},
              col.WithAlpha(col.a * 0.5f), r * 0.4f);
     p.Polygon(v, col);
     p.Circle(c, r * 0.16f, WHITE);
@@ -390,8 +411,8 @@ std::vector<Vec2> Scatter(int count, uint32_t seed, float faceMargin) {
 }
 
 // ---------------------------------------------------------------------------
-// Markings. Each is limited to the body; `overBelly` ones are drawn after the
-// belly patch (buttons, freckles), the others under it.
+// Markings. Each is limited to the body and drawn at its stage (see Stage):
+// most under the belly patch, a few over it.
 
 using PartFn = void (*)(Canvas&, const SkinLook&, const SkinPart&);
 
@@ -552,7 +573,7 @@ void Scales(Canvas& p, const SkinLook&, const SkinPart& s) {
         Color below = n > 1 ? found[1] : under;
         return Mix(below, found[0], cover[0]);
     };
-    FillShaded(p, OnBody([](Vec2 q) { return q.y - 0.02f + 0.05f * q.x; }), BODY_LO, {BODY_HI.x, 0.1f}, colourAt);
+    p.Shade(OnBody([](Vec2 q) { return q.y - 0.02f + 0.05f * q.x; }), BODY_LO, {BODY_HI.x, 0.1f}, colourAt);
 }
 
 float Waist(float x) { return -0.03f + 0.05f * x - 0.06f * x * x; }
@@ -594,7 +615,7 @@ void Rainbow(Canvas& p, const SkinLook&, const SkinPart&) {
     const Vec2 centre{0.3f, -1.5f};
     const float outer = 2.5f, width = 0.33f;
     float aa = 1.0f / (p.Scale() * width);  // one pixel as a fraction of a band
-    FillShaded(p, BodySdf, BODY_LO, BODY_HI, [&](Vec2 q) {
+    p.Shade(BodySdf, BODY_LO, BODY_HI, [&](Vec2 q) {
         float f = host::Clamp((outer - (q - centre).Length()) / width, 0.0f, 5.999f);  // 0: the top band
         int i = static_cast<int>(f);
         float fr = f - i;
@@ -618,7 +639,7 @@ void Galaxy(Canvas& p, const SkinLook&, const SkinPart& s) {
         int which;
     } clouds[] = {{{0.5f, 0.1f}, 0.42f, 0}, {{-0.6f, -0.4f}, 0.36f, 1}, {{0.3f, -0.6f}, 0.34f, 1},
                   {{-0.2f, 0.55f}, 0.3f, 0},  {{0.75f, -0.35f}, 0.25f, 0}};
-    FillShaded(p, BodySdf, BODY_LO, BODY_HI, [&](Vec2 q) {
+    p.Shade(BodySdf, BODY_LO, BODY_HI, [&](Vec2 q) {
         float a0 = 0, a1 = 0;
         for (auto& c : clouds) {
             float d2 = (q - c.c).SqrLength() / (c.r * c.r);
@@ -636,11 +657,11 @@ void Galaxy(Canvas& p, const SkinLook&, const SkinPart& s) {
 void Shine(Canvas& p, const SkinLook&, const SkinPart& s) {
     // Polished metal: soft diagonal glints across the body.
     Vec2 n = Vec2{0.8f, 0.6f};
-    SoftFill(p, OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) - 0.45f) - 0.08f; }), BODY_LO, BODY_HI,
+    p.Soft(OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) - 0.45f) - 0.08f; }), BODY_LO, BODY_HI,
              s.color.WithAlpha(0.55f), 0.06f);
-    SoftFill(p, OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) - 0.72f) - 0.03f; }), BODY_LO, BODY_HI,
+    p.Soft(OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) - 0.72f) - 0.03f; }), BODY_LO, BODY_HI,
              s.color.WithAlpha(0.5f), 0.03f);
-    SoftFill(p, OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) + 0.55f) - 0.05f; }), BODY_LO, BODY_HI,
+    p.Soft(OnBody([n](Vec2 q) { return std::abs(Vec2::Dot(q, n) + 0.55f) - 0.05f; }), BODY_LO, BODY_HI,
              s.color.WithAlpha(0.3f), 0.05f);
 }
 
@@ -754,7 +775,7 @@ void Belly(Canvas& p, const SkinLook& k) {
         Color lights[] = {Color::Rgb8(0xff, 0x5c, 0x6c), Color::Rgb8(0xff, 0xd3, 0x4d), Color::Rgb8(0x5d, 0xe8, 0x8a)};
         for (int i = 0; i < 3; ++i) {
             Vec2 l = c + Vec2{-0.22f + i * 0.16f, 0.08f};
-            SoftFill(p, [l](Vec2 q) { return sdf::Circle(q, l, 0.05f); }, l - Vec2{0.05f, 0.05f}, l + Vec2{0.05f, 0.05f},
+            p.Soft([l](Vec2 q) { return sdf::Circle(q, l, 0.05f); }, l - Vec2{0.05f, 0.05f}, l + Vec2{0.05f, 0.05f},
                      lights[i].WithAlpha(0.5f), 0.05f);
             p.Circle(l, 0.045f, lights[i]);
             p.Circle(l + Vec2{-0.012f, 0.014f}, 0.015f, WHITE.WithAlpha(0.9f));
@@ -819,9 +840,9 @@ void Cap(Canvas& p, const SkinLook& k, const SkinPart& s) {
 void TopHat(Canvas& p, const SkinLook& k, const SkinPart& s) {
     const float tilt = -8;
     Vec2 base{HEAD_TOP.x, 0.9f};
-    Vec2 crownC = base + host::Rotate({0, 0.24f}, tilt);
+    Vec2 crownC = base + host::Rotate({0, 0.22f}, tilt);
     EllipseSdf brim(base, {0.5f, 0.09f}, tilt);
-    auto top = [=](Vec2 q) { return sdf::RoundBox(q, crownC, {0.3f, 0.23f}, 0.05f, tilt); };
+    auto top = [=](Vec2 q) { return sdf::RoundBox(q, crownC, {0.29f, 0.2f}, 0.05f, tilt); };
     Vec2 lo{-0.65f, 0.75f}, hi{0.55f, 1.4f};
     p.Outlined([&](Vec2 q) { return std::min(brim(q), top(q)); }, lo, hi, k.outline, LINE,
                Paint::Linear({-0.3f, 0}, Lighter(s.color, 0.22f), {0.3f, 0}, s.color));
@@ -835,8 +856,8 @@ void WizardHat(Canvas& p, const SkinLook& k, const SkinPart& s) {
     const float tilt = -6;
     Vec2 base{HEAD_TOP.x, 0.9f};
     // A floppy cone whose tip droops back.
-    std::vector<Vec2> cone{{-0.36f, 0.03f}, {-0.2f, 0.26f}, {-0.06f, 0.42f}, {0.1f, 0.52f},
-                           {0.3f, 0.54f},   {0.48f, 0.44f}, {0.26f, 0.4f},   {0.14f, 0.24f}, {0.36f, 0.03f}};
+    std::vector<Vec2> cone{{-0.36f, 0.03f}, {-0.2f, 0.24f}, {-0.06f, 0.38f}, {0.1f, 0.46f},
+                           {0.3f, 0.47f},   {0.48f, 0.38f}, {0.26f, 0.35f},  {0.14f, 0.21f}, {0.36f, 0.03f}};
     for (Vec2& v : cone) v = base + host::Rotate(v, tilt);
     OutlinedPolygon(p, k, cone, Paint::Linear(base + Vec2{-0.3f, 0.4f}, Lighter(s.color, 0.25f), base + Vec2{0.3f, 0},
                                               Darker(s.color, 0.85f)));
@@ -844,9 +865,9 @@ void WizardHat(Canvas& p, const SkinLook& k, const SkinPart& s) {
     p.Outlined(brim, base - Vec2{0.6f, 0.2f}, base + Vec2{0.6f, 0.2f}, k.outline, LINE,
                Paint::Linear(base + Vec2{0, 0.1f}, s.color, base - Vec2{0, 0.1f}, Darker(s.color, 0.75f)));
     p.Polygon(StarPoints(base + Vec2{-0.08f, 0.22f}, 0.1f, 0.045f, 10), s.color2);
-    p.Polygon(StarPoints(base + Vec2{0.12f, 0.4f}, 0.055f, 0.026f, -10), s.color2);
+    p.Polygon(StarPoints(base + Vec2{0.12f, 0.36f}, 0.05f, 0.024f, -10), s.color2);
     p.Circle(base + Vec2{0.1f, 0.16f}, 0.025f, s.color2);
-    Vec2 tip = base + host::Rotate({0.5f, 0.43f}, tilt);
+    Vec2 tip = base + host::Rotate({0.5f, 0.37f}, tilt);
     p.OutlinedCircle(tip, 0.06f, k.outline, LINE * 0.7f, Paint::Radial(tip + Vec2{-0.02f, 0.02f}, 0.07f, WHITE, s.color2));
 }
 
@@ -854,7 +875,7 @@ void ChefHat(Canvas& p, const SkinLook& k, const SkinPart& s) {
     Vec2 band{HEAD_TOP.x, 0.95f};
     auto puff = [](Vec2 q) {
         float d = sdf::SmoothUnion(sdf::Circle(q, {-0.3f, 1.12f}, 0.2f), sdf::Circle(q, {0.16f, 1.12f}, 0.2f), 0.06f);
-        return sdf::SmoothUnion(d, sdf::Circle(q, {-0.07f, 1.18f}, 0.22f), 0.06f);
+        return sdf::SmoothUnion(d, sdf::Circle(q, {-0.07f, 1.15f}, 0.21f), 0.06f);
     };
     auto bandShape = [band](Vec2 q) { return sdf::RoundBox(q, band, {0.31f, 0.11f}, 0.04f); };
     Vec2 lo{-0.55f, 0.8f}, hi{0.42f, 1.42f};
@@ -966,7 +987,7 @@ void Antenna(Canvas& p, const SkinLook& k, const SkinPart& s) {
     p.Line(base, tip, 0.05f, Darker(s.color2, 0.85f));
     auto foot = [base](Vec2 q) { return std::max(sdf::Circle(q, base - Vec2{0, 0.04f}, 0.14f), base.y - 0.06f - q.y); };
     Outlined(p, k, foot, base - Vec2{0.16f, 0.12f}, base + Vec2{0.16f, 0.14f}, s.color2);
-    SoftFill(p, [tip](Vec2 q) { return sdf::Circle(q, tip, 0.12f); }, tip - Vec2{0.12f, 0.12f}, tip + Vec2{0.12f, 0.12f},
+    p.Soft([tip](Vec2 q) { return sdf::Circle(q, tip, 0.12f); }, tip - Vec2{0.12f, 0.12f}, tip + Vec2{0.12f, 0.12f},
              s.color.WithAlpha(0.45f), 0.1f);
     p.Circle(tip, 0.085f, k.outline, LINE);
     p.Circle(tip, 0.085f, Paint::Radial(tip + Vec2{-0.02f, 0.03f}, 0.1f, Lighter(s.color, 0.5f), s.color));
@@ -1017,7 +1038,7 @@ void BatWings(Canvas& p, const SkinLook& k, const SkinPart& s) {
     // A bat wing off the back: an arm up to the tip, then the membrane hung
     // between finger bones in scallops.
     const Vec2 shoulder{0.5f, 0.34f}, elbow{0.92f, 0.9f};
-    const Vec2 fingers[] = {{1.36f, 1.02f}, {1.36f, 0.6f}, {1.2f, 0.24f}, {0.86f, 0.02f}};
+    const Vec2 fingers[] = {{1.3f, 1.0f}, {1.32f, 0.6f}, {1.18f, 0.24f}, {0.86f, 0.02f}};
     std::vector<Vec2> wing{shoulder, elbow};
     Vec2 prev = fingers[0];
     wing.push_back(prev);
@@ -1082,12 +1103,12 @@ void Spikes(Canvas& p, const SkinLook& k, const SkinPart& s) {
 }
 
 void UnicornHorn(Canvas& p, const SkinLook& k, const SkinPart& s) {
-    std::vector<Vec2> horn{{HEAD_TOP.x - 0.12f, 0.8f}, {HEAD_TOP.x + 0.1f, 0.82f}, {HEAD_TOP.x + 0.06f, 1.4f}};
+    std::vector<Vec2> horn{{HEAD_TOP.x - 0.12f, 0.8f}, {HEAD_TOP.x + 0.1f, 0.82f}, {HEAD_TOP.x + 0.06f, 1.35f}};
     OutlinedPolygon(p, k, horn, Paint::Linear({HEAD_TOP.x - 0.1f, 1.0f}, Lighter(s.color, 0.4f), {HEAD_TOP.x + 0.1f, 1.0f},
                                               s.color));
     for (int i = 0; i < 4; ++i) {
-        float y = 0.9f + i * 0.12f, half = 0.1f * (1.4f - y) / 0.58f;
-        Vec2 c{HEAD_TOP.x + 0.0f + (y - 0.8f) * 0.1f, y};
+        float y = 0.9f + i * 0.11f, half = 0.1f * (1.35f - y) / 0.53f;
+        Vec2 c{HEAD_TOP.x + (y - 0.8f) * 0.1f, y};
         p.Fill([&](Vec2 q) { return std::max(sdf::Segment(q, c - Vec2{half, 0.03f}, c + Vec2{half, 0.04f}, 0.013f),
                                              sdf::Polygon(q, horn)); },
                c - Vec2{0.15f, 0.1f}, c + Vec2{0.15f, 0.1f}, s.color2);
@@ -1155,8 +1176,8 @@ void Pearls(Canvas& p, const SkinLook& k, const SkinPart& s) {
 void KnightHelmet(Canvas& p, const SkinLook& k, const SkinPart& s) {
     Vec2 c{HEAD_TOP.x, 0.76f};
     // The plume first, sweeping back from the crest.
-    OutlinedCurve(p, k, c + Vec2{0.0f, 0.44f}, c + Vec2{0.3f, 0.66f}, c + Vec2{0.74f, 0.46f}, 0.17f, s.color2);
-    p.Curve(c + Vec2{0.1f, 0.52f}, c + Vec2{0.3f, 0.62f}, c + Vec2{0.6f, 0.51f}, 0.04f, Lighter(s.color2, 0.35f));
+    OutlinedCurve(p, k, c + Vec2{0.0f, 0.44f}, c + Vec2{0.3f, 0.6f}, c + Vec2{0.74f, 0.44f}, 0.15f, s.color2);
+    p.Curve(c + Vec2{0.1f, 0.5f}, c + Vec2{0.3f, 0.57f}, c + Vec2{0.6f, 0.48f}, 0.035f, Lighter(s.color2, 0.35f));
     auto dome = [c](Vec2 q) { return std::max(sdf::Circle(q, c, 0.5f), c.y + 0.06f - q.y); };
     Outlined(p, k, dome, c - Vec2{0.52f, 0.0f}, c + Vec2{0.52f, 0.52f},
              Paint::Linear(c + Vec2{-0.3f, 0.35f}, Lighter(s.color, 0.45f), c + Vec2{0.35f, 0}, Darker(s.color, 0.85f)));
@@ -1181,8 +1202,8 @@ void Scarf(Canvas& p, const SkinLook& k, const SkinPart& s) {
     Vec2 endC{-0.36f, -0.3f};
     auto end = [endC](Vec2 q) { return sdf::RoundBox(q, endC, {0.1f, 0.2f}, 0.04f, -10); };
     p.Fill(end, endC - Vec2{0.3f, 0.3f}, endC + Vec2{0.3f, 0.3f}, k.outline, LINE);
-    FillShaded(p, band, lo, hi, striped);
-    FillShaded(p, end, endC - Vec2{0.3f, 0.3f}, endC + Vec2{0.3f, 0.3f},
+    p.Shade(band, lo, hi, striped);
+    p.Shade(end, endC - Vec2{0.3f, 0.3f}, endC + Vec2{0.3f, 0.3f},
                [&](Vec2 q) { return std::fmod(q.y + 4.0f, 0.16f) < 0.06f ? s.color2 : Darker(s.color, 0.92f); });
     for (int i = 0; i < 4; ++i) {
         Vec2 f = endC + host::Rotate({-0.07f + i * 0.047f, -0.2f}, -10);
@@ -1251,13 +1272,13 @@ void Calyx(Canvas& p, const SkinLook& k, const SkinPart& s) {
 }
 
 void BigStar(Canvas& p, const SkinLook& k, const SkinPart& s) {
-    Vec2 c{HEAD_TOP.x + 0.02f, 1.1f};
+    Vec2 c{HEAD_TOP.x + 0.02f, 1.06f};
     p.Line({HEAD_TOP.x, 0.8f}, c, 0.045f + 2 * LINE, k.outline);
     p.Line({HEAD_TOP.x, 0.8f}, c, 0.045f, s.color2);
-    auto star = StarPoints(c, 0.28f, 0.14f, -10);
+    auto star = StarPoints(c, 0.26f, 0.13f, -10);
     auto shape = [&](Vec2 q) { return sdf::Polygon(q, star) - 0.025f; };
-    SoftFill(p, [&](Vec2 q) { return shape(q) - 0.02f; }, c - Vec2{0.35f, 0.35f}, c + Vec2{0.35f, 0.35f},
-             s.color.WithAlpha(0.5f), 0.1f);
+    p.Soft([&](Vec2 q) { return shape(q) - 0.01f; }, c - Vec2{0.35f, 0.35f}, c + Vec2{0.35f, 0.35f},
+             s.color.WithAlpha(0.5f), 0.08f);
     p.Outlined(shape, c - Vec2{0.32f, 0.32f}, c + Vec2{0.32f, 0.32f}, k.outline, LINE,
                Paint::Radial(c + Vec2{-0.06f, 0.08f}, 0.32f, Lighter(s.color, 0.55f), s.color));
     Gloss(p, c + Vec2{-0.07f, 0.09f}, {0.06f, 0.03f}, 30, 0.8f);
@@ -1285,20 +1306,15 @@ void CometTail(Canvas& p, const SkinLook& k, const SkinPart& s) {
     struct Flame {
         Vec2 a, c, b;
         float w;
-    } flames[] = {{{0.6f, 0.1f}, {1.0f, 0.2f}, {1.36f, 0.12f}, 0.34f},
-                  {{0.4f, 0.5f}, {0.9f, 0.72f}, {1.38f, 0.7f}, 0.5f},
-                  {{0.0f, 0.8f}, {0.62f, 1.22f}, {1.3f, 1.28f}, 0.56f}};
+    } flames[] = {{{0.6f, 0.1f}, {0.98f, 0.2f}, {1.32f, 0.12f}, 0.34f},
+                  {{0.4f, 0.5f}, {0.88f, 0.72f}, {1.33f, 0.7f}, 0.5f},
+                  {{0.0f, 0.78f}, {0.6f, 1.12f}, {1.26f, 1.2f}, 0.5f}};
     for (auto& f : flames) {
-        auto outer = FlameShape(f.a, f.c, f.b, f.w);
-        // The tail fades as it trails, so its outline is a ring outside it
-        // rather than a backing that would show through.
-        Vec2 lo, hi;
-        Bounds(outer, lo, hi);
-        p.Fill([&](Vec2 q) { float d = sdf::Polygon(q, outer); return std::max(d - LINE, -d); },
-               lo - Vec2{LINE, LINE}, hi + Vec2{LINE, LINE}, k.outline.WithAlpha(0.8f));
-        p.Polygon(outer, Paint::Linear(f.a, Lighter(s.color, 0.2f), f.b, s.color.WithAlpha(0.55f)));
+        // Brightening as it trails, the way a tail thins into light.
+        OutlinedPolygon(p, k, FlameShape(f.a, f.c, f.b, f.w, 8),
+                        Paint::Linear(f.a, Lighter(s.color, 0.1f), f.b, Lighter(s.color, 0.7f)));
         Vec2 a = Lerp(f.a, f.c, 0.15f);
-        p.Polygon(FlameShape(a, f.c, Lerp(f.c, f.b, 0.8f), f.w * 0.45f, 8),
+        p.Polygon(FlameShape(a, f.c, Lerp(f.c, f.b, 0.8f), f.w * 0.45f, 6),
                   Paint::Linear(a, s.color2, Lerp(f.c, f.b, 0.8f), s.color2.WithAlpha(0.0f)));
     }
     Twinkle(p, {1.1f, 1.02f}, 0.07f, s.color2);
@@ -1328,7 +1344,7 @@ void Crescent(Canvas& p, const SkinLook& k, const SkinPart& s) {
     OutlinedCurve(p, k, {-0.44f, 0.88f}, {HEAD_TOP.x, 0.98f}, {0.34f, 0.92f}, 0.045f, Darker(s.color, 0.9f));
     Vec2 c{HEAD_TOP.x, 1.13f};
     auto moon = [c](Vec2 q) { return std::max(sdf::Circle(q, c, 0.25f), -sdf::Circle(q, c + Vec2{0.0f, 0.14f}, 0.21f)); };
-    SoftFill(p, [&](Vec2 q) { return moon(q) - 0.03f; }, c - Vec2{0.3f, 0.3f}, c + Vec2{0.3f, 0.3f},
+    p.Soft([&](Vec2 q) { return moon(q) - 0.03f; }, c - Vec2{0.3f, 0.3f}, c + Vec2{0.3f, 0.3f},
              s.color.WithAlpha(0.45f), 0.1f);
     Outlined(p, k, moon, c - Vec2{0.25f, 0.25f}, c + Vec2{0.25f, 0.25f},
              Paint::Radial(c + Vec2{-0.08f, 0.0f}, 0.25f, Lighter(s.color, 0.6f), s.color));
@@ -1338,12 +1354,12 @@ void Crescent(Canvas& p, const SkinLook& k, const SkinPart& s) {
 }
 
 void SunRays(Canvas& p, const SkinLook& k, const SkinPart& s) {
-    const Vec2 c{-0.06f, 0.32f};
-    SoftFill(p, [c](Vec2 q) { return sdf::Circle(q, c, 0.92f); }, c - Vec2{1, 1}, c + Vec2{1, 1},
+    const Vec2 c{-0.06f, 0.3f};
+    p.Soft([c](Vec2 q) { return sdf::Circle(q, c, 0.9f); }, c - Vec2{1, 1}, c + Vec2{1, 1},
              s.color2.WithAlpha(0.45f), 0.16f);
     for (int i = 0; i < 14; ++i) {
         float a = i * 360.0f / 14 + 6;
-        float outer = i % 2 ? 1.0f : 1.12f;
+        float outer = i % 2 ? 0.96f : 1.06f;
         Vec2 d = host::Rotate({0, 1}, a);
         Vec2 side = host::Rotate({0, 1}, a + 90);
         OutlinedPolygon(p, k, {c + d * 0.78f + side * 0.12f, c + d * outer, c + d * 0.78f - side * 0.12f},
@@ -1369,7 +1385,7 @@ void Cape(Canvas& p, const SkinLook& k, const SkinPart& s) {
 void Halo(Canvas& p, const SkinLook& k, const SkinPart& s) {
     Vec2 c{HEAD_TOP.x, 1.2f};
     auto ring = [c](Vec2 q) { return std::abs(sdf::Ellipse(q, c, {0.34f, 0.1f})) - 0.035f; };
-    SoftFill(p, [&](Vec2 q) { return ring(q) - 0.03f; }, c - Vec2{0.45f, 0.2f}, c + Vec2{0.45f, 0.2f},
+    p.Soft([&](Vec2 q) { return ring(q) - 0.03f; }, c - Vec2{0.45f, 0.2f}, c + Vec2{0.45f, 0.2f},
              s.color.WithAlpha(0.5f), 0.1f);
     Outlined(p, k, ring, c - Vec2{0.4f, 0.15f}, c + Vec2{0.4f, 0.15f},
              Paint::Linear(c + Vec2{0, 0.1f}, Lighter(s.color, 0.5f), c - Vec2{0, 0.1f}, s.color));
@@ -1391,11 +1407,11 @@ void Wisps(Canvas& p, const SkinLook& k, const SkinPart& s) {
     struct Wisp {
         Vec2 c;
         float size;
-    } wisps[] = {{{-1.1f, 0.62f}, 0.24f}, {{1.12f, -0.12f}, 0.2f}};
+    } wisps[] = {{{-1.08f, 0.62f}, 0.22f}, {{1.1f, -0.12f}, 0.19f}};
     for (auto& w : wisps) {
         Vec2 root = w.c - Vec2{0, w.size}, tip = w.c + Vec2{w.size * 0.3f, w.size * 1.6f};
         auto flame = FlameShape(root, w.c + Vec2{-w.size * 0.5f, w.size * 0.6f}, tip, w.size * 1.5f);
-        SoftFill(p, [&](Vec2 q) { return sdf::Circle(q, w.c, w.size * 0.8f); }, w.c - Vec2{w.size, w.size},
+        p.Soft([&](Vec2 q) { return sdf::Circle(q, w.c, w.size * 0.8f); }, w.c - Vec2{w.size, w.size},
                  w.c + Vec2{w.size, w.size}, s.color.WithAlpha(0.45f), w.size * 0.8f);
         OutlinedPolygon(p, k, flame, Paint::Linear(root, Lighter(s.color, 0.5f), tip, s.color));
         p.Circle(w.c - Vec2{0.0f, w.size * 0.25f}, w.size * 0.35f, Lighter(s.color, 0.8f));
@@ -1601,7 +1617,7 @@ void Glow(Canvas& p, const SkinLook& k) {
     // Only round the body: what lies under it would be hidden anyway, so the
     // inside counts as far outside the glow (the body's outline covers the
     // seam).
-    SoftFill(p, [](Vec2 q) { float b = BodySdf(q); return b < -0.04f ? 1e3f : b - 0.16f; }, BODY_LO - Vec2{0.2f, 0.2f},
+    p.Soft([](Vec2 q) { float b = BodySdf(q); return b < -0.04f ? 1e3f : b - 0.16f; }, BODY_LO - Vec2{0.2f, 0.2f},
              BODY_HI + Vec2{0.2f, 0.2f}, *k.glow, 0.3f);
 }
 
@@ -1789,7 +1805,9 @@ Layers DrawLayers(const SkinLook& look, int size) {
     Layers l{host::Image(size, size), host::Image(size, size), 0, 0, -1, -1};
     Canvas p(l.base, FrogArt::DRAWING_UNITS);
     Glow(p, look);
+    p.behindBody = true;
     Accessories(p, look, Layer::BACK);
+    p.behindBody = false;
     Feet(p, look);
     p.Outlined(BodySdf, BODY_LO, BODY_HI, look.outline, OUTLINE,
                Paint::Linear({0, 0.9f}, Lighter(look.body, 0.12f), {0, -0.9f}, look.bodyShade));
