@@ -270,7 +270,7 @@ void Game::BuildScreens() {
     for (int i = 0; i < 2; ++i) {
         host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
         image(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
-        host::Object& face = element(h, "Frog", CENTRE, {0, -4}, {100, 100});
+        host::Object& face = element(h, "Frog", CENTRE, {0, -2}, {124, 124});
         auto& faceImg = image(face, nullptr);
         faceImg.raycastTarget = false;
         auto& fig = h.AddComponent<SkinFigure>();
