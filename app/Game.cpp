@@ -285,10 +285,8 @@ void Game::BuildWorld(const PlayTuning& t) {
     handSprite.texture = MakeTex(e, scenery::Hand(Px(1.1f)), keep_);
     handSprite.size = {1.1f, 1.1f};
     handSprite.layer = LAYER_HINT;
-    std::string error;
     auto& hintAnim = hint.AddComponent<host::Animator>();
-    hintAnim.controller = host::AnimatorController::Load(contentDir_ + "/animations/aim_hint.json", error);
-    if (!hintAnim.controller) host::Log("Animation: ", error);
+    hintAnim.controller = LoadController("aim_hint");
     hint.SetActive(false);
 
     // The frog.
@@ -314,8 +312,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     host::Object& body = frogObj.AddChild("Body");
     host::Object& figure = body.AddChild("Figure");
     auto& anim = figure.AddComponent<host::Animator>();
-    anim.controller = host::AnimatorController::Load(contentDir_ + "/animations/frog.json", error);
-    if (!anim.controller) host::Log("Animation: ", error);
+    anim.controller = LoadController("frog");
     auto& fig = figure.AddComponent<FrogFigure>();
     fig.art = frogArt_.get();
     fig.anim = &anim;
@@ -395,16 +392,20 @@ void Game::BuildWorld(const PlayTuning& t) {
     BuildStage(camObj);
 }
 
+std::shared_ptr<host::AnimatorController> Game::LoadController(const std::string& name) const {
+    // A broken controller leaves its object still; the game goes on.
+    std::string error;
+    auto c = host::AnimatorController::Load(contentDir_ + "/animations/" + name + ".json", error);
+    if (!c) host::Log("Animation: ", error);
+    return c;
+}
+
 void Game::BuildStage(host::Object& camObj) {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
     std::string error;
-    auto anim = [&](const char* name) {
-        auto c = host::AnimatorController::Load(contentDir_ + "/animations/" + name + ".json", error);
-        if (!c) host::Log("Animation: ", error);
-        return c;
-    };
+    auto anim = [this](const char* name) { return LoadController(name); };
     patternArt_ = std::make_unique<PatternArt>(e.renderer.get(), worldPx_);
     PatternArt* art = patternArt_.get();
     gm.patternKit.art = [art](const std::string& kind, const std::string& look, Vec2 size) {

@@ -28,6 +28,7 @@ class Moon;
 }
 namespace host {
 class Localization;
+struct AnimatorController;
 }
 namespace plimo {
 class ToggleObjects;
@@ -96,6 +97,7 @@ private:
     void BuildPool();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
+    std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;

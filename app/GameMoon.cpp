@@ -25,12 +25,7 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
-    std::string error;
-    auto controller = [&](const char* name) {
-        auto c = host::AnimatorController::Load(contentDir_ + "/animations/" + name + ".json", error);
-        if (!c) host::Log("Animation: ", error);
-        return c;
-    };
+    auto controller = [this](const char* name) { return LoadController(name); };
     auto sprite = [&](host::Object& o, const host::Image& img, float size, int layer) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
         sr.texture = MakeTex(e, img, keep_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "bench/InFlight.h"
 #include "flow/Blur.h"
 #include "flow/GameManager.h"
 #include "host/Log.h"
@@ -23,36 +24,8 @@ namespace {
 
 using Clk = std::chrono::steady_clock;
 
-std::unique_ptr<plimo::Game> InFlight() {
-    host::SetLogQuiet(true);
-    plimo::GameOptions o;
-    o.headless = true;
-    o.persistent = false;
-    o.contentDir = PLIMO_CONTENT_DIR;
-    auto g = std::make_unique<plimo::Game>(o);
-    for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
-    g->gm().SetSelectedStage(2);
-    g->gm().SetStateByIdx(1);
-    for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
-    auto& in = g->engine().input;
-    in.QueuePress({540, 1400});
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueMove({560, 1560});
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueRelease();
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    return g;
-}
-
-// Keeps the frog in the air and in view, as frame_bench does.
-// A frog caught under a piece is put back in the open before its kick, as in frame_bench.
-void KeepFlying(plimo::Game& g) {
-    auto& frog = g.frog();
-    float camY = g.engine().camera->object().Position().y;
-    if (frog.object().Position().y >= camY - 2) return;
-    if (frog.rb && frog.rb->velocity().y > -1) frog.object().SetPosition({0, camY, 0});
-    frog.Jump({0.2f, 1, 0}, 18);
-}
+using plimo::bench::KeepFlying;
+std::unique_ptr<plimo::Game> InFlight() { return plimo::bench::InFlight(true); }
 
 // The camera's blur component: the game's own, or one made as the game makes it.
 plimo::Blur& CameraBlur(plimo::Game& g, bool withOverlay) {

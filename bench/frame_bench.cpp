@@ -5,46 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Game.h"
-#include "flow/GameManager.h"
-#include "host/Log.h"
-#include "playfield/Frog.h"
+#include "bench/InFlight.h"
 
 namespace {
 
-std::unique_ptr<plimo::Game> InFlight(bool render) {
-    host::SetLogQuiet(true);
-    plimo::GameOptions o;
-    o.headless = true;
-    o.render = render;
-    o.persistent = false;
-    o.contentDir = PLIMO_CONTENT_DIR;
-    auto g = std::make_unique<plimo::Game>(o);
-    for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
-    g->gm().SetSelectedStage(2);
-    g->gm().SetStateByIdx(1);
-    for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
-    auto& in = g->engine().input;
-    in.QueuePress({540, 1400});
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueMove({560, 1560});
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    in.QueueRelease();
-    g->Frame(host::HEADLESS_FRAME_TIME, false);
-    return g;
-}
-
-// Keeps the frog in the air and in view: a fresh upward kick whenever it has
-// fallen below the middle of the view, as a player tapping would give it. A
-// frog caught under a piece is put back in the open first, or it would kick
-// every frame and fill the view with puffs no player could make.
-void KeepFlying(plimo::Game& g) {
-    auto& frog = g.frog();
-    float camY = g.engine().camera->object().Position().y;
-    if (frog.object().Position().y >= camY - 2) return;
-    if (frog.rb && frog.rb->velocity().y > -1) frog.object().SetPosition({0, camY, 0});
-    frog.Jump({0.2f, 1, 0}, 18);
-}
+using plimo::bench::InFlight;
+using plimo::bench::KeepFlying;
 
 void Run(benchmark::State& state, bool render) {
     auto g = InFlight(render);
