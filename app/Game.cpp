@@ -404,7 +404,6 @@ void Game::BuildStage(host::Object& camObj) {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
-    std::string error;
     auto anim = [this](const char* name) { return LoadController(name); };
     patternArt_ = std::make_unique<PatternArt>(e.renderer.get(), worldPx_);
     PatternArt* art = patternArt_.get();
