@@ -454,6 +454,7 @@ void Game::BuildScreens() {
         float y = -280 - 190.0f * (i / 2);
         ui::Button& b = labelled(langCard, "lang_" + langs[i], TOP, {x, y}, {400, 150}, kBlueTop, kBlueBottom,
                                  uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
+        b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
         gm.languageButtons.push_back(&b);
     }
 
