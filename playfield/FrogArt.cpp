@@ -587,7 +587,7 @@ void Suit(Canvas& p, const SkinLook&, const SkinPart& s) {
                {BODY_HI.x, 0.3f}, s.color2);
 }
 
-void Rivets(Canvas& p, const SkinLook& k, const SkinPart& s) {
+void Rivets(Canvas& p, const SkinLook&, const SkinPart& s) {
     // Panel seams over the back, and bolts at their corners.
     auto seam = [](Vec2 q) { return std::abs(sdf::RoundBox(q, {0.6f, -0.22f}, {0.24f, 0.3f}, 0.08f)) - 0.018f; };
     FillOnBody(p, seam, {0.3f, -0.6f}, {0.9f, 0.15f}, s.color);
@@ -1163,7 +1163,7 @@ void Shell(Canvas& p, const SkinLook& k, const SkinPart& s) {
     p.OutlinedCircle(pearl, 0.055f, k.outline, LINE * 0.6f, Paint::Radial(pearl + Vec2{-0.015f, 0.015f}, 0.065f, WHITE, s.color2));
 }
 
-void Pearls(Canvas& p, const SkinLook& k, const SkinPart& s) {
+void Pearls(Canvas& p, const SkinLook&, const SkinPart& s) {
     for (int i = 0; i < 9; ++i) {
         float t = i / 8.0f;
         Vec2 c = Vec2{-0.78f, 0.02f} * ((1 - t) * (1 - t)) + Vec2{-0.12f, -0.24f} * (2 * (1 - t) * t) +

@@ -91,7 +91,9 @@ TEST_F(ScreensTest, ScreensAreSwitchedButGameOverAndBuyCoinsLeaveThePanelsUp) {
     EXPECT_FALSE(gm.UIcamBlur->enabled());
     gm.ShowUI(15);  // no such screen: nothing stays up
     for (host::Object* p : gm.toggleUI)
-        if (p) EXPECT_FALSE(p->ActiveSelf());
+        if (p) {
+            EXPECT_FALSE(p->ActiveSelf());
+        }
     EXPECT_EQ(static_cast<int>(gm.CurrUIState()), 15);
 }
 

@@ -42,6 +42,12 @@ struct Picture {
                             // shorter side, a round shape still leaves it see-through
 };
 
+// The sides of a picture, as a named struct: the drawing lambdas capture it by
+// value, and clang 14 cannot capture a structured binding yet.
+struct Size {
+    int w, h;
+};
+
 std::vector<Picture> Pictures() {
     std::vector<Picture> all;
     float corner = 0.1f;
@@ -68,24 +74,24 @@ std::vector<Picture> Pictures() {
     }
     // A panel's corners are rounded by a few hundredths of its side.
     corner = 0.04f;
-    for (auto [w, h] : {std::pair{24, 32}, std::pair{61, 47}, std::pair{1000, 1400}})
-        add("Panel", w, h, [w, h] { return Panel(w, h, GREEN_TOP, GREEN_BOTTOM); });
+    for (Size z : {Size{24, 32}, Size{61, 47}, Size{1000, 1400}})
+        add("Panel", z.w, z.h, [z] { return Panel(z.w, z.h, GREEN_TOP, GREEN_BOTTOM); });
     // A ribbon's ends are square, notched in the middle.
     corner = 0;
-    for (auto [w, h] : {std::pair{97, 25}, std::pair{301, 77}, std::pair{900, 220}})
-        add("Ribbon", w, h, [w, h] { return Ribbon(w, h, RED); });
+    for (Size z : {Size{97, 25}, Size{301, 77}, Size{900, 220}})
+        add("Ribbon", z.w, z.h, [z] { return Ribbon(z.w, z.h, RED); });
     corner = 0.1f;
-    for (auto [w, h] : {std::pair{40, 17}, std::pair{201, 17}, std::pair{800, 80}}) {
-        add("BarFrame", w, h, [w, h] { return BarFrame(w, h); });
-        add("BarFill", w, h, [w, h] { return BarFill(w, h, RED, BLUE); }, false);
+    for (Size z : {Size{40, 17}, Size{201, 17}, Size{800, 80}}) {
+        add("BarFrame", z.w, z.h, [z] { return BarFrame(z.w, z.h); });
+        add("BarFill", z.w, z.h, [z] { return BarFill(z.w, z.h, RED, BLUE); }, false);
     }
-    for (auto [w, h] : {std::pair{45, 25}, std::pair{63, 35}, std::pair{200, 110}}) {
-        add("ToggleSwitch on", w, h, [w, h] { return ToggleSwitch(w, h, true); });
-        add("ToggleSwitch off", w, h, [w, h] { return ToggleSwitch(w, h, false); });
+    for (Size z : {Size{45, 25}, Size{63, 35}, Size{200, 110}}) {
+        add("ToggleSwitch on", z.w, z.h, [z] { return ToggleSwitch(z.w, z.h, true); });
+        add("ToggleSwitch off", z.w, z.h, [z] { return ToggleSwitch(z.w, z.h, false); });
     }
-    for (auto [w, h] : {std::pair{60, 24}, std::pair{151, 41}, std::pair{700, 180}}) {
-        add("PillButton", w, h, [w, h] { return PillButton(w, h, GREEN_TOP, GREEN_BOTTOM, Icon::NONE); });
-        add("PillButton with icon", w, h, [w, h] { return PillButton(w, h, GREEN_TOP, GREEN_BOTTOM, Icon::VIDEO); });
+    for (Size z : {Size{60, 24}, Size{151, 41}, Size{700, 180}}) {
+        add("PillButton", z.w, z.h, [z] { return PillButton(z.w, z.h, GREEN_TOP, GREEN_BOTTOM, Icon::NONE); });
+        add("PillButton with icon", z.w, z.h, [z] { return PillButton(z.w, z.h, GREEN_TOP, GREEN_BOTTOM, Icon::VIDEO); });
     }
     return all;
 }

@@ -13,9 +13,9 @@ namespace plimo::test {
 struct GameFixtureOptions {
     bool render = false;  // most tests need no picture
     bool audio = false;   // nor sound
-    host::Screen screen;
+    host::Screen screen{};
     uint64_t seed = 7;
-    std::string dataDir;  // set: preferences and the save file live there, as in a real run
+    std::string dataDir{};  // set: preferences and the save file live there, as in a real run
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
