@@ -88,8 +88,10 @@ void GameManager::SavePlayerData() {
     data.currStage = currStage;
     data.currCoin = currCoin;
     for (const SkinData& s : currSkinData) data.currSkinData.push_back({s.skinIdx, s.skinName, s.hasCustomTrail});
-    std::string error;
-    if (!SavePlayerDataFile(SaveFilePath(), data, error)) host::Log("Save: ", error);
+    std::string error, notes;
+    bool saved = SavePlayerDataFile(SaveFilePath(), data, error, &notes);
+    if (!notes.empty()) host::Log(notes);
+    if (!saved) host::Log("Save: ", error);
 }
 
 void GameManager::UpdateSelectedSkinIdx() {

@@ -47,11 +47,32 @@ bool ReadPlayerData(const uint8_t* data, size_t size, PlayerData& out, std::stri
 // One note per change, for the log.
 void SanitisePlayerData(PlayerData& data, std::vector<std::string>& notes);
 
-// Writes "<path>.tmp" and syncs it, keeps the current file as "<path>.bak",
-// renames the new one over `path` and syncs the folder: when this returns true
-// the save is on disk, and a crash at any moment leaves the old or the new
-// save readable. False with `error` when any step fails.
-bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string& error);
+// Writes "<path>.tmp" and syncs it, makes the current save the backup
+// "<path>.bak" (a second link to it, renamed over the old backup), renames the
+// new file over `path` and syncs the folder. A complete save stands under
+// `path` at every moment, so a crash anywhere leaves the old or the new save
+// there. Anything in the way under these names that is not a file (a folder, a
+// pipe), and a current file that is not a save, is moved aside as
+// "<name>.damaged" (".damaged.2" ... when that exists) so that saving goes on.
+// True when the save is on disk; false with `error` when a step fails. `log`,
+// when given, gets one line for each thing moved aside or a backup not kept.
+bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string& error,
+                        std::string* log = nullptr);
+
+// The steps of a save, in order, for a test that stops a save after one of
+// them (the hook may kill the process). No hook is set outside tests.
+enum class SaveStep {
+    TEMPORARY_CREATED,
+    TEMPORARY_HALF_WRITTEN,
+    TEMPORARY_WRITTEN,
+    TEMPORARY_SYNCED,
+    BACKUP_LINKED,
+    BACKUP_REPLACED,
+    SAVE_REPLACED,
+    FOLDER_SYNCED,
+};
+constexpr int SAVE_STEP_COUNT = 8;
+void SetSaveStepHook(void (*hook)(SaveStep));
 
 enum class LoadResult { LOADED, FROM_BACKUP, NEW_PLAYER };
 std::string_view Name(LoadResult r);
@@ -59,10 +80,13 @@ std::string_view Name(LoadResult r);
 // The save at `path`, else its backup, else a new player (PlayerData's
 // defaults), sanitised. `log` gets the lines worth logging, one per line: why
 // the main file or the backup was not used, and the sanitiser's notes. A first
-// launch (neither file exists) is NEW_PLAYER with nothing to log. A main file
-// that exists but cannot be read as a save is moved aside to
-// "<path>.damaged", so that the next save does not rotate it over a good
-// backup. Never throws.
+// launch (neither file exists) is NEW_PLAYER with nothing to log. Only regular
+// files are read, never blocking on a pipe. A main file that exists but is not
+// a save (damaged, a folder, a pipe) is moved aside to "<path>.damaged" (never
+// over an earlier one), so that the next save can take the name and does not
+// make it the backup. A complete "<path>.tmp" no older than the save is a
+// save that was cut short before it was put in place: it is loaded (LOADED)
+// and put in place. Never throws.
 LoadResult LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string& log);
 
 }  // namespace plimo

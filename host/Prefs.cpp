@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "host/Log.h"
+#include "host/Paths.h"
 
 namespace host {
 namespace {
@@ -23,21 +26,36 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
+// SQLite's companions of the store: a rollback journal left by a crash must
+// stay beside the store it belongs to, so that the next open can roll back.
+constexpr const char* COMPANIONS[] = {"-journal", "-wal", "-shm"};
+
 Prefs::Prefs(const std::string& path) {
     if (path.empty()) return;
-    if (Open(path)) return;
-    // A damaged store is moved aside, not deleted, and a fresh one started.
     std::error_code ec;
-    std::string aside = path + ".damaged";
-    std::filesystem::rename(path, aside, ec);
-    Log("Prefs: '", path, "' could not be read; kept as '", aside, "', starting with defaults.");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // SQLite would read a pipe under one of these names forever, and a folder
+    // makes every write fail: whatever is not a file is moved aside first.
+    for (const std::string& name : {path, path + COMPANIONS[0], path + COMPANIONS[1], path + COMPANIONS[2]}) {
+        std::string kind = NotAFile(name);
+        if (kind.empty()) continue;
+        if (auto aside = MoveAside(name)) Log("Prefs: '", name, "' was ", kind, "; kept as '", *aside, "'.");
+        else Log("Prefs: '", name, "' is ", kind, " and cannot be moved aside: ", std::strerror(errno));
+    }
+    if (Open(path)) return;
+    // A damaged store is moved aside with its journal, never over an earlier
+    // one, and a fresh one started.
     values_.clear();
+    if (auto aside = MoveAside(path)) {
+        for (const char* c : COMPANIONS) std::filesystem::rename(path + c, *aside + c, ec);
+        Log("Prefs: '", path, "' could not be read; kept as '", *aside, "', starting with defaults.");
+    } else {
+        Log("Prefs: '", path, "' could not be read nor moved aside (", std::strerror(errno), "); starting with defaults.");
+    }
     if (!Open(path)) Log("Prefs: cannot create '", path, "'; settings will not be kept.");
 }
 
 bool Prefs::Open(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;

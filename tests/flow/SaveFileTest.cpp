@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +24,7 @@
 #include <random>
 
 #include "flow/SaveFile.h"
+#include "support/Watchdog.h"
 
 namespace plimo {
 namespace {
@@ -666,10 +672,14 @@ INSTANTIATE_TEST_SUITE_P(SaveFileCases, SaveFileSanitise,
 
 // ---- On disk ---------------------------------------------------------------
 
+std::string TestFolderName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests are "Name/Case"
+    return "plimo-save-" + std::to_string(::getpid()) + "-" + name;
+}
+
 struct SaveFileDisk : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("plimo-save-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / TestFolderName();
     std::string path = (dir / "playerData.save").string();
     std::string bak = path + ".bak";
     void SetUp() override {
@@ -804,13 +814,190 @@ TEST_F(SaveFileDisk, ASaveIntoAMissingFolderFailsAndSaysWhere) {
     EXPECT_NE(error.find(nowhere + ".tmp"), std::string::npos) << error;
 }
 
-TEST_F(SaveFileDisk, AFolderInTheWayIsUnreadableNotACrash) {
+TEST_F(SaveFileDisk, AFolderInTheWayWithoutABackupIsMovedAsideAndSavingGoesOn) {
     fs::create_directories(path);
     PlayerData d;
     std::string log;
     EXPECT_EQ(Load(d, log), LoadResult::NEW_PLAYER);
-    EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
-    EXPECT_TRUE(fs::is_directory(path));  // only a file read as damaged is moved aside
+    EXPECT_NE(log.find("'" + path + "' is a folder, not a file; kept as '" + path + ".damaged'"), std::string::npos)
+        << log;
+    EXPECT_TRUE(fs::is_directory(path + ".damaged"));
+    Save(FixtureData());
+    EXPECT_EQ(Load(d, log), LoadResult::LOADED) << log;
+    EXPECT_EQ(d, FixtureData());
+}
+
+enum class Thing { PIPE, FOLDER, DAMAGED_FILE };
+
+struct InTheWay {
+    const char* name;
+    const char* suffix;   // under which of the save's names: "" (the save), ".bak", ".tmp", ".bak.tmp"
+    Thing thing;
+    bool earlierDamaged;  // an earlier "<name>.damaged" holds something of the player's
+    bool atStart;         // there when the game starts, or appearing during the session
+};
+
+struct SaveFileInTheWay : SaveFileDisk, ::testing::WithParamInterface<InTheWay> {};
+
+// Whatever stands under one of the save's names is moved aside and kept, the
+// start never blocks, and every later save works, with its backup.
+TEST_P(SaveFileInTheWay, IsMovedAsideAndSavingGoesOn) {
+    const InTheWay& p = GetParam();
+    const std::string at = path + p.suffix;
+    const std::string earlier = at + ".damaged";
+    const bool onTheSave = std::string(p.suffix).empty();
+    Save(Inventory(2));
+    Save(Inventory(3));  // the save, with Inventory(2) as its backup
+    if (p.earlierDamaged) WriteBytes(earlier, Bytes("the player's own copy"));
+    auto place = [&] {
+        fs::remove(at);
+        if (p.thing == Thing::PIPE) {
+            ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+        } else if (p.thing == Thing::FOLDER) {
+            fs::create_directories(at);
+            WriteBytes(fs::path(at) / "inside", Bytes("kept"));
+        } else {
+            WriteBytes(at, Bytes("no save at all"));
+        }
+    };
+    test::Watchdog dog(p.name);
+    PlayerData d;
+    std::string log;
+    if (p.atStart) {
+        place();
+        EXPECT_EQ(Load(d, log), onTheSave ? LoadResult::FROM_BACKUP : LoadResult::LOADED) << log;
+        EXPECT_EQ(d, onTheSave ? Inventory(2) : Inventory(3));
+    } else {
+        EXPECT_EQ(Load(d, log), LoadResult::LOADED) << log;
+        place();
+    }
+    std::string error, notes;
+    for (int n : {4, 5}) EXPECT_TRUE(SavePlayerDataFile(path, Inventory(n), error, &notes)) << error;
+    EXPECT_EQ(Load(d, log), LoadResult::LOADED) << log;
+    EXPECT_EQ(d, Inventory(5));
+    EXPECT_EQ(ReadBytes(bak), WritePlayerData(Inventory(4)));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path + ".bak.tmp"));
+    // Kept beside the earlier one, never over it.
+    const std::string aside = p.earlierDamaged ? at + ".damaged.2" : at + ".damaged";
+    if (p.thing == Thing::PIPE) EXPECT_TRUE(fs::is_fifo(aside)) << aside;
+    else if (p.thing == Thing::FOLDER) EXPECT_EQ(ReadBytes(fs::path(aside) / "inside"), Bytes("kept")) << aside;
+    else EXPECT_EQ(ReadBytes(aside), Bytes("no save at all")) << aside;
+    if (p.earlierDamaged) {
+        EXPECT_EQ(ReadBytes(earlier), Bytes("the player's own copy"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFileNames, SaveFileInTheWay,
+    ::testing::Values(InTheWay{"pipeAsTheSave", "", Thing::PIPE, false, true},
+                      InTheWay{"pipeAsTheSaveLater", "", Thing::PIPE, false, false},
+                      InTheWay{"folderAsTheSave", "", Thing::FOLDER, true, true},
+                      InTheWay{"folderAsTheSaveLater", "", Thing::FOLDER, false, false},
+                      InTheWay{"damagedSave", "", Thing::DAMAGED_FILE, true, true},
+                      InTheWay{"damagedSaveLater", "", Thing::DAMAGED_FILE, true, false},
+                      InTheWay{"pipeAsTheBackup", ".bak", Thing::PIPE, false, true},
+                      InTheWay{"folderAsTheBackup", ".bak", Thing::FOLDER, true, true},
+                      InTheWay{"folderAsTheBackupLater", ".bak", Thing::FOLDER, false, false},
+                      InTheWay{"pipeAsTheTemporary", ".tmp", Thing::PIPE, false, true},
+                      InTheWay{"pipeAsTheTemporaryLater", ".tmp", Thing::PIPE, true, false},
+                      InTheWay{"folderAsTheTemporary", ".tmp", Thing::FOLDER, false, true},
+                      InTheWay{"folderAsTheTemporaryLater", ".tmp", Thing::FOLDER, true, false},
+                      InTheWay{"pipeAsTheBackupsLink", ".bak.tmp", Thing::PIPE, false, false},
+                      InTheWay{"folderAsTheBackupsLink", ".bak.tmp", Thing::FOLDER, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a crash can leave in the temporary file, and what the next start makes of it.
+struct Leftover {
+    const char* name;
+    bool saveInPlace;       // false: the save is missing, as the old rotation's crash left it
+    bool temporaryOlder;    // the temporary file is older than the save
+    bool temporaryWhole;    // the temporary file is complete (else cut off half way)
+    LoadResult result;
+    PlayerData expected;    // what loads
+    const char* logged;     // a line of the log; null: nothing is logged
+};
+
+class SaveFileLeftover : public SaveFileDisk, public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(SaveFileLeftover, LoadsTheNewestCompleteSave) {
+    const Leftover& p = GetParam();
+    Save(Inventory(2));
+    Save(Inventory(3));
+    if (!p.saveInPlace) fs::rename(path, bak);
+    std::vector<uint8_t> next = WritePlayerData(Inventory(4));
+    if (!p.temporaryWhole) next.resize(next.size() / 2);
+    WriteBytes(path + ".tmp", next);
+    if (p.temporaryOlder) {
+        timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".tmp").c_str(), times, 0), 0);
+    }
+    PlayerData d;
+    std::string log;
+    EXPECT_EQ(Load(d, log), p.result) << log;
+    EXPECT_EQ(d, p.expected);
+    if (p.logged) EXPECT_NE(log.find(p.logged), std::string::npos) << log;
+    else EXPECT_EQ(log, "");
+    // What loaded stays: a second start finds the same.
+    EXPECT_EQ(Load(d, log), p.result) << log;
+    EXPECT_EQ(d, p.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFileCrashes, SaveFileLeftover,
+    ::testing::Values(
+        Leftover{"completeAndNewer", true, false, true, LoadResult::LOADED, Inventory(4),
+                 "holds a complete save that was not put in place"},
+        Leftover{"completeWithTheSaveMissing", false, false, true, LoadResult::LOADED, Inventory(4),
+                 "holds a complete save"},
+        Leftover{"cutOffHalfWay", true, false, false, LoadResult::LOADED, Inventory(3), ".tmp' is damaged"},
+        Leftover{"cutOffWithTheSaveMissing", false, false, false, LoadResult::FROM_BACKUP, Inventory(3),
+                 "loaded the backup"},
+        Leftover{"completeButOlder", true, true, true, LoadResult::LOADED, Inventory(3), nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+SaveStep stopAt;
+void StopHere(SaveStep step) {
+    if (step == stopAt) ::raise(SIGKILL);
+}
+
+// A real process saves and is killed at each step of the save in turn; the
+// next start must find the newest complete save, with the one before it as the
+// backup, and saving must go on.
+TEST_F(SaveFileDisk, AKillAtAnyStepOfASaveLosesNothing) {
+    for (int k = 0; k < SAVE_STEP_COUNT; ++k) {
+        SCOPED_TRACE("killed after step " + std::to_string(k));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Save(Inventory(2));
+        Save(Inventory(3));
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            stopAt = static_cast<SaveStep>(k);
+            SetSaveStepHook(StopHere);
+            std::string error;
+            SavePlayerDataFile(path, Inventory(4), error);
+            ::_exit(3);  // the step never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        // Once all its bytes are in the temporary file, the new save is the newest complete one.
+        const bool newest = k >= static_cast<int>(SaveStep::TEMPORARY_WRITTEN);
+        PlayerData d;
+        std::string log;
+        EXPECT_EQ(Load(d, log), LoadResult::LOADED) << log;
+        EXPECT_EQ(d, newest ? Inventory(4) : Inventory(3)) << log;
+        EXPECT_EQ(ReadBytes(bak), WritePlayerData(newest ? Inventory(3) : Inventory(2)));
+        Save(Inventory(5));
+        EXPECT_EQ(Load(d, log), LoadResult::LOADED) << log;
+        EXPECT_EQ(d, Inventory(5));
+        EXPECT_EQ(ReadBytes(bak), WritePlayerData(newest ? Inventory(4) : Inventory(3)));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_FALSE(fs::exists(path + ".bak.tmp"));
+    }
 }
 
 }  // namespace

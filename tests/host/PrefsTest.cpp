@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <iterator>
 
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "support/Watchdog.h"
 
 using namespace host;
 
@@ -60,5 +64,82 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndANewStoreStarts) {
     Prefs again(path);
     EXPECT_EQ(again.GetInt("k"), 3);
 }
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+enum class Thing { PIPE, FOLDER, DAMAGED_FILE };
+
+struct InTheWay {
+    const char* name;
+    const char* suffix;    // "" (the store) or one of SQLite's companions ("-journal")
+    Thing thing;
+    bool earlierDamaged;   // an earlier "<name>.damaged" holds something of the player's
+};
+
+class PrefsInTheWay : public ::testing::TestWithParam<InTheWay> {};
+
+// Whatever stands under the store's names is kept aside, the start never
+// blocks, and settings are kept again from then on. A journal in the way costs
+// nothing of the store.
+TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
+    namespace fs = std::filesystem;
+    const InTheWay& p = GetParam();
+    fs::path dir = fs::temp_directory_path() / ("plimo-prefs-" + std::to_string(::getpid()) + "-" + p.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "prefs.sqlite").string();
+    {
+        Prefs before(path);
+        before.SetInt("UserAudioToggle", 0);
+    }
+    const std::string at = path + p.suffix;
+    const std::string earlier = at + ".damaged";
+    if (p.earlierDamaged) Put(earlier, "the player's own copy");
+    fs::remove(at);
+    if (p.thing == Thing::PIPE) {
+        ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    } else if (p.thing == Thing::FOLDER) {
+        fs::create_directories(at);
+        Put(fs::path(at) / "inside", "kept");
+    } else {
+        Put(at, "this is not a database, just some bytes that look nothing like one");
+    }
+    {
+        plimo::test::Watchdog dog(p.name);
+        LogCapture log;
+        Prefs store(path);
+        EXPECT_TRUE(log.Contains("'" + at + "'"));
+        EXPECT_TRUE(store.Persistent());
+        const bool storeKept = std::string(p.suffix) != "";
+        EXPECT_EQ(store.GetInt("UserAudioToggle", 1), storeKept ? 0 : 1);
+        store.SetInt("UserVibrationToggle", 0);
+        store.Flush();
+    }
+    Prefs again(path);
+    EXPECT_EQ(again.GetInt("UserVibrationToggle", 1), 0);
+    const std::string aside = p.earlierDamaged ? at + ".damaged.2" : at + ".damaged";
+    if (p.thing == Thing::PIPE) EXPECT_TRUE(fs::is_fifo(aside)) << aside;
+    else if (p.thing == Thing::FOLDER) EXPECT_EQ(Slurp(fs::path(aside) / "inside"), "kept") << aside;
+    else EXPECT_NE(Slurp(aside).find("look nothing like one"), std::string::npos) << aside;
+    if (p.earlierDamaged) {
+        EXPECT_EQ(Slurp(earlier), "the player's own copy");
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsNames, PrefsInTheWay,
+                         ::testing::Values(InTheWay{"pipeAsTheStore", "", Thing::PIPE, false},
+                                           InTheWay{"folderAsTheStore", "", Thing::FOLDER, true},
+                                           InTheWay{"damagedStore", "", Thing::DAMAGED_FILE, true},
+                                           InTheWay{"pipeAsTheJournal", "-journal", Thing::PIPE, false},
+                                           InTheWay{"folderAsTheJournal", "-journal", Thing::FOLDER, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
