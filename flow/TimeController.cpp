@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -208,11 +209,21 @@ auto& TimeController::Find(Map& m, TimeCtrlKey key, const char* kind) {
     return *it->second;
 }
 
+namespace {
+// The latest local date the game has seen, as whole days: allowances refill
+// only on a later date, so setting the clock back and forward again never
+// refills them twice.
+constexpr const char* LATEST_DAY_KEY = "latest_day_seen";
+}  // namespace
+
 void TimeController::LoadTimerData() {
     if (!prefs) return;
     LocalDateTime t = now();
-    lastKnownDay_ = t.DayNumber();
-    if (!prefs->HasKey("last_day_of_year")) return;  // nothing saved yet: the start values stand
+    const int64_t today = t.DayNumber();
+    if (!prefs->HasKey("last_day_of_year")) {  // nothing saved yet: the start values stand
+        latestDay_ = std::max(latestDay_, today);
+        return;
+    }
     int64_t savedTicks = 0;
     bool ticksValid = ParseInt64(prefs->GetString("last_time_ticks"), savedTicks);
     if (!ticksValid) {
@@ -221,16 +232,26 @@ void TimeController::LoadTimerData() {
         savedTicks = t.ticks;
         prefs->SetString("last_time_ticks", std::to_string(t.ticks));
     }
-    // The whole date decides the refill: the same day of another year is another day.
-    bool sameDay = ticksValid ? LocalDateTime{savedTicks}.SameDate(t)
-                              : prefs->GetInt("last_day_of_year") == t.DayOfYear();
+    // The latest date seen: the one stored, and at least the last save's (a
+    // save from before the latest date was kept has only that).
+    int64_t latest = -1;
+    if (prefs->HasKey(LATEST_DAY_KEY)) {
+        latest = prefs->GetInt(LATEST_DAY_KEY, -1);
+        if (latest < 0) host::Log("Timers: ", LATEST_DAY_KEY, " is damaged; going by the last save's date.");
+    }
+    if (ticksValid) latest = std::max(latest, LocalDateTime{savedTicks}.DayNumber());
+    latest = std::max(latest, latestDay_);
+    // Only a later date refills; with no date to go by (damaged preferences)
+    // the day of the year decides, as it always did.
+    bool refill = latest >= 0 ? today > latest : prefs->GetInt("last_day_of_year") != t.DayOfYear();
+    latestDay_ = std::max(latest, today);
     for (auto& [key, value] : timerDailyRefreshFloatDic) {
         std::string k = "daily_float_" + std::string(Name(key));
-        value->Set(sameDay && prefs->HasKey(k) ? prefs->GetFloat(k) : GetFloatDailyRefreshDefaultValue(key));
+        value->Set(!refill && prefs->HasKey(k) ? prefs->GetFloat(k) : GetFloatDailyRefreshDefaultValue(key));
     }
     for (auto& [key, value] : timerDailyRefreshIntDic) {
         std::string k = "daily_int_" + std::string(Name(key));
-        value->Set(sameDay && prefs->HasKey(k) ? prefs->GetInt(k) : GetIntDailyRefreshDefaultValue(key));
+        value->Set(!refill && prefs->HasKey(k) ? prefs->GetInt(k) : GetIntDailyRefreshDefaultValue(key));
     }
     // A clock set back must not make countdowns grow.
     int64_t elapsedTicks = std::max<int64_t>(0, t.ticks - savedTicks);
@@ -244,9 +265,10 @@ void TimeController::LoadTimerData() {
 void TimeController::SaveTimerData() {
     if (!prefs) return;
     LocalDateTime t = now();
-    lastKnownDay_ = t.DayNumber();
+    latestDay_ = std::max(latestDay_, t.DayNumber());
     prefs->SetString("last_time_ticks", std::to_string(t.ticks));
     prefs->SetInt("last_day_of_year", t.DayOfYear());
+    prefs->SetInt(LATEST_DAY_KEY, static_cast<int>(latestDay_));
     for (auto& [key, value] : timerDailyRefreshFloatDic)
         prefs->SetFloat("daily_float_" + std::string(Name(key)), value->Value());
     for (auto& [key, value] : timerDailyRefreshIntDic)
@@ -276,13 +298,14 @@ void TimeController::Update() {
             if (value->Value() > 0) value->Set(value->Value() - 1);
     }
     // Past midnight with the game open: the new day's allowances now, as the
-    // next start would give them (the next save then records the new day).
+    // next start would give them (the next save then records the new day). A
+    // clock set back waits for a date later than any seen.
     int64_t today = now().DayNumber();
-    if (lastKnownDay_ >= 0 && today != lastKnownDay_) {
+    if (latestDay_ >= 0 && today > latestDay_) {
         host::Log("Timers: a new day; allowances refilled.");
         Refill();
     }
-    lastKnownDay_ = today;
+    latestDay_ = std::max(latestDay_, today);
 }
 
 // ---- live values -----------------------------------------------------------------

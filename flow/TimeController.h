@@ -131,7 +131,7 @@ private:
     std::map<TimeCtrlKey, std::unique_ptr<host::Observable<int>>> timerCountdownDic;
     float tickInterval_ = 1;   // (game seconds) fixed at start from the time scale
     double tickClock_ = 0;     // game time into the current interval
-    int64_t lastKnownDay_ = -1;  // the local date last seen, to refill at midnight in play
+    int64_t latestDay_ = -1;  // the latest local date seen (DayNumber); only a later one refills
 };
 
 }  // namespace plimo

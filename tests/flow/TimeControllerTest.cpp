@@ -18,6 +18,7 @@ using K = TimeCtrlKey;
 
 struct TimeControllerTest : ::testing::Test {
     host::Prefs prefs;  // in memory, shared by every "launch"
+    host::Prefs* store = &prefs;
     LocalDateTime clock = LocalDateTime::FromCivil(2026, 12, 23, 10, 0, 0);
     std::unique_ptr<host::Engine> e;
     TimeController* tc = nullptr;
@@ -29,7 +30,7 @@ struct TimeControllerTest : ::testing::Test {
         e = test::MakeEngine();
         host::Object& o = e->scene->Create("TimeController");
         tc = &o.AddComponent<TimeController>();
-        tc->prefs = &prefs;
+        tc->prefs = store;
         tc->countdowns = std::move(countdowns);
         tc->now = [this] { return clock; };
         e->scene->FinishLoading();
@@ -85,6 +86,57 @@ TEST_F(TimeControllerTest, ReopeningFindsCountdownsRunDownAndAllowancesRefilledO
         Launch();
         EXPECT_EQ(Cd(K::ShopGetVideoCoinCd), c.countdownAfter) << c.what;
         EXPECT_EQ(Daily(K::RandomTrySkinCount), c.refilled ? 3 : 1) << c.what;
+    }
+}
+
+// The clock moved back and forth, across starts and with the game open: the
+// allowances refill only on a date later than every date seen before.
+TEST_F(TimeControllerTest, OnlyADateLaterThanAnySeenRefills) {
+    enum How { RESTART, OPEN, RESTART_WITH_AN_OLD_SAVE };
+    struct Step {
+        int day;  // days from the first start
+        How how;  // the game closed and started again, or left open
+        bool refilled;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"back a day", {{-1, RESTART, false}}},
+        {"back a day, then forward to the day seen", {{-1, RESTART, false}, {0, RESTART, false}}},
+        {"back a day, then on to the next", {{-1, RESTART, false}, {1, RESTART, true}}},
+        {"forward a day, back, forward again",
+         {{1, RESTART, true}, {0, RESTART, false}, {1, RESTART, false}, {2, RESTART, true}}},
+        {"back a year, then forward again", {{-365, RESTART, false}, {0, RESTART, false}}},
+        {"back and forth with the game open",
+         {{-1, OPEN, false}, {0, OPEN, false}, {1, OPEN, true}, {0, OPEN, false}, {1, OPEN, false}, {2, OPEN, true}}},
+        {"back with the game open, forward at the next start", {{-1, OPEN, false}, {0, RESTART, false}}},
+        {"forward with the game open, back and forward at the next starts",
+         {{1, OPEN, true}, {0, RESTART, false}, {1, RESTART, false}}},
+        // Preferences written before the latest date was kept go by the last save's date.
+        {"an older save, back a day", {{-1, RESTART_WITH_AN_OLD_SAVE, false}, {0, RESTART, false}}},
+        {"an older save, the next day", {{1, RESTART_WITH_AN_OLD_SAVE, true}}},
+    };
+    const LocalDateTime first = LocalDateTime::FromCivil(2025, 6, 10, 12, 0, 0);
+    for (const Case& c : cases) {
+        host::Prefs fresh;  // each case from a first start
+        store = &fresh;
+        clock = first;
+        Launch();
+        TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);  // two of the three spent
+        tc->SaveTimerData();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            if (s.how != OPEN) tc->OnApplicationQuit();
+            if (s.how == RESTART_WITH_AN_OLD_SAVE) fresh.DeleteKey("latest_day_seen");
+            clock.ticks = first.ticks + int64_t(s.day) * 86400 * LocalDateTime::TICKS_PER_SECOND;
+            if (s.how == OPEN) Frames(1);
+            else Launch();
+            EXPECT_EQ(Daily(K::RandomTrySkinCount), s.refilled ? 3 : 1) << c.what << ", step " << i;
+            TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);
+        }
+        tc = nullptr;
+        e.reset();  // before the case's preferences go
     }
 }
 
