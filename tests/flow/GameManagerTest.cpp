@@ -216,8 +216,16 @@ TEST_F(GameManagerTest, TheStarFrogTipIsStoredOncePerInstallation) {
     gm.SetSelectedStage(8);
     Ready();
     EXPECT_EQ(game->prefs().GetInt("IS_SHOW_TUTORIAL_STAR_FROG"), 1);
-    test::FramesUntil(*game, [&] { return gm.CurrUIState() == UIState::TUTORIAL_STAR_FROG; }, 90);
-    EXPECT_EQ(gm.CurrUIState(), UIState::TUTORIAL_STAR_FROG);
+    auto tipShown = [&] { return gm.CurrUIState() == UIState::TUTORIAL_STAR_FROG; };
+    EXPECT_TRUE(test::FramesUntil(*game, tipShown, 90));
+    // Home and the same stage again: the tip stays away.
+    gm.SetStateByIdx(0);
+    Frames(*game, 2);
+    gm.SetSelectedStage(8);
+    Ready();
+    EXPECT_FALSE(test::FramesUntil(*game, tipShown, 120));
+    EXPECT_EQ(gm.CurrUIState(), UIState::INGAME);
+    EXPECT_EQ(game->prefs().GetInt("IS_SHOW_TUTORIAL_STAR_FROG"), 1);
 }
 
 TEST_F(GameManagerTest, LosingFocusMidRunPausesAndAgainOnlyShowsThePause) {
