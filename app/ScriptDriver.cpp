@@ -1,9 +1,12 @@
 #include "app/ScriptDriver.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <sstream>
+
+#include "app/CommandLine.h"
 
 #include "flow/GameManager.h"
 #include "host/Log.h"
@@ -21,26 +24,18 @@ std::vector<std::string> Split(const std::string& line) {
     return out;
 }
 
+// Limits of the driver's arguments, beyond which a script is surely wrong.
+constexpr double MIN_FRAME_TIME = 0.001, MAX_FRAME_TIME = 1;  // (seconds)
+constexpr double MAX_WAIT = 100000;                           // (seconds)
+constexpr double MAX_DRAG_TIME = 60;                          // (seconds)
+constexpr double MAX_PIXEL = 100000;                          // screen pixels, either way from the origin
+constexpr int64_t MAX_STAGE = 3999;
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Any finite number, for an expect's value.
 bool ToDouble(const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return end && *end == 0 && !s.empty() && std::isfinite(v);
-}
-
-bool ToInt(const std::string& s, long long& v) {
-    char* end = nullptr;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == 0 && !s.empty();
-}
-
-bool ParseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    long long a, b;
-    if (!ToInt(s.substr(0, x), a) || !ToInt(s.substr(x + 1), b)) return false;
-    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
-    w = static_cast<int>(a), h = static_cast<int>(b);
-    return true;
+    return ParseNumber(s, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), v);
 }
 
 }  // namespace
@@ -55,8 +50,8 @@ const nlohmann::json* FindPath(const nlohmann::json& root, const std::string& pa
             if (it == cur->end()) return nullptr;
             cur = &*it;
         } else if (cur->is_array()) {
-            long long i;
-            if (!ToInt(part, i) || i < 0 || static_cast<size_t>(i) >= cur->size()) return nullptr;
+            int64_t i;
+            if (!ParseWhole(part, 0, INT64_MAX, i) || static_cast<uint64_t>(i) >= cur->size()) return nullptr;
             cur = &(*cur)[static_cast<size_t>(i)];
         } else {
             return nullptr;
@@ -122,25 +117,22 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
             if (!args.empty()) lines.emplace_back(n, std::move(args));
         }
     }
+    // Every line is checked before the game is made: a malformed script runs nothing.
+    for (auto& [n, args] : lines) {
+        if (!Command(args, r, false)) {
+            r.message = name + ":" + std::to_string(n) + ": " + r.message;
+            return r;
+        }
+    }
     // The screen and seed shape the game from its first frame: they are read before it is made.
     for (auto& [n, args] : lines) {
-        if (args[0] == "screen" && args.size() == 2) {
-            int w, h;
-            if (!ParseSize(args[1], w, h)) {
-                r = {2, name + ":" + std::to_string(n) + ": screen takes WIDTHxHEIGHT (64..8192)"};
-                return r;
-            }
-            options_.screen = {w, h};
-        } else if (args[0] == "seed" && args.size() == 2) {
-            long long s;
-            if (ToInt(args[1], s) && !framesRan_) options_.seed = static_cast<uint64_t>(s);
-        } else if (args[0] != "screen" && args[0] != "seed") {
-            break;
-        }
+        if (args[0] == "screen") ParseScreenSize(args[1], options_.screen.width, options_.screen.height);
+        else if (args[0] == "seed") ParseSeed(args[1], options_.seed);
+        else break;
     }
     game_ = std::make_unique<Game>(options_);
     for (auto& [n, args] : lines) {
-        if (!Command(args, r)) {
+        if (!Command(args, r, true)) {
             r.message = name + ":" + std::to_string(n) + ": " + r.message;
             return r;
         }
@@ -148,7 +140,7 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
     return r;
 }
 
-bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
+bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool run) {
     auto bad = [&](const std::string& why) {
         r = {2, why};
         return false;
@@ -158,37 +150,55 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
         return false;
     };
     const std::string& c = a[0];
-    host::Input& input = game_->engine().input;
+    // The arguments after the command, as the script wrote them, for a message.
+    std::string given;
+    for (size_t i = 1; i < a.size(); ++i) given += (i > 1 ? " " : "") + a[i];
+    auto takes = [&](const std::string& what) {
+        return bad(c + " takes " + what + (a.size() > 1 ? ", not " + Quoted(given) : ", and got nothing"));
+    };
+    auto pixels = [&](const std::string& s, double& v) { return ParseNumber(s, -MAX_PIXEL, MAX_PIXEL, v); };
+    const std::string pixelsAre = "in screen pixels, each within " + std::to_string(int(MAX_PIXEL)) + " of 0";
+
     if (c == "seed") {
-        long long s;
-        if (a.size() != 2 || !ToInt(a[1], s)) return bad("seed takes a number");
-        game_->engine().random.Seed(static_cast<uint64_t>(s));
+        uint64_t seed;
+        if (a.size() != 2 || !ParseSeed(a[1], seed)) return takes("a whole number from 0 to 18446744073709551615");
+        if (run) game_->engine().random.Seed(seed);
     } else if (c == "screen") {
-        if (framesRan_) return bad("screen must come before the first frame");
+        int w, h;
+        if (a.size() != 2 || !ParseScreenSize(a[1], w, h))
+            return takes("WIDTHxHEIGHT, each from " + std::to_string(MIN_SCREEN_SIDE) + " to " +
+                         std::to_string(MAX_SCREEN_SIDE));
+        if (run && framesRan_) return bad("screen must come before the first frame");
     } else if (c == "frametime") {
         double s;
-        if (a.size() != 2 || !ToDouble(a[1], s) || s <= 0 || s > 1) return bad("frametime takes seconds in (0, 1]");
-        frameTime_ = s;
+        if (a.size() != 2 || !ParseNumber(a[1], MIN_FRAME_TIME, MAX_FRAME_TIME, s))
+            return takes("seconds from 0.001 to 1");
+        if (run) frameTime_ = s;
     } else if (c == "frames") {
-        long long n;
-        if (a.size() != 2 || !ToInt(a[1], n) || n < 0 || n > 10'000'000) return bad("frames takes a count");
-        RunFrames(static_cast<int>(n));
+        int64_t n;
+        if (a.size() != 2 || !ParseWhole(a[1], 0, MAX_FRAMES, n))
+            return takes("a count of frames from 0 to " + std::to_string(MAX_FRAMES));
+        if (run) RunFrames(static_cast<int>(n));
     } else if (c == "wait") {
         double s;
-        if (a.size() != 2 || !ToDouble(a[1], s) || s < 0 || s > 100000) return bad("wait takes seconds");
-        RunFrames(static_cast<int>(std::lround(s / frameTime_)));
+        if (a.size() != 2 || !ParseNumber(a[1], 0, MAX_WAIT, s)) return takes("seconds from 0 to 100000");
+        if (run) RunFrames(static_cast<int>(std::lround(s / frameTime_)));
     } else if (c == "press" || c == "move") {
         double x, y;
-        if (a.size() != 3 || !ToDouble(a[1], x) || !ToDouble(a[2], y)) return bad(c + " takes X Y in screen pixels");
-        if (c == "press") input.QueuePress({static_cast<float>(x), static_cast<float>(y)});
-        else input.QueueMove({static_cast<float>(x), static_cast<float>(y)});
+        if (a.size() != 3 || !pixels(a[1], x) || !pixels(a[2], y)) return takes("X Y " + pixelsAre);
+        if (!run) return true;
+        if (c == "press") game_->engine().input.QueuePress({static_cast<float>(x), static_cast<float>(y)});
+        else game_->engine().input.QueueMove({static_cast<float>(x), static_cast<float>(y)});
     } else if (c == "release") {
-        input.QueueRelease();
+        if (a.size() != 1) return takes("nothing");
+        if (run) game_->engine().input.QueueRelease();
     } else if (c == "drag") {
         double x1, y1, x2, y2, s = 0.3;
-        if ((a.size() != 5 && a.size() != 6) || !ToDouble(a[1], x1) || !ToDouble(a[2], y1) || !ToDouble(a[3], x2) ||
-            !ToDouble(a[4], y2) || (a.size() == 6 && (!ToDouble(a[5], s) || s < 0 || s > 60)))
-            return bad("drag takes X1 Y1 X2 Y2 [SECONDS]");
+        if ((a.size() != 5 && a.size() != 6) || !pixels(a[1], x1) || !pixels(a[2], y1) || !pixels(a[3], x2) ||
+            !pixels(a[4], y2) || (a.size() == 6 && !ParseNumber(a[5], 0, MAX_DRAG_TIME, s)))
+            return takes("X1 Y1 X2 Y2 " + pixelsAre + ", and SECONDS from 0 to 60");
+        if (!run) return true;
+        host::Input& input = game_->engine().input;
         input.QueuePress({static_cast<float>(x1), static_cast<float>(y1)});
         RunFrames(1);
         int steps = std::max(1, static_cast<int>(std::lround(s / frameTime_)));
@@ -200,14 +210,16 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
         input.QueueRelease();
         RunFrames(1);
     } else if (c == "key") {
-        if (a.size() != 2 || a[1] != "back") return bad("key takes 'back'");
-        input.QueueBack();
+        if (a.size() != 2 || a[1] != "back") return takes("'back'");
+        if (!run) return true;
+        game_->engine().input.QueueBack();
         RunFrames(1);
     } else if (c == "focus") {
-        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return bad("focus takes 'off' or 'on'");
-        game_->SetFocus(a[1] == "on");
+        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return takes("'off' or 'on'");
+        if (run) game_->SetFocus(a[1] == "on");
     } else if (c == "click") {
-        if (a.size() != 2) return bad("click takes a button name");
+        if (a.size() != 2) return takes("a button name");
+        if (!run) return true;
         host::ui::Button* b = game_->FindClickableButton(a[1]);
         if (!b) {
             std::string visible;
@@ -215,42 +227,48 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
             return fail("click: no visible, interactable button '" + a[1] + "' (clickable now: " +
                         (visible.empty() ? "none" : visible) + ")");
         }
+        host::Input& input = game_->engine().input;
         host::Vec2 at = b->object().GetComponent<host::ui::RectTransform>()->ScreenRect().Center();
         input.QueuePress(at);
         RunFrames(1);
         input.QueueRelease();
         RunFrames(1);
     } else if (c == "stage") {
-        long long n;
-        if (a.size() != 2 || !ToInt(a[1], n) || n < 1 || n > 3999) return bad("stage takes a number from 1 to 3999");
+        int64_t n;
+        if (a.size() != 2 || !ParseWhole(a[1], 1, MAX_STAGE, n)) return takes("a number from 1 to 3999");
+        if (!run) return true;
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
     } else if (c == "teleport") {
         // A test shortcut past the climb: puts the flying frog somewhere, with a velocity.
         double x, y, vx = 0, vy = 0;
-        if ((a.size() != 3 && a.size() != 5) || !ToDouble(a[1], x) || !ToDouble(a[2], y) ||
-            (a.size() == 5 && (!ToDouble(a[3], vx) || !ToDouble(a[4], vy))) || std::fabs(x) > 1e4 || std::fabs(y) > 1e5 ||
-            std::fabs(vx) > 1e3 || std::fabs(vy) > 1e3)
-            return bad("teleport takes X Y [VX VY] in world units");
+        if ((a.size() != 3 && a.size() != 5) || !ParseNumber(a[1], -1e4, 1e4, x) || !ParseNumber(a[2], -1e5, 1e5, y) ||
+            (a.size() == 5 && (!ParseNumber(a[3], -1e3, 1e3, vx) || !ParseNumber(a[4], -1e3, 1e3, vy))))
+            return takes("X Y [VX VY] in world units (|X| <= 10000, |Y| <= 100000, speeds <= 1000)");
+        if (!run) return true;
         Frog& f = game_->frog();
         f.object().SetPosition({static_cast<float>(x), static_cast<float>(y), f.object().Position().z});
         if (f.rb) f.rb->SetVelocity({static_cast<float>(vx), static_cast<float>(vy)});
     } else if (c == "dump") {
+        if (a.size() != 1) return takes("nothing");
+        if (!run) return true;
         out_ << game_->Dump().dump() << "\n";
         out_.flush();
     } else if (c == "expect") {
-        if (a.size() != 4) return bad("expect takes PATH OP VALUE");
+        if (a.size() != 4) return takes("PATH OP VALUE");
         static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
         bool known = false;
         for (const char* op : ops) known = known || a[2] == op;
         if (!known) return bad("expect: unknown comparison '" + a[2] + "'");
+        if (!run) return true;
         nlohmann::json d = game_->Dump();
         const nlohmann::json* v = FindPath(d, a[1]);
         if (!v) return fail("expect " + a[1] + ": no such field in the dump");
         std::string why;
         if (!Compare(*v, a[2], a[3], why)) return fail("expect " + a[1] + ": " + why);
     } else if (c == "screenshot") {
-        if (a.size() != 2) return bad("screenshot takes a file name");
+        if (a.size() != 2) return takes("a file name");
+        if (!run) return true;
         if (!game_->engine().renderer) return fail("screenshot: this run draws nothing");
         game_->engine().Render();
         if (!game_->engine().renderer->SaveScreenshot(a[1])) return fail("screenshot: cannot write '" + a[1] + "'");

@@ -28,7 +28,8 @@ public:
 
 private:
     void RunFrames(int n);
-    bool Command(const std::vector<std::string>& args, Result& r);
+    // Checks a command's arguments and, when `run`, carries it out.
+    bool Command(const std::vector<std::string>& args, Result& r, bool run);
     static bool Compare(const nlohmann::json& actual, const std::string& op, const std::string& expected,
                         std::string& why);
 

@@ -7,26 +7,17 @@
 //          --audio-out FILE.wav (headless: everything the game played)
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 
 namespace {
-
-void Usage() {
-    std::cerr << "usage: plimo [--headless] [--script FILE] [--frames N] [--screen WxH] [--seed N]\n"
-                 "             [--data-dir DIR] [--content-dir DIR] [--asset-dir DIR] [--audio-out FILE.wav]\n";
-}
-
-bool ParseScreen(const char* s, int& w, int& h) {
-    return std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-}
 
 int RunWindow(plimo::Game& game) {
     using Clock = std::chrono::steady_clock;
@@ -45,54 +36,24 @@ int RunWindow(plimo::Game& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plimo::GameOptions options;
-    options.headless = false;
-    std::string script;
-    long frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::cerr << "plimo: " << a << " needs a value\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") options.headless = true;
-        else if (a == "--script") script = next();
-        else if (a == "--frames") frames = std::strtol(next(), nullptr, 10);
-        else if (a == "--screen") {
-            int w, h;
-            if (!ParseScreen(next(), w, h)) {
-                std::cerr << "plimo: --screen takes WIDTHxHEIGHT\n";
-                return 2;
-            }
-            options.screen = {w, h};
-        } else if (a == "--seed") options.seed = std::strtoull(next(), nullptr, 10);
-        else if (a == "--data-dir") options.dataDir = next();
-        else if (a == "--content-dir") options.contentDir = next();
-        else if (a == "--audio-out") options.audioOut = next();
-        else if (a == "--asset-dir") options.assetDir = next();
-        else if (a == "--help" || a == "-h") {
-            Usage();
-            return 0;
-        } else {
-            std::cerr << "plimo: unknown option " << a << "\n";
-            Usage();
-            return 2;
-        }
+    plimo::CommandLine line;
+    std::string error;
+    if (!plimo::ParseCommandLine(argc, argv, line, error)) {
+        std::cerr << "plimo: " << error << "\n" << plimo::USAGE;
+        return 2;
     }
+    if (line.help) {
+        std::cout << plimo::USAGE;
+        return 0;
+    }
+    plimo::GameOptions& options = line.options;
+    const int64_t frames = line.frames;
 
-    if (!script.empty()) {
+    if (!line.script.empty()) {
         if (!options.headless) std::cerr << "plimo: --script runs headless\n";
         options.headless = true;
-        std::string text;
-        if (!host::ReadFile(script, text)) {
-            std::cerr << "plimo: cannot read " << script << "\n";
-            return 2;
-        }
         plimo::ScriptDriver driver(std::cout, options);
-        auto result = driver.Run(text, script);
+        auto result = driver.Run(line.scriptText, line.script);
         if (driver.game()) driver.game()->Quit();
         if (result.exitCode != 0) std::cerr << result.message << "\n";
         return result.exitCode;
@@ -104,7 +65,7 @@ int main(int argc, char** argv) {
     }
     plimo::Game game(options);
     if (options.headless) {
-        for (long f = 0; f < (frames < 0 ? 600 : frames) && !game.QuitRequested(); ++f)
+        for (int64_t f = 0; f < (frames < 0 ? 600 : frames) && !game.QuitRequested(); ++f)
             game.Frame(host::HEADLESS_FRAME_TIME, false);
         game.Quit();
         return 0;

@@ -1,0 +1,44 @@
+#pragma once
+// The command line, and the number parsing it shares with the scripted driver.
+// Every number is read whole (digits only, no sign where none belongs, nothing
+// after it), in its range and finite: junk is refused with a message that
+// names the argument, never read as 0, wrapped round or cut short.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/Game.h"
+
+namespace plimo {
+
+// A decimal whole number in [lo, hi]; a '-' only where lo < 0, no '+'.
+bool ParseWhole(std::string_view text, int64_t lo, int64_t hi, int64_t& out);
+// A seed: 0 .. 18446744073709551615, decimal digits only.
+bool ParseSeed(std::string_view text, uint64_t& out);
+// A finite decimal number in [lo, hi] ("0.5", "1e-3"; no "inf", "nan" or hex).
+bool ParseNumber(std::string_view text, double lo, double hi, double& out);
+// "WIDTHxHEIGHT", each side MIN_SCREEN_SIDE .. MAX_SCREEN_SIDE.
+constexpr int MIN_SCREEN_SIDE = 64, MAX_SCREEN_SIDE = 8192;
+bool ParseScreenSize(std::string_view text, int& width, int& height);
+
+// How many frames a headless run or a driver's `frames` may ask for (a run
+// that waits for a signal to stop asks for many).
+constexpr int64_t MAX_FRAMES = 1'000'000'000;
+
+struct CommandLine {
+    GameOptions options;
+    std::string script;      // --script: the file's name
+    std::string scriptText;  // and what it holds
+    int64_t frames = -1;     // --frames; -1: the default headless run
+    bool help = false;
+};
+
+// Reads the arguments; false with `error` naming the argument and what it
+// takes (the caller exits with 2). The script is read here, so that a folder
+// or a missing file is refused like any other bad argument.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+extern const char* const USAGE;
+
+}  // namespace plimo
