@@ -235,21 +235,26 @@ void Game::BuildWorld(const PlayTuning& t) {
         return &sr;
     };
     float bottom = -t.cameraSize;
+    // A screen wider than 9:16 sees past the course: the landscapes reach
+    // across the whole view (a tall one leans, and 12 units cover that).
+    float viewHalfWidth = t.cameraSize * e.screen.Aspect();
+    landscapeWidth_ = std::max(12.0f, 2 * viewHalfWidth + 1.2f);
+    float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
     sprite(bgMoon, scenery::BgMoon(Px(5.5f)), {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
-    sprite(bank, scenery::CloudBank(Px(12), Px(7)), {12, 7}, LAYER_SKY + 20, {0.5f, 1});
+    sprite(bank, scenery::CloudBank(Px(lw), Px(7), lw), {lw, 7}, LAYER_SKY + 20, {0.5f, 1});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
     far.transform().localPosition = {0, bottom + 2.2f, 0};
-    sprite(far, scenery::FarMountains(Px(12), Px(5)), {12, 5}, LAYER_SKY + 40, {0.5f, 0});
+    sprite(far, scenery::FarMountains(Px(lw), Px(5), lw), {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
     mid.transform().localPosition = {0, bottom + 0.8f, 0};
-    sprite(mid, scenery::RollingHills(Px(12), Px(4)), {12, 4}, LAYER_SKY + 45, {0.5f, 0});
+    sprite(mid, scenery::RollingHills(Px(lw), Px(4), lw), {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
@@ -266,7 +271,8 @@ void Game::BuildWorld(const PlayTuning& t) {
     host::Object& wallObj = playObj.AddChild("Wall");
     auto& wallBody = wallObj.AddComponent<host::Rigidbody2D>();
     wallBody.SetBodyType(host::BodyType::KINEMATIC);
-    float wallOffset = camera.orthographicSize * 0.5625f + t.wallThickness / 2;
+    // The inner faces stand on the course's edges, where every pattern expects them.
+    float wallOffset = Wall::COURSE_HALF_WIDTH + t.wallThickness / 2;
     for (int side = -1; side <= 1; side += 2) {
         host::Object& w = wallObj.AddChild(side < 0 ? "LeftWall" : "RightWall");
         auto& box = w.AddComponent<host::BoxCollider2D>();
@@ -277,6 +283,17 @@ void Game::BuildWorld(const PlayTuning& t) {
     }
     wall_ = &wallObj.AddComponent<Wall>();
     wall_->cam = &camObj;
+    if (float margin = viewHalfWidth - Wall::COURSE_HALF_WIDTH; margin > 0.02f) {
+        // The view reaches past the walls: show them, so the frog is seen to
+        // bounce off earth rather than off thin air at the edge of the course.
+        auto& face = wallObj.AddComponent<WallFace>();
+        face.cam = &camObj;
+        face.width = margin + 0.3f;
+        face.tileHeight = 4;
+        face.viewHalfHeight = t.cameraSize + 0.5f;
+        face.layer = LAYER_PLAY + 2;
+        face.texture = MakeTex(e, scenery::WallSide(Px(face.width), Px(face.tileHeight), face.width, face.tileHeight), keep_);
+    }
 
     host::Object& hint = playObj.AddChild("TutorialAnim");
     hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
@@ -541,6 +558,7 @@ nlohmann::json Game::Dump() const {
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["buttons"] = ClickableButtonNames();
+    j["rects"] = Rects();
     json patterns = json::array();
     for (const auto& p : gm.PlacedPatterns())
         patterns.push_back({{"name", p.name}, {"type", GameManager::TypeName(p.type)}, {"slot", p.slot},

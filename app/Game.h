@@ -85,6 +85,9 @@ public:
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
+    // Where the visible interface elements stand on the screen (pixels), by
+    // their path under the canvas, and the egg and the Moon while they show.
+    nlohmann::json Rects() const;
     // Names of every button a tap could click now.
     std::vector<std::string> ClickableButtonNames() const;
     std::vector<host::ui::Button*> ClickableButtons() const;
@@ -109,6 +112,8 @@ private:
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;
+    host::Object* moonBody_ = nullptr;  // the Moon's disc and faces
+    host::Object* egg_ = nullptr;
     class TimeController* timeController_ = nullptr;
     ToggleObjects* startingPoint_ = nullptr;
     CameraFollow* cameraFollow_ = nullptr;
@@ -126,6 +131,7 @@ private:
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
     float worldPx_ = 50;  // output pixels per world unit
+    float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
 };

@@ -39,8 +39,8 @@ void Game::BuildMoon(host::Object& camObj) {
     start.SetPosition({0, -3.0f, 0});
     host::Object& ground = start.AddChild("Ground");
     auto& hill = ground.AddComponent<host::SpriteRenderer>();
-    hill.texture = MakeTex(e, scenery::Hill(Px(12), Px(4)), keep_);
-    hill.size = {12, 4};
+    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(4), landscapeWidth_), keep_);
+    hill.size = {landscapeWidth_, 4};
     hill.pivot = {0.5f, 0};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;
     auto& startAnim = start.AddComponent<host::Animator>();
@@ -64,6 +64,7 @@ void Game::BuildMoon(host::Object& camObj) {
 
     // The character: halo, disc and a face per mood (cross-faded by the animations).
     host::Object& body = moonObj.AddChild("Body");
+    moonBody_ = &body;
     constexpr float DISC = 4.2f;
     auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(DISC * 1.6f)), DISC * 1.6f, LAYER_SCENERY + 5);
     glow.color.a = 0;
@@ -95,6 +96,7 @@ void Game::BuildMoon(host::Object& camObj) {
 
     // The egg, at the frog's starting place below the Moon's home.
     host::Object& egg = moonObj.AddChild("Egg");
+    egg_ = &egg;
     egg.transform().localPosition = {0, Frog::INIT_POS.y - 0.05f - Moon::initPos.y, 0};
     host::Object& ring = egg.AddChild("RingLight");
     auto& ringSprite = sprite(ring, moonart::Ring(Px(2.6f)), 2.6f, LAYER_PLAY - 2);

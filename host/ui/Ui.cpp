@@ -158,18 +158,17 @@ std::string Text::Displayed() const {
     return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
-void Text::DrawUi(Renderer& r, Rect v, Color tint) {
+Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
+    Layout out;
     std::string shown = Displayed();
-    if (shown.empty()) return;
+    if (shown.empty()) return out;
     auto* rt = object().GetComponent<RectTransform>();
     Canvas* cv = rt ? rt->canvas() : nullptr;
-    if (!cv) return;
+    if (!cv) return out;
     Rect base = rt->ScreenRect();
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
-    float alpha = tint.a * GroupAlpha();
-    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
-    std::vector<std::string> lines;
+    std::vector<std::string>& lines = out.lines;
     for (size_t at = 0;;) {
         size_t nl = shown.find('\n', at);
         lines.push_back(shown.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
@@ -178,43 +177,77 @@ void Text::DrawUi(Renderer& r, Rect v, Color tint) {
     }
     float k = r.OutputScale();
     float px = std::round(fontSize * toOutput);
+    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
     auto render = [&](float size) {
-        std::vector<TexturePtr> out;
+        std::vector<TexturePtr> ts;
         TextStyle fill{size, bold, 0, TextStyle::Pack(fillColor)};
-        for (const std::string& l : lines) out.push_back(l.empty() ? nullptr : r.Text(l, fill));
-        return out;
+        for (const std::string& l : lines) ts.push_back(l.empty() ? nullptr : r.Text(l, fill));
+        return ts;
     };
-    std::vector<TexturePtr> ts = render(px);
+    out.textures = render(px);
     // A translation longer than the label's box is drawn smaller rather than
     // spilling over its neighbours.
     float widest = 0, total = 0;
-    for (auto& t : ts) widest = std::max(widest, t ? t->width / k : 0.0f);
+    for (auto& t : out.textures) widest = std::max(widest, t ? t->width / k : 0.0f);
     total = lines.size() * px * 1.15f / k;
     float fit = 1;
     if (v.w > 0 && widest > v.w) fit = v.w / widest;
     if (v.h > 0 && lines.size() > 1 && total * fit > v.h) fit = std::min(fit, v.h / total);
+    float setPx = px;
     if (fit < 0.98f) {
         px = std::max(6.0f, std::floor(px * fit));
-        ts = render(px);
+        out.textures = render(px);
     }
-    int outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
+    out.px = px;
+    out.fit = setPx > 0 ? px / setPx : 1;
+    out.outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
     float lineH = px * 1.15f / k;
     float y0 = v.y + (v.h - lineH * lines.size()) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!ts[i] || !ts[i]->sdl()) continue;
-        float w = ts[i]->width / k, h = ts[i]->height / k;
+        const TexturePtr& t = out.textures[i];
+        float w = t ? t->width / k : 0, h = t ? t->height / k : 0;
         float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
-        Rect fr{x, y0 + lineH * i + (lineH - h) / 2, w, h};
-        if (outlinePx > 0) {
-            TextStyle os{px, bold, outlinePx, TextStyle::Pack(outlineColor)};
-            TexturePtr o = r.Text(lines[i], os);
+        out.rects.push_back({x, y0 + lineH * i + (lineH - h) / 2, w, h});
+    }
+    return out;
+}
+
+bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
+    auto* rt = object().GetComponent<RectTransform>();
+    if (!rt) return false;
+    Layout l = LayOut(r, rt->VisualRect(), {1, 1, 1, 1});
+    bool any = false;
+    for (size_t i = 0; i < l.rects.size(); ++i) {
+        if (!l.textures[i]) continue;
+        const Rect& q = l.rects[i];
+        if (!any) ink = q;
+        float x0 = std::min(ink.x, q.x), y0 = std::min(ink.y, q.y);
+        float x1 = std::max(ink.x + ink.w, q.x + q.w), y1 = std::max(ink.y + ink.h, q.y + q.h);
+        ink = {x0, y0, x1 - x0, y1 - y0};
+        any = true;
+    }
+    fit = l.fit;
+    return any;
+}
+
+void Text::DrawUi(Renderer& r, Rect v, Color tint) {
+    Layout l = LayOut(r, v, tint);
+    if (l.lines.empty()) return;
+    float alpha = tint.a * GroupAlpha();
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const TexturePtr& t = l.textures[i];
+        if (!t || !t->sdl()) continue;
+        const Rect& fr = l.rects[i];
+        if (l.outlinePx > 0) {
+            TextStyle os{l.px, bold, l.outlinePx, TextStyle::Pack(outlineColor)};
+            TexturePtr o = r.Text(l.lines[i], os);
             if (o && o->sdl()) {
                 // The outlined picture is larger by the outline on every side: centre it on the fill.
-                float ow = o->width / k, oh = o->height / k;
+                float ow = o->width / r.OutputScale(), oh = o->height / r.OutputScale();
                 r.DrawScreenTexture(*o, {fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh}, {1, 1, 1, alpha});
             }
         }
-        r.DrawScreenTexture(*ts[i], fr, {1, 1, 1, alpha});
+        r.DrawScreenTexture(*t, fr, {1, 1, 1, alpha});
     }
 }
 

@@ -89,6 +89,21 @@ public:
     Color outlineColor{0, 0, 0, 0.6f};
     Align align = Align::CENTER;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
+    // Where the drawn letters stand on screen (pixels, every line together)
+    // and how far the text was shrunk to fit its box (1: its set size).
+    // False when there is nothing to draw.
+    bool Measure(Renderer& r, Rect& ink, float& fit) const;
+
+private:
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<TexturePtr> textures;  // a line each; none for an empty line
+        std::vector<Rect> rects;           // screen pixels
+        float px = 0;                      // output pixels the letters are drawn at
+        float fit = 1;
+        int outlinePx = 0;
+    };
+    Layout LayOut(Renderer& r, Rect visual, Color tint) const;
 };
 
 // Fades and blocks a whole subtree.
