@@ -53,7 +53,7 @@ void Game::BuildMoon(host::Object& camObj) {
     // Where the Moon waits for the frog at the end of a stage: carried by the
     // camera, a little above the middle of the view.
     host::Object& point = camObj.AddChild("MoonPoint");
-    point.transform().localPosition = {0, 3.0f, 10};
+    point.transform().localPosition = {0, MOON_POINT_Y, 10};
 
     host::Object& moonObj = s.Create("Moon");
     moonObj.SetPosition(Moon::initPos);

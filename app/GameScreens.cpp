@@ -139,6 +139,27 @@ void Game::BuildScreens() {
         text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
         return card;
     };
+    // A card that stacks what it shows under its title and fits its height to
+    // it: one square picture, nine-sliced, serves every height.
+    auto stackCard = [&](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
+                         float paddingBottom) -> host::Object& {
+        host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, 940});
+        auto& img = image(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
+        img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {820, 190});
+        image(ribbon, tex(uiart::Ribbon(U(820), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
+        auto& stack = card.AddComponent<ui::VerticalLayout>();
+        stack.skip = {"Ribbon"};
+        stack.paddingTop = 230;
+        stack.paddingBottom = paddingBottom;
+        stack.spacing = 20;
+        return card;
+    };
+    // A row of children that the stack places as one.
+    auto band = [&](host::Object& parent, const std::string& name, float height) -> host::Object& {
+        return element(parent, name, TOP, {0, 0}, {900, height});
+    };
     auto catcher = [&](host::Object& panel, Color dim = {0, 0, 0, 0}) {
         // Taps on a screen never reach the play field or the screens below it.
         image(panel, nullptr, dim);
@@ -291,19 +312,23 @@ void Game::BuildScreens() {
     // ---- pause ----
     host::Object& pausePanel = fullPanel(canvasObj, "Pause");
     catcher(pausePanel);
-    host::Object& pauseCard = screenCard(pausePanel, "PAUSE", 760, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
-    gm.pauseTipText = &text(pauseCard, "Tip", CENTRE, {0, 40}, {800, 120}, "", 46, kInk);
-    ui::Button& resume = button(pauseCard, "resume", BOTTOM, {-160, 200}, {240, 240},
+    host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+    gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
+    host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
+    ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
                                 round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
-    button(pauseCard, "home", BOTTOM, {160, 200}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+    button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
            toState(PlayerState::DEFAULT));
 
     // ---- game over ----
+    // The card stacks what this game over has to say: the stage and how far
+    // the frog got, the revive offer when there is one, the way on; the way
+    // out hangs below it.
     host::Object& over = fullPanel(canvasObj, "GameOver");
     catcher(over);
-    host::Object& overCard = screenCard(over, "GAMEOVER", 1300, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
-    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, -250}, {700, 100}, "", 70, kInk);
-    host::Object& overBar = element(overCard, "Progress", TOP, {0, -360}, {640, 50});
+    host::Object& overCard = stackCard(over, "GAMEOVER", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 60);
+    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, kInk);
+    host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
     image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
     inner = uiart::BarInner(U(640), U(50));
     host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
@@ -311,11 +336,11 @@ void Game::BuildScreens() {
     overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
     overFillImg.raycastTarget = false;
     gm.progressBar[1] = &overFillImg;
-    gm.progressText = &text(overCard, "Percent", TOP, {0, -440}, {400, 80}, "", 56, kInk);
+    gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, kInk);
     // The revive offer: a video for another go, while the ring runs down.
-    host::Object& revive = element(overCard, "Revive", CENTRE, {0, -20}, {860, 440});
-    image(revive, tex(uiart::Panel(U(860), U(440), kBlueTop, kBlueBottom))).raycastTarget = false;
-    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 40}, {300, 300});
+    host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
+    image(revive, tex(uiart::Panel(U(860), U(420), kBlueTop, kBlueBottom))).raycastTarget = false;
+    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
     image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
     host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
     auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
@@ -324,51 +349,71 @@ void Game::BuildScreens() {
     ringFill.SetActive(false);  // the countdown starts when the offer shows
     auto& radial = ringFill.AddComponent<ProgressRadial>();
     radial.radialImg = &ringImg;
-    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 40}, {210, 210},
+    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
                                    round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
                                    [&gm] { gm.WatchRewardAdAndRevive(); });
     gm.reviveButton = &reviveBtn;
-    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 45}, {800, 80}, "REVIVE_TIP", 44, kWhite, 5);
+    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
     gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
     gm.gameoverTexts[0] = &reviveTip;
-    // The continue part: a tap anywhere below to go on, and the two ways out.
-    host::Object& cont = element(overCard, "Continue", BOTTOM, {0, 300}, {900, 560});
-    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, -30}, {860, 70}, "", 44, kWhite, 5);
-    ui::Button& contBtn = button(cont, "continue", CENTRE, {0, 60}, {640, 170},
+    // The continue part: the best floor in endless mode, the button on, and
+    // the two ways out below the card.
+    host::Object& cont = element(overCard, "Continue", TOP, {0, 0}, {900, 170});
+    auto& contStack = cont.AddComponent<ui::VerticalLayout>();
+    contStack.spacing = 20;
+    contStack.skip = {"Exits"};
+    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, kInk);
+    host::Object& contRow = band(cont, "Next", 170);
+    ui::Button& contBtn = button(contRow, "continue", CENTRE, {0, 0}, {640, 170},
                                  tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
                                      gm.LogTapToContinueButton();
                                      if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
                                  });
     gm.continueButton = &contBtn;
     gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
-    button(cont, "home", BOTTOM, {-150, -150}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+    host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
+    button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
            toState(PlayerState::DEFAULT), true);
-    button(cont, "retry", BOTTOM, {150, -150}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
+    button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
            toState(PlayerState::READY));
     gm.gameoverUI = {&revive, &cont};
 
     // ---- stage clear ----
+    // Laid out around the Moon, which waits at a point of the view: its size
+    // on the canvas depends on the screen's shape (a tall phone shows the
+    // world larger), so the title and stars stand above it and the stage
+    // number below it wherever it is.
+    float refPerUnit = e.camera ? e.screen.height / (2 * e.camera->orthographicSize) / canvas_->ScaleFactor() : 100;
+    float moonY = MOON_POINT_Y * refPerUnit;                 // above the canvas's middle
+    float moonR = MOON_DISC_SHOWN / 2 * refPerUnit;
+    float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
+    float titleY = starsY + 125 + 110;
+    float labelY = moonY - moonR - 55;
     host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
     gm.stageClearRect = &clearPanel;
     host::Object& clearTexts = fullPanel(clearPanel, "Texts");
-    auto& clearTitle = text(clearTexts, "Title", TOP, {0, -250}, {1000, 200}, "STAGECLEAR", 140,
+    auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
                             Color::Rgb8(0xff, 0xe2, 0x5c), 12);
-    auto& clearLabel = text(clearTexts, "Label", TOP, {0, -960}, {700, 100}, "STAGE", 64, kWhite, 6);
-    auto& clearNumber = text(clearTexts, "ClearedStage", TOP, {0, -1080}, {700, 150}, "", 130, kWhite, 10);
+    auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
+    auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
     clearNumber.text = "1";
     ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
                               round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
     next.interactable = false;
     Moon* moon = moon_;
     next.AddListener([moon] { moon->OnContinueClicked(); });
+    // Home comes with the texts: alone over the slow-motion flight it would
+    // only be in the way.
+    button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+           toState(PlayerState::DEFAULT));
     for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
     clearTexts.SetActive(false);
     moon_->toggleUI = &clearTexts;
     moon_->clearedStageText = &clearNumber;
     moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
     moon_->continueButton = &next;
-    // The stars earned, dropping in over the number.
-    host::Object& starRow = element(clearPanel, "Stars", TOP, {0, -440}, {700, 200});
+    // The stars earned, dropping in over the Moon.
+    host::Object& starRow = element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 220.0f;
         float y = i == 1 ? 30.0f : 0.0f;
@@ -408,8 +453,6 @@ void Game::BuildScreens() {
     gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
     gm.stageRewardView->SetActive(false);
     gm.moonPoint = frog_->moonGrowPoint;
-    button(clearPanel, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
-           toState(PlayerState::DEFAULT));
 
     // ---- options, language, credits ----
     host::Object& options = fullPanel(canvasObj, "Option");

@@ -54,7 +54,11 @@ void GameManager::ShowUI(UIState dest) {
         currUIState_ = dest;
         return;
     }
-    if (pauseTipText) pauseTipText->text.clear();
+    // The tip belongs to the one pause it was set for.
+    if (pauseTipText) {
+        pauseTipText->text.clear();
+        pauseTipText->SetTerm("");
+    }
     auto from = [c](std::initializer_list<UIState> states) {
         for (UIState s : states)
             if (s == c) return true;

@@ -284,6 +284,26 @@ void Renderer::DrawScreenTexturePart(const Texture& tex, Rect r, Rect uv, Color 
     SDL_RenderCopyF(r_, tex.sdl(), &src, &dst);
 }
 
+void Renderer::DrawScreenTextureSliced(const Texture& tex, Rect r, int border, float cornerScale, Color tint) {
+    if (!tex.sdl() || tint.a <= 0 || r.w <= 0 || r.h <= 0 || tex.width <= 0 || tex.height <= 0) return;
+    Vec2 o = ScreenToOutput({r.x, r.y});
+    float k = OutputScale();
+    int x0 = static_cast<int>(std::lround(o.x)), y0 = static_cast<int>(std::lround(o.y));
+    int x3 = static_cast<int>(std::lround(o.x + r.w * k)), y3 = static_cast<int>(std::lround(o.y + r.h * k));
+    int b = std::clamp(border, 0, std::min(tex.width, tex.height) / 2);
+    int bx = std::min(static_cast<int>(std::lround(b * cornerScale)), (x3 - x0) / 2);
+    int by = std::min(static_cast<int>(std::lround(b * cornerScale)), (y3 - y0) / 2);
+    int xs[4] = {x0, x0 + bx, x3 - bx, x3}, ys[4] = {y0, y0 + by, y3 - by, y3};
+    int us[4] = {0, b, tex.width - b, tex.width}, vs[4] = {0, b, tex.height - b, tex.height};
+    Modulate(tex.sdl(), tint);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+        }
+}
+
 void Renderer::DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex) {
     if (v.empty()) return;
     std::vector<SDL_Vertex> out(v.size());

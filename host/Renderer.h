@@ -124,6 +124,11 @@ public:
     void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);
     // Part of a texture: `uv` is the source rectangle in 0..1 texture coordinates (y down).
     void DrawScreenTexturePart(const Texture& tex, Rect r, Rect uv, Color tint);
+    // Nine-slice: the picture's corners, `border` of its pixels in from each
+    // edge, drawn at `cornerScale` output pixels per picture pixel; the edges
+    // and the middle stretch to fill `r` (screen pixels). The cuts fall on
+    // whole output pixels, so the nine parts meet without seams.
+    void DrawScreenTextureSliced(const Texture& tex, Rect r, int border, float cornerScale, Color tint);
     // Triangles in screen pixels (fills cut into shapes, such as a radial ring).
     void DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex);
     void FillScreenRect(Rect r, Color c);

@@ -99,7 +99,10 @@ void Image::DrawUi(Renderer& r, Rect v, Color tint) {
         }
     }
     switch (fillMethod) {
-        case FillMethod::NONE: r.DrawScreenTexture(*texture, v, c, object().Rotation()); break;
+        case FillMethod::NONE:
+            if (sliceBorder > 0) DrawSliced(r, v, c);
+            else r.DrawScreenTexture(*texture, v, c, object().Rotation());
+            break;
         case FillMethod::HORIZONTAL: {
             float f = Clamp01(fillAmount);
             r.DrawScreenTexturePart(*texture, {v.x, v.y, v.w * f, v.h}, {0, 0, f, 1}, c);
@@ -107,6 +110,39 @@ void Image::DrawUi(Renderer& r, Rect v, Color tint) {
         }
         case FillMethod::RADIAL: DrawRadial(r, v, c); break;
     }
+}
+
+void Image::DrawSliced(Renderer& r, Rect v, Color c) {
+    const Texture& t = *texture;
+    if (t.width <= 0 || t.height <= 0) return;
+    // Corners at the picture's own scale: the width it was drawn for.
+    float s = std::min(v.w / t.width, v.h / t.height) * r.OutputScale();
+    r.DrawScreenTextureSliced(t, v, sliceBorder, s, c);
+}
+
+void VerticalLayout::Apply() {
+    auto* self = object().GetComponent<RectTransform>();
+    if (!self) return;
+    float y = -paddingTop;
+    bool any = false;
+    for (Object* ch : object().Children()) {
+        if (!ch->ActiveSelf()) continue;
+        if (std::find(skip.begin(), skip.end(), ch->name) != skip.end()) continue;
+        auto* rt = ch->GetComponent<RectTransform>();
+        if (!rt) continue;
+        // A text with nothing to say takes no room.
+        auto* t = ch->GetComponent<Text>();
+        if (t && ch->Children().empty() && !ch->GetComponent<Image>() && t->Displayed().empty()) continue;
+        // A nested stack knows its height only once it has placed its own children.
+        if (auto* inner = ch->GetComponent<VerticalLayout>()) inner->Apply();
+        rt->anchorMin = {rt->anchorMin.x, 1};
+        rt->anchorMax = {rt->anchorMax.x, 1};
+        rt->pivot = {rt->pivot.x, 1};
+        rt->anchoredPosition.y = y;
+        y -= rt->sizeDelta.y + spacing;
+        any = true;
+    }
+    if (fitHeight) self->sizeDelta.y = -y - (any ? spacing : 0) + paddingBottom;
 }
 
 void Image::DrawRadial(Renderer& r, Rect v, Color c) {

@@ -58,6 +58,10 @@ public:
     // Showing only part of the picture: HORIZONTAL from the left edge,
     // RADIAL as a pie from `fillOrigin` degrees (0 = right, 90 = top).
     FillMethod fillMethod = FillMethod::NONE;
+    // Nine-slice: the picture's corners (this many of its pixels in from each
+    // edge) keep their size while the middle stretches, so one rounded card
+    // serves every height. 0: the whole picture is scaled.
+    int sliceBorder = 0;
     float fillAmount = 1;
     float fillOrigin = 90;
     bool fillClockwise = true;
@@ -65,6 +69,7 @@ public:
 
 private:
     void DrawRadial(Renderer& r, Rect v, Color c);
+    void DrawSliced(Renderer& r, Rect v, Color c);
 };
 
 enum class Align { LEFT, CENTER, RIGHT };
@@ -104,6 +109,21 @@ private:
         int outlinePx = 0;
     };
     Layout LayOut(Renderer& r, Rect visual, Color tint) const;
+};
+
+// Stacks the active children from the top down (their anchors and pivots
+// set to the top centre), and fits its own height to them: a card grows and
+// shrinks with what it shows today. Children of `skip` names keep their place.
+class VerticalLayout : public Cloneable<VerticalLayout> {
+public:
+    float paddingTop = 0, paddingBottom = 0;  // (reference units)
+    float spacing = 0;                        // (reference units between children)
+    bool fitHeight = true;
+    std::vector<std::string> skip;
+    // Places the children now; also done every frame before drawing.
+    void Apply();
+    void LateUpdate() override { Apply(); }
+    void OnEnable() override { Apply(); }
 };
 
 // Fades and blocks a whole subtree.
