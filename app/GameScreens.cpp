@@ -42,6 +42,9 @@ const Color kPinkTop = Color::Rgb8(0xff, 0x9a, 0xb8), kPinkBottom = Color::Rgb8(
 const Color kPurpleTop = Color::Rgb8(0xc3, 0x9b, 0xff), kPurpleBottom = Color::Rgb8(0x7b, 0x52, 0xe0);
 const Color kGreyTop = Color::Rgb8(0xd8, 0xe0, 0xe8), kGreyBottom = Color::Rgb8(0x98, 0xa6, 0xb4);
 
+// The title ribbon across the top of a card: narrow enough to leave the
+// card's corner to a close button.
+constexpr float RIBBON_WIDTH = 760;
 // Anchors, for reading the layout below.
 constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
 
@@ -125,8 +128,9 @@ void Game::BuildScreens() {
         text(b.object(), "Label", {0, 0.5f}, {left + w / 2 + 5, 4}, {w, size.y * 0.7f}, term, size.y * 0.42f, kWhite, 5);
         return b;
     };
+    // On the card's corner, clear of the title ribbon.
     auto closeButton = [&](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
-        return button(parent, "close", TOP_RIGHT, {-95, -95}, {130, 130},
+        return button(parent, "close", TOP_RIGHT, {-20, -20}, {130, 130},
                       round(130, kPinkTop, kPinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
     };
     // A full-screen card with a title ribbon, for the screens over the play field.
@@ -134,9 +138,9 @@ void Game::BuildScreens() {
                           Color bottom) -> host::Object& {
         host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, height});
         image(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
-        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {820, 190});
-        image(ribbon, tex(uiart::Ribbon(U(820), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
-        text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         return card;
     };
     // A card that stacks what it shows under its title and fits its height to
@@ -146,11 +150,11 @@ void Game::BuildScreens() {
         host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, 940});
         auto& img = image(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
         img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
-        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {820, 190});
-        image(ribbon, tex(uiart::Ribbon(U(820), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
-        text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         auto& stack = card.AddComponent<ui::VerticalLayout>();
-        stack.skip = {"Ribbon"};
+        stack.skip = {"Ribbon", "close"};
         stack.paddingTop = 230;
         stack.paddingBottom = paddingBottom;
         stack.spacing = 20;
@@ -214,14 +218,19 @@ void Game::BuildScreens() {
                                    if (opens >= 0) gm.ShowUI(opens);
                                    else gm.OnPlayEndlessBtnClick();
                                });
-        text(b.object(), "Label", BOTTOM, {0, -40}, {240, 60}, m.term, 40, kWhite, 4);
+        // Below the button; a long name takes a second line before it shrinks.
+        auto& label = text(b.object(), "Label", BOTTOM, {0, -66}, {250, 112}, m.term, 40, kWhite, 4);
+        label.valign = ui::VAlign::TOP;
+        label.maxLines = 2;
         if (i == 0) endlessButton_ = &b;
     }
     button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
            [&gm] { gm.ShowUI(UIState::OPTION); });
-    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {-200, 500}, {640, 110});
-    image(lockedTip, tex(uiart::Pill(U(640), U(110), Color{0.1f, 0.2f, 0.35f, 0.8f}))).raycastTarget = false;
-    text(lockedTip, "Text", CENTRE, {0, 2}, {600, 90}, "ENDLESS_LOCKED_TIP", 40, kWhite);
+    // Tapping a locked endless button says why, in the stage line's place.
+    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
+    image(lockedTip, tex(uiart::Pill(U(900), U(130), Color{0.1f, 0.2f, 0.35f, 0.85f}))).raycastTarget = false;
+    text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
+    lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
     lockedTip.SetActive(false);
     gm.endlessCannotTipObj = &lockedTip;
     ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
@@ -314,6 +323,7 @@ void Game::BuildScreens() {
     catcher(pausePanel);
     host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
     gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
+    gm.pauseTipText->maxLines = 2;
     host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
     ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
                                 round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
@@ -457,20 +467,21 @@ void Game::BuildScreens() {
     // ---- options, language, credits ----
     host::Object& options = fullPanel(canvasObj, "Option");
     catcher(options);
-    host::Object& optCard = screenCard(options, "OPTION", 1150, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    host::Object& optCard = stackCard(options, "OPTION", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
     closeButton(optCard, [&gm] { gm.CancelUI(); });
-    auto switchRow = [&](const std::string& name, float y, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
+    auto switchRow = [&](const std::string& name, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
                          bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
-        ui::Button& b = button(optCard, name, TOP, {0, y}, {760, 150}, nullptr, std::move(onClick));
+        ui::Button& b = button(optCard, name, TOP, {0, 0}, {760, 150}, nullptr, std::move(onClick));
         b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
-        text(b.object(), "Label", {0, 0.5f}, {340, 0}, {360, 100}, term, 56, kInk);
+        auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, kInk);
+        label.maxLines = 2;
         std::array<host::Object*, 2> looks{};
         for (int k = 0; k < 2; ++k) {
             host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
             host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
             image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
                               k == 0 ? onIcon : offIcon)).raycastTarget = false;
-            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-100, 0}, {170, 90});
+            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
             image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
             look.SetActive((k == 0) == on);
             looks[k] = &look;
@@ -478,34 +489,42 @@ void Game::BuildScreens() {
         return looks;
     };
     SoundManager* sm = sound_;
-    sm->toggleSoundBtn = switchRow("sound", -300, uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND",
-                                   sm->IsAudioOn(), [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
-    sm->toggleHapticBtn = switchRow("vibration", -470, uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF,
-                                    "VIBRATION", sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
-    labelled(optCard, "language", TOP, {0, -680}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
+    sm->toggleSoundBtn = switchRow("sound", uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND", sm->IsAudioOn(),
+                                   [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
+    sm->toggleHapticBtn = switchRow("vibration", uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF, "VIBRATION",
+                                    sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
+    labelled(optCard, "language", TOP, {0, 0}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
              [&gm] { gm.ShowUI(UIState::LANGUAGE); });
-    labelled(optCard, "credits", TOP, {0, -850}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
+    labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
              [&gm] { gm.ShowUI(UIState::CREDIT); });
 
     host::Object& language = fullPanel(canvasObj, "Language");
     catcher(language);
-    host::Object& langCard = screenCard(language, "LANGUAGE", 1500, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+    host::Object& langCard = stackCard(language, "LANGUAGE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 70);
+    langCard.GetComponent<ui::VerticalLayout>()->spacing = 36;
     closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
     const auto& langs = host::Localization::LANGUAGES;
+    host::Object* langRow = nullptr;
     for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+        if (i % 2 == 0) langRow = &band(langCard, "Row" + std::to_string(i / 2), 150);
         float x = i % 2 == 0 ? -215.0f : 215.0f;
-        float y = -280 - 190.0f * (i / 2);
-        ui::Button& b = labelled(langCard, "lang_" + langs[i], TOP, {x, y}, {400, 150}, kBlueTop, kBlueBottom,
+        ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, kBlueTop, kBlueBottom,
                                  uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
         b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
+        // The language in use is marked with a tick, not greyed: it is the
+        // one chosen, not one that cannot be.
+        b.disabledTint = {1, 1, 1, 1};
+        host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
+        image(tick, round(76, kGreenTop, kGreenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+        tick.SetActive(false);
         gm.languageButtons.push_back(&b);
     }
 
     host::Object& credit = fullPanel(canvasObj, "Credit");
     catcher(credit);
-    host::Object& creditCard = screenCard(credit, "CREDIT", 1000, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    host::Object& creditCard = stackCard(credit, "CREDIT", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
     closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
-    text(creditCard, "Body", CENTRE, {0, -40}, {820, 560}, "CREDIT_BODY", 50, kInk);
+    text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, kInk).maxLines = 6;
 
     // ---- screens whose contents come later: they open and close ----
     struct Later {

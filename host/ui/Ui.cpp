@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/Input.h"
 #include "host/Localization.h"
@@ -194,6 +195,67 @@ std::string Text::Displayed() const {
     return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
+namespace {
+// The byte offsets where a UTF-8 character starts.
+std::vector<size_t> CharStarts(const std::string& s) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
+    return at;
+}
+// The code point starting at byte `at` (0 for a broken sequence).
+char32_t CodePointAt(const std::string& s, size_t at) {
+    auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    unsigned c = b(at);
+    if (c < 0x80) return c;
+    if ((c & 0xE0) == 0xC0) return ((c & 0x1F) << 6) | (b(at + 1) & 0x3F);
+    if ((c & 0xF0) == 0xE0) return ((c & 0x0F) << 12) | ((b(at + 1) & 0x3F) << 6) | (b(at + 2) & 0x3F);
+    if ((c & 0xF8) == 0xF0)
+        return ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
+    return 0;
+}
+// Scripts written without spaces, where a line may break between any two characters.
+bool BreaksAnywhere(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+// Punctuation that must not begin a line (closing marks, CJK full stops and commas).
+bool NoLineStart(const std::string& s, size_t at) {
+    static const char* marks[] = {"!", "?", ".", ",", ":", ";", ")", "%", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xE3\x80\x82",
+                                  "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9A", "\xC2\xA0"};
+    for (const char* m : marks)
+        if (s.compare(at, std::strlen(m), m) == 0) return true;
+    return false;
+}
+}  // namespace
+
+bool Text::SplitLine(const std::string& line, std::string& head, std::string& tail) {
+    // At the space nearest the middle; with none, between the characters nearest it.
+    size_t mid = line.size() / 2, best = std::string::npos;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == ' ' && i > 0 && i + 1 < line.size() && !NoLineStart(line, i + 1) &&
+            (best == std::string::npos || (i > mid ? i - mid : mid - i) < (best > mid ? best - mid : mid - best)))
+            best = i;
+    if (best != std::string::npos) {
+        head = line.substr(0, best);
+        tail = line.substr(best + 1);
+        return true;
+    }
+    std::vector<size_t> at = CharStarts(line);
+    if (at.size() < 2) return false;
+    size_t pick = 0;
+    for (size_t j = 1; j < at.size(); ++j) {
+        if (NoLineStart(line, at[j])) continue;
+        // Never inside a word of a script that spaces its words.
+        if (!BreaksAnywhere(CodePointAt(line, at[j - 1])) && !BreaksAnywhere(CodePointAt(line, at[j]))) continue;
+        if (pick == 0 || (at[j] > mid ? at[j] - mid : mid - at[j]) < (at[pick] > mid ? at[pick] - mid : mid - at[pick])) pick = j;
+    }
+    if (pick == 0) return false;
+    head = line.substr(0, at[pick]);
+    tail = line.substr(at[pick]);
+    return true;
+}
+
 Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     Layout out;
     std::string shown = Displayed();
@@ -221,10 +283,25 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
         return ts;
     };
     out.textures = render(px);
+    auto widthOf = [&](size_t i) { return out.textures[i] ? out.textures[i]->width / k : 0.0f; };
+    // Too wide: break the widest line in two while lines are left, as long as
+    // the box is tall enough for one more line at this size.
+    while (v.w > 0 && static_cast<int>(lines.size()) < maxLines &&
+           (v.h <= 0 || (lines.size() + 1) * px * 1.15f / k <= v.h * 1.02f)) {
+        size_t widest = 0;
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (widthOf(i) > widthOf(widest)) widest = i;
+        if (widthOf(widest) <= v.w) break;
+        std::string head, tail;
+        if (!SplitLine(lines[widest], head, tail)) break;
+        lines[widest] = head;
+        lines.insert(lines.begin() + static_cast<long>(widest) + 1, tail);
+        out.textures = render(px);
+    }
     // A translation longer than the label's box is drawn smaller rather than
     // spilling over its neighbours.
     float widest = 0, total = 0;
-    for (auto& t : out.textures) widest = std::max(widest, t ? t->width / k : 0.0f);
+    for (size_t i = 0; i < out.textures.size(); ++i) widest = std::max(widest, widthOf(i));
     total = lines.size() * px * 1.15f / k;
     float fit = 1;
     if (v.w > 0 && widest > v.w) fit = v.w / widest;
@@ -238,7 +315,7 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     out.fit = setPx > 0 ? px / setPx : 1;
     out.outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
     float lineH = px * 1.15f / k;
-    float y0 = v.y + (v.h - lineH * lines.size()) / 2;
+    float y0 = valign == VAlign::TOP ? v.y : v.y + (v.h - lineH * lines.size()) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
         const TexturePtr& t = out.textures[i];
         float w = t ? t->width / k : 0, h = t ? t->height / k : 0;

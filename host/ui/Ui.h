@@ -73,6 +73,7 @@ private:
 };
 
 enum class Align { LEFT, CENTER, RIGHT };
+enum class VAlign { MIDDLE, TOP };
 
 class Text : public Cloneable<Text, Graphic> {
 public:
@@ -93,6 +94,11 @@ public:
     float outline = 0;    // (reference units)
     Color outlineColor{0, 0, 0, 0.6f};
     Align align = Align::CENTER;
+    VAlign valign = VAlign::MIDDLE;
+    // A line too wide for the box breaks (at the space nearest its middle,
+    // or between two characters of a script written without spaces) until
+    // there are this many lines; only then is the text drawn smaller.
+    int maxLines = 1;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
     // Where the drawn letters stand on screen (pixels, every line together)
     // and how far the text was shrunk to fit its box (1: its set size).
@@ -109,6 +115,11 @@ private:
         int outlinePx = 0;
     };
     Layout LayOut(Renderer& r, Rect visual, Color tint) const;
+
+public:
+    // Breaks one line in two where a reader would (see maxLines); false when
+    // it cannot be broken.
+    static bool SplitLine(const std::string& line, std::string& head, std::string& tail);
 };
 
 // Stacks the active children from the top down (their anchors and pivots
@@ -124,6 +135,19 @@ public:
     void Apply();
     void LateUpdate() override { Apply(); }
     void OnEnable() override { Apply(); }
+};
+
+// Takes another element's place while it shows: that one hides on enable
+// and comes back on disable (a passing tip over a status line).
+class StandsIn : public Cloneable<StandsIn> {
+public:
+    Object* instead = nullptr;
+    void OnEnable() override {
+        if (instead) instead->SetActive(false);
+    }
+    void OnDisable() override {
+        if (instead) instead->SetActive(true);
+    }
 };
 
 // Fades and blocks a whole subtree.

@@ -82,6 +82,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 std::vector<std::string> LayoutFaults(const json& rects, const ScreenSpec& s, int w, int h, float minFit) {
     std::vector<std::string> faults;
     auto parts = PartsOf(rects, s);
+    for (const std::string& w : s.world)
+        if (!rects.contains(w)) faults.push_back(std::string(s.name) + ": the " + w + " is not in view");
     if (parts.size() < 2) faults.push_back(std::string(s.name) + ": nothing to check (" + std::to_string(parts.size()) + " parts)");
     for (auto a = parts.begin(); a != parts.end(); ++a) {
         const Box& b = a->second;
@@ -117,7 +119,11 @@ const ScreenSpec STAGE_CLEAR{"stage clear",
                              {"moon"},
                              {{"VideoReward/Ring", "moon"}}};
 
-constexpr float READABLE = 0.75f;  // a text drawn smaller than this share of its size reads as a mistake
+const ScreenSpec OPTIONS{"options", {"Option/Card"}, {}, {}};
+const ScreenSpec LANGUAGE{"language", {"Language/Card"}, {}, {}};
+const ScreenSpec CREDITS{"credits", {"Credit/Card"}, {}, {}};
+
+constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
 void Click(Game& g, const std::string& name) {
     host::ui::Button* b = g.FindClickableButton(name);
@@ -143,6 +149,17 @@ void Check(std::vector<std::string>& all, Game& g, const std::string& shape, con
 struct Shape {
     int w, h;
 };
+
+// A launch from where the egg waits: press above it, drag down past it, let go.
+void Launch(Game& g, const Shape& s) {
+    json rects = g.Rects();
+    ASSERT_TRUE(rects.contains("egg"));
+    Box egg = BoxOf(rects["egg"]);
+    host::Vec2 c{egg.x + egg.w / 2, egg.y + egg.h / 2};
+    test::Press(g, {c.x, c.y - s.h * 0.1f});
+    test::MoveTo(g, {c.x, c.y + s.h * 0.02f}, 3);
+    test::Release(g);
+}
 const Shape SHAPES[] = {{720, 1280},  {1080, 1920}, {1440, 2560}, {1080, 2340},
                         {1080, 2400}, {1200, 1920}, {1536, 2048}, {2048, 2732}};
 
@@ -179,10 +196,7 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         Check(faults, g, shape, IN_GAME, s.w, s.h);
 
         // The frog is launched from where it waits, and paused in the air.
-        host::Vec2 eggCentre{egg.x + egg.w / 2, egg.y + egg.h / 2};
-        test::Press(g, {eggCentre.x, eggCentre.y - s.h * 0.1f});
-        test::MoveTo(g, {eggCentre.x, eggCentre.y + s.h * 0.02f}, 3);
-        test::Release(g);
+        Launch(g, s);
         test::Frames(g, 10);
         EXPECT_EQ(gm.playerState(), PlayerState::PLAYING);
         Click(g, "pause");
@@ -213,9 +227,7 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
         ASSERT_TRUE(test::FramesUntil(g, [&] { return !gm.fader->IsPlaying(); }, 120));
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 300));
-        test::Press(g, {eggCentre.x, eggCentre.y - s.h * 0.1f});
-        test::MoveTo(g, {eggCentre.x, eggCentre.y + s.h * 0.02f}, 3);
-        test::Release(g);
+        Launch(g, s);
         test::Frames(g, 5);
         // Dropped onto the hazard line under the view.
         host::Object* dead = g.engine().scene->Find("DeadLine");
@@ -224,6 +236,65 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
         test::Frames(g, 180);
         Check(faults, g, shape, GAME_OVER, s.w, s.h);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every screen in every language: nothing overlaps and nothing is shrunk out
+// of reading. Texts follow a change of language at once, so each screen is
+// reached once and read in all eleven.
+TEST(ScreenShapesTest, EveryLanguageReads) {
+    std::vector<std::string> faults;
+    const Shape shapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+    for (const Shape& s : shapes) {
+        std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}});
+        Game& g = *game;
+        GameManager& gm = g.gm();
+        const auto& langs = host::Localization::LANGUAGES;
+        auto inEveryLanguage = [&](const ScreenSpec& spec) {
+            for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+                gm.SelectLanguage(i);
+                test::Frames(g, 1);
+                Check(faults, g, shape + " " + langs[i], spec, s.w, s.h);
+            }
+        };
+        test::Frames(g, 30);
+        // The main menu with the tip a locked endless button gives.
+        Click(g, "endless");
+        test::Frames(g, 2);
+        ASSERT_TRUE(gm.endlessCannotTipObj->ActiveInHierarchy());
+        inEveryLanguage(MAIN_MENU);
+        test::Frames(g, 120);
+        // Options, languages and credits, opened and closed with their buttons.
+        for (auto [button, spec] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
+                                    {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr}}) {
+            Click(g, button);
+            test::Frames(g, 30);
+            if (spec) inEveryLanguage(*spec);
+        }
+        ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
+        Click(g, "play");
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 240));
+        test::Frames(g, 90);  // the aiming hint is up
+        inEveryLanguage(IN_GAME);
+        // The pause with the tip it gives once endless mode opens.
+        gm.pauseTipText->SetTerm("STAR_ENOUGHT_ENDLESS");
+        gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING));
+        test::Frames(g, 30);
+        inEveryLanguage(PAUSE);
+        gm.DelayedResume();
+        test::Frames(g, 60);
+        Launch(g, s);
+        test::Frames(g, 5);
+        // A stage's game over: the frog drops onto the hazard line with its last life.
+        gm.SetSelectedStageStarCount(1);
+        host::Object* dead = g.engine().scene->Find("DeadLine");
+        Frog& f = g.frog();
+        f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
+        test::Frames(g, 120);
+        inEveryLanguage(GAME_OVER);
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
