@@ -211,8 +211,10 @@ void Game::BuildWorld(const PlayTuning& t) {
     sky.layer = LAYER_SKY;
     sky.cam = &camera;
     if (e.renderer) {
-        host::Rect vp = e.renderer->Viewport();
-        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(vp.w + 0.5f), static_cast<int>(vp.h + 0.5f)), keep_);
+        // The whole view at the art scale (the viewport's size in a picture in memory).
+        float k = e.renderer->ArtScale();
+        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(e.screen.width * k + 0.5f),
+                                          static_cast<int>(e.screen.height * k + 0.5f)), keep_);
     }
     sky.drawClouds = false;
     camera.clearBackground = false;  // the sky covers the view
