@@ -12,6 +12,7 @@
 #include "flow/UiArt.h"
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/Fonts.h"
 #include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Paths.h"
@@ -109,8 +110,7 @@ Game::Game(const GameOptions& o) {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
 
-    if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
-        host::Log("No font: texts will not show.");
+    if (engine_->renderer) LoadFont();
     localization_ = std::make_unique<host::Localization>();
     std::string textError;
     if (!localization_->Load(contentDir_ + "/texts", textError))
@@ -128,6 +128,14 @@ Game::Game(const GameOptions& o) {
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
+}
+
+void Game::LoadFont() {
+    host::FoundFont font = host::FindFont(host::LoadFontSetting(contentDir_ + "/fonts.json"));
+    if (!font.message.empty()) host::Log("Fonts: ", font.message, ".");
+    if (font.path.empty() || !engine_->renderer->LoadFont(font.path, font.face))
+        host::Log("Fonts: no font to draw texts with; the game runs without them (set content/fonts.json "
+                  "or install the font).");
 }
 
 Game::~Game() {

@@ -95,6 +95,7 @@ private:
     void BuildScreens();
     void BuildSound();
     void BuildPool();
+    void LoadFont();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
     std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;
