@@ -92,17 +92,17 @@ Vec2 WindowToScreen(Vec2 p, int windowW, int windowH, int outW, int outH, Rect v
 namespace {
 
 // The largest output scale the window reaches on any display of the machine:
-// fullscreen there, letterboxed. A display's size is in window coordinates,
-// so it is taken at the density the window has now.
+// fullscreen there, letterboxed. A display's bounds are in window
+// coordinates, so they are taken at the pixel density the window has now.
 float LargestWindowScale(SDL_Window* window, int outW, const Screen& screen, float now) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     float density = ww > 0 ? static_cast<float>(outW) / ww : 1;
     float best = now;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(i, &mode) != 0) continue;
-        int w = static_cast<int>(std::lround(mode.w * density)), h = static_cast<int>(std::lround(mode.h * density));
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        int w = static_cast<int>(std::lround(bounds.w * density)), h = static_cast<int>(std::lround(bounds.h * density));
         Rect fit = Letterbox(w, h, screen, true);
         if (screen.width > 0) best = std::max(best, fit.w / screen.width);
     }

@@ -301,8 +301,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsOwnPixelsBetweenBars) {
 
 TEST_F(WindowTest, ArtIsDrawnForTheLargestWindowTheDisplayAllows) {
     Open(270);  // a small window: art still at the density fullscreen shows it at
-    SDL_DisplayMode display;
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0) << SDL_GetError();
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
     float fullscreen = host::Letterbox(display.w, display.h, engine().screen, true).w / engine().screen.width;
     ASSERT_LT(renderer().OutputScale(), fullscreen) << "this display is too small to tell the scales apart";
     EXPECT_FLOAT_EQ(renderer().ArtScale(), fullscreen);
