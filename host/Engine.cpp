@@ -71,6 +71,7 @@ void Engine::OpenWindow(const EngineOptions& o) {
     if (!window_) {
         Log("SDL cannot open a window: ", SDL_GetError(), "; running headless.");
         headless_ = true;
+        SDL_Quit();
         return;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, w / 3), std::max(1, h / 3));
