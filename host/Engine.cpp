@@ -268,6 +268,9 @@ bool Engine::PollPlatform() {
                     if (onFocusChanged) onFocusChanged(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusChanged) {
                     onFocusChanged(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer) {
+                    // Mouse events queued after it map through the new letterbox.
+                    renderer->UpdateViewport();
                 }
                 break;
             default: break;
