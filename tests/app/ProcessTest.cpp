@@ -24,8 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+fs::path ScratchRoot() { return fs::temp_directory_path() / ("plimo-process-" + std::to_string(::getpid())); }
+
+// The folders go when the test program ends.
+struct RemoveScratch {
+    ~RemoveScratch() {
+        std::error_code ignored;
+        fs::remove_all(ScratchRoot(), ignored);
+    }
+} removeScratch;
+
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("plimo-process-" + std::to_string(::getpid())) / name;
+    fs::path dir = ScratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -21,8 +21,18 @@ namespace {
 // scripts/setup.sh installs it: two faces, "WenQuanYi Micro Hei" and its Mono.
 const char* const WQY = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+fs::path ScratchRoot() { return fs::temp_directory_path() / ("plimo-fonts-" + std::to_string(::getpid())); }
+
+// The folders go when the test program ends.
+struct RemoveScratch {
+    ~RemoveScratch() {
+        std::error_code ignored;
+        fs::remove_all(ScratchRoot(), ignored);
+    }
+} removeScratch;
+
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("plimo-fonts-" + std::to_string(::getpid())) / name;
+    fs::path dir = ScratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
