@@ -12,6 +12,7 @@
 #include "flow/UiArt.h"
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/Fonts.h"
 #include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Paths.h"
@@ -109,8 +110,7 @@ Game::Game(const GameOptions& o) {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
 
-    if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
-        host::Log("No font: texts will not show.");
+    if (engine_->renderer) LoadFont();
     localization_ = std::make_unique<host::Localization>();
     std::string textError;
     if (!localization_->Load(contentDir_ + "/texts", textError))
@@ -128,6 +128,14 @@ Game::Game(const GameOptions& o) {
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
+}
+
+void Game::LoadFont() {
+    host::FoundFont font = host::FindFont(host::LoadFontSetting(contentDir_ + "/fonts.json"));
+    if (!font.message.empty()) host::Log("Fonts: ", font.message, ".");
+    if (font.path.empty() || !engine_->renderer->LoadFont(font.path, font.face))
+        host::Log("Fonts: no font to draw texts with; the game runs without them (set content/fonts.json "
+                  "or install the font).");
 }
 
 Game::~Game() {
@@ -211,8 +219,10 @@ void Game::BuildWorld(const PlayTuning& t) {
     sky.layer = LAYER_SKY;
     sky.cam = &camera;
     if (e.renderer) {
-        host::Rect vp = e.renderer->Viewport();
-        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(vp.w + 0.5f), static_cast<int>(vp.h + 0.5f)), keep_);
+        // The whole view at the art scale (the viewport's size in a picture in memory).
+        float k = e.renderer->ArtScale();
+        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(e.screen.width * k + 0.5f),
+                                          static_cast<int>(e.screen.height * k + 0.5f)), keep_);
     }
     sky.drawClouds = false;
     camera.clearBackground = false;  // the sky covers the view

@@ -45,7 +45,7 @@ struct GameOptions {
     bool persistent = true;      // false: preferences kept in memory only
     bool audio = true;           // false: no OpenAL (logic-only tests)
     std::string audioOut;        // headless: write everything played to this WAV file
-    int windowWidth = 540, windowHeight = 960;
+    int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
 };
 
 // Tuning values read from content/tuning/play.json.
@@ -98,6 +98,7 @@ private:
     void BuildScreens();
     void BuildSound();
     void BuildPool();
+    void LoadFont();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
     std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;

@@ -72,8 +72,8 @@ void Game::BuildScreens() {
     host::Object& tweenObj = s.Create("Tweener");
     gm.tweener = &tweenObj.AddComponent<host::Tweener>();
 
-    // Interface art at the pixels it covers (reference units times the canvas and output scales).
-    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->OutputScale() : 0.5f);
+    // Interface art at the pixels it covers (reference units times the canvas and art scales).
+    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
     auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
     auto tex = [&](const host::Image& img) { return MakeTex(e, img, keep_); };
     auto round = [&](float size, Color top, Color bottom, uiart::Icon icon) {
