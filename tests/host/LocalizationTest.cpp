@@ -149,10 +149,21 @@ TEST(LocalizationTest, EveryCharacterIsInTheGameFont) {
                 ADD_FAILURE() << language << " " << term << " is not valid UTF-8";
                 continue;
             }
+            // The font is a CJK one: it draws typographic punctuation (’ … —)
+            // a full em wide, which opens a gap in the middle of a Latin or
+            // Cyrillic sentence ("jusqu’ à"). Those languages use the plain marks.
+            bool spacedScript = language != "JAPANESE" && language != "KOREAN" && language != "S_CHINESE" &&
+                                language != "T_CHINESE";
             for (char32_t cp : cps) {
                 if (cp == '\n') continue;  // a line break, not a glyph
-                if (!TTF_GlyphIsProvided32(font, cp))
+                if (!TTF_GlyphIsProvided32(font, cp)) {
                     ADD_FAILURE() << language << " " << term << ": " << Hex(cp) << " is not in the font";
+                    continue;
+                }
+                int advance = 0;
+                if (spacedScript && cp >= 0x2000 && cp <= 0x206F &&
+                    TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0 && advance >= 20)
+                    ADD_FAILURE() << language << " " << term << ": " << Hex(cp) << " is drawn a full em wide";
             }
         }
     }
