@@ -39,9 +39,12 @@ void Game::BuildMoon(host::Object& camObj) {
     start.SetPosition({0, -3.0f, 0});
     host::Object& ground = start.AddChild("Ground");
     auto& hill = ground.AddComponent<host::SpriteRenderer>();
-    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(4), landscapeWidth_), keep_);
-    hill.size = {landscapeWidth_, 4};
-    hill.pivot = {0.5f, 0};  // it grows and shrinks from the ground up
+    // Earth under the hill, below the view once it is in place, so that the
+    // start coming down from above at a new stage shows no cut edge.
+    constexpr float HILL = 4, UNDERSIDE = 2.2f;
+    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(HILL + UNDERSIDE), landscapeWidth_, UNDERSIDE), keep_);
+    hill.size = {landscapeWidth_, HILL + UNDERSIDE};
+    hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;
     auto& startAnim = start.AddComponent<host::Animator>();
     startAnim.controller = controller("starting_point");

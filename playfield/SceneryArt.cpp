@@ -69,11 +69,34 @@ Painter Landscape(host::Image& img, float wide, float& top) {
 // How many details at `step` apart fit across `wide` units, `margin` in from both ends.
 int Across(float wide, float margin, float step) { return static_cast<int>((wide - 2 * margin) / step) + 1; }
 
-host::Image Hill(int w, int h, float wide) {
+host::Image Hill(int w, int h, float wide, float underside) {
     host::Image img(w, h);
     float top;
-    Painter p = Landscape(img, wide, top);
+    Painter u = Landscape(img, wide, top);
     float half = wide / 2;
+    if (underside > 0) {
+        // The earth under the hill, seen only while the start comes down
+        // from above into its place: soil tapering to a ragged edge, with
+        // stones and roots, so it reads as a floating island, not a cut.
+        auto edge = [](float x) { return 0.3f + 0.18f * std::sin(x * 1.3f) + 0.12f * std::sin(x * 3.1f + 1.0f); };
+        auto soil = [&](Vec2 q) { return std::max(edge(q.x) - q.y, q.y - underside - 0.3f); };
+        u.Fill(soil, {-half, 0}, {half, underside + 0.3f}, Color::Rgb8(0x4b, 0x33, 0x22), 0.06f);
+        u.Fill(soil, {-half, 0}, {half, underside + 0.3f},
+               Paint::Linear({0, underside}, Color::Rgb8(0x8a, 0x5a, 0x36), {0, 0.2f}, Color::Rgb8(0x5e, 0x3b, 0x22)));
+        for (int i = 0, n = Across(wide, 0.6f, 1.3f); i < n; ++i) {
+            float x = -half + 0.6f + i * 1.3f + 0.3f * std::sin(i * 2.7f);
+            float y = edge(x) + 0.35f + 0.5f * std::fabs(std::sin(i * 1.9f)) * (underside - 0.6f);
+            u.Ellipse({x, y}, {0.16f, 0.1f}, Color::Rgb8(0x6e, 0x4a, 0x2d), 20.0f * i);
+            if (i % 2 == 0) {  // a root hanging out of the underside
+                float rx = x + 0.4f;
+                u.Curve({rx, edge(rx) + 0.15f}, {rx + 0.15f, edge(rx) - 0.15f}, {rx - 0.05f, edge(rx) - 0.35f}, 0.05f,
+                        Color::Rgb8(0x6b, 0x45, 0x28));
+            }
+        }
+    }
+    // The hill itself stands on the underside.
+    Painter p(img, {img.width / 2.0f, img.height - underside * (img.width / wide)}, img.width / wide);
+    top -= underside;
     auto ground = [&](float x) { return top - 0.55f + 0.18f * std::sin(x * 0.9f + 0.4f) + 0.1f * std::sin(x * 2.1f); };
     p.Fill([&](Vec2 q) { return q.y - (ground(q.x) + 0.25f); }, {-half, 0}, {half, top},
            Color::Rgb8(0x7c, 0xcf, 0x5a));

@@ -11,7 +11,9 @@ namespace plimo::scenery {
 host::Image Sky(int width, int height);
 host::Image Cloud(int variant, int width);
 // Landscape pictures are `wide` world units across; 12 covers a 9:16 view and its lean.
-host::Image Hill(int width, int height, float wide = 12);
+// The hill at the start; `underside` units of earth below it (seen only while
+// it comes down into place) are part of the picture's height.
+host::Image Hill(int width, int height, float wide = 12, float underside = 0);
 host::Image Egg(int size, bool cracked);
 host::Image ShellBottom(int size);
 host::Image ArrowShaft(int width, int height);
