@@ -417,6 +417,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);
+    // The game opens on the main menu, where the run's objects (walls, aim
+    // arrow, hint) are put away, as they are at every return to it.
+    playObj.SetActive(false);
 }
 
 std::shared_ptr<host::AnimatorController> Game::LoadController(const std::string& name) const {

@@ -38,6 +38,9 @@ TEST(WallTest, StandOnTheCourseEdgesOnEveryShape) {
     for (const Case& c : cases) {
         auto game = test::MakeGame({.screen = {c.w, c.h}});
         test::Frames(*game, 1);  // the camera's set-up calls OnDeviceTablet on tablets
+        // The walls are put away on the main menu and stand in a run.
+        EXPECT_FALSE(game->walls().object().ActiveInHierarchy());
+        test::StartStage(*game, 2);
         std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
         std::vector<host::BoxCollider2D*> boxes;
         game->walls().object().GetComponentsInChildren(boxes);
