@@ -12,6 +12,7 @@
 #include "flow/UiArt.h"
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/Fonts.h"
 #include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Paths.h"
@@ -109,8 +110,7 @@ Game::Game(const GameOptions& o) {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
 
-    if (engine_->renderer && !engine_->renderer->LoadFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
-        host::Log("No font: texts will not show.");
+    if (engine_->renderer) LoadFont();
     localization_ = std::make_unique<host::Localization>();
     std::string textError;
     if (!localization_->Load(contentDir_ + "/texts", textError))
@@ -128,6 +128,14 @@ Game::Game(const GameOptions& o) {
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
+}
+
+void Game::LoadFont() {
+    host::FoundFont font = host::FindFont(host::LoadFontSetting(contentDir_ + "/fonts.json"));
+    if (!font.message.empty()) host::Log("Fonts: ", font.message, ".");
+    if (font.path.empty() || !engine_->renderer->LoadFont(font.path, font.face))
+        host::Log("Fonts: no font to draw texts with; the game runs without them (set content/fonts.json "
+                  "or install the font).");
 }
 
 Game::~Game() {
@@ -211,8 +219,10 @@ void Game::BuildWorld(const PlayTuning& t) {
     sky.layer = LAYER_SKY;
     sky.cam = &camera;
     if (e.renderer) {
-        host::Rect vp = e.renderer->Viewport();
-        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(vp.w + 0.5f), static_cast<int>(vp.h + 0.5f)), keep_);
+        // The whole view at the art scale (the viewport's size in a picture in memory).
+        float k = e.renderer->ArtScale();
+        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(e.screen.width * k + 0.5f),
+                                          static_cast<int>(e.screen.height * k + 0.5f)), keep_);
     }
     sky.drawClouds = false;
     camera.clearBackground = false;  // the sky covers the view
@@ -235,21 +245,26 @@ void Game::BuildWorld(const PlayTuning& t) {
         return &sr;
     };
     float bottom = -t.cameraSize;
+    // A screen wider than 9:16 sees past the course: the landscapes reach
+    // across the whole view (a tall one leans, and 12 units cover that).
+    float viewHalfWidth = t.cameraSize * e.screen.Aspect();
+    landscapeWidth_ = std::max(12.0f, 2 * viewHalfWidth + 1.2f);
+    float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
     sprite(bgMoon, scenery::BgMoon(Px(5.5f)), {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
-    sprite(bank, scenery::CloudBank(Px(12), Px(7)), {12, 7}, LAYER_SKY + 20, {0.5f, 1});
+    sprite(bank, scenery::CloudBank(Px(lw), Px(7), lw), {lw, 7}, LAYER_SKY + 20, {0.5f, 1});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
     far.transform().localPosition = {0, bottom + 2.2f, 0};
-    sprite(far, scenery::FarMountains(Px(12), Px(5)), {12, 5}, LAYER_SKY + 40, {0.5f, 0});
+    sprite(far, scenery::FarMountains(Px(lw), Px(5), lw), {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
     mid.transform().localPosition = {0, bottom + 0.8f, 0};
-    sprite(mid, scenery::RollingHills(Px(12), Px(4)), {12, 4}, LAYER_SKY + 45, {0.5f, 0});
+    sprite(mid, scenery::RollingHills(Px(lw), Px(4), lw), {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
@@ -266,7 +281,8 @@ void Game::BuildWorld(const PlayTuning& t) {
     host::Object& wallObj = playObj.AddChild("Wall");
     auto& wallBody = wallObj.AddComponent<host::Rigidbody2D>();
     wallBody.SetBodyType(host::BodyType::KINEMATIC);
-    float wallOffset = camera.orthographicSize * 0.5625f + t.wallThickness / 2;
+    // The inner faces stand on the course's edges, where every pattern expects them.
+    float wallOffset = Wall::COURSE_HALF_WIDTH + t.wallThickness / 2;
     for (int side = -1; side <= 1; side += 2) {
         host::Object& w = wallObj.AddChild(side < 0 ? "LeftWall" : "RightWall");
         auto& box = w.AddComponent<host::BoxCollider2D>();
@@ -277,6 +293,17 @@ void Game::BuildWorld(const PlayTuning& t) {
     }
     wall_ = &wallObj.AddComponent<Wall>();
     wall_->cam = &camObj;
+    if (float margin = viewHalfWidth - Wall::COURSE_HALF_WIDTH; margin > 0.02f) {
+        // The view reaches past the walls: show them, so the frog is seen to
+        // bounce off earth rather than off thin air at the edge of the course.
+        auto& face = wallObj.AddComponent<WallFace>();
+        face.cam = &camObj;
+        face.width = margin + 0.3f;
+        face.tileHeight = 4;
+        face.viewHalfHeight = t.cameraSize + 0.5f;
+        face.layer = LAYER_PLAY + 2;
+        face.texture = MakeTex(e, scenery::WallSide(Px(face.width), Px(face.tileHeight), face.width, face.tileHeight), keep_);
+    }
 
     host::Object& hint = playObj.AddChild("TutorialAnim");
     hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
@@ -390,6 +417,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);
+    // The game opens on the main menu, where the run's objects (walls, aim
+    // arrow, hint) are put away, as they are at every return to it.
+    playObj.SetActive(false);
 }
 
 std::shared_ptr<host::AnimatorController> Game::LoadController(const std::string& name) const {
@@ -541,6 +571,7 @@ nlohmann::json Game::Dump() const {
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["buttons"] = ClickableButtonNames();
+    j["rects"] = Rects();
     json patterns = json::array();
     for (const auto& p : gm.PlacedPatterns())
         patterns.push_back({{"name", p.name}, {"type", GameManager::TypeName(p.type)}, {"slot", p.slot},

@@ -45,7 +45,7 @@ struct GameOptions {
     bool persistent = true;      // false: preferences kept in memory only
     bool audio = true;           // false: no OpenAL (logic-only tests)
     std::string audioOut;        // headless: write everything played to this WAV file
-    int windowWidth = 540, windowHeight = 960;
+    int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
 };
 
 // Tuning values read from content/tuning/play.json.
@@ -85,6 +85,9 @@ public:
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
+    // Where the visible interface elements stand on the screen (pixels), by
+    // their path under the canvas, and the egg and the Moon while they show.
+    nlohmann::json Rects() const;
     // Names of every button a tap could click now.
     std::vector<std::string> ClickableButtonNames() const;
     std::vector<host::ui::Button*> ClickableButtons() const;
@@ -95,6 +98,7 @@ private:
     void BuildScreens();
     void BuildSound();
     void BuildPool();
+    void LoadFont();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
     std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;
@@ -109,6 +113,8 @@ private:
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;
+    host::Object* moonBody_ = nullptr;  // the Moon's disc and faces
+    host::Object* egg_ = nullptr;
     class TimeController* timeController_ = nullptr;
     ToggleObjects* startingPoint_ = nullptr;
     CameraFollow* cameraFollow_ = nullptr;
@@ -126,6 +132,7 @@ private:
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
     float worldPx_ = 50;  // output pixels per world unit
+    float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
 };

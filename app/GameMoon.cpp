@@ -39,9 +39,12 @@ void Game::BuildMoon(host::Object& camObj) {
     start.SetPosition({0, -3.0f, 0});
     host::Object& ground = start.AddChild("Ground");
     auto& hill = ground.AddComponent<host::SpriteRenderer>();
-    hill.texture = MakeTex(e, scenery::Hill(Px(12), Px(4)), keep_);
-    hill.size = {12, 4};
-    hill.pivot = {0.5f, 0};  // it grows and shrinks from the ground up
+    // Earth under the hill, below the view once it is in place, so that the
+    // start coming down from above at a new stage shows no cut edge.
+    constexpr float HILL = 4, UNDERSIDE = 2.2f;
+    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(HILL + UNDERSIDE), landscapeWidth_, UNDERSIDE), keep_);
+    hill.size = {landscapeWidth_, HILL + UNDERSIDE};
+    hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;
     auto& startAnim = start.AddComponent<host::Animator>();
     startAnim.controller = controller("starting_point");
@@ -53,7 +56,7 @@ void Game::BuildMoon(host::Object& camObj) {
     // Where the Moon waits for the frog at the end of a stage: carried by the
     // camera, a little above the middle of the view.
     host::Object& point = camObj.AddChild("MoonPoint");
-    point.transform().localPosition = {0, 3.0f, 10};
+    point.transform().localPosition = {0, MOON_POINT_Y, 10};
 
     host::Object& moonObj = s.Create("Moon");
     moonObj.SetPosition(Moon::initPos);
@@ -64,6 +67,7 @@ void Game::BuildMoon(host::Object& camObj) {
 
     // The character: halo, disc and a face per mood (cross-faded by the animations).
     host::Object& body = moonObj.AddChild("Body");
+    moonBody_ = &body;
     constexpr float DISC = 4.2f;
     auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(DISC * 1.6f)), DISC * 1.6f, LAYER_SCENERY + 5);
     glow.color.a = 0;
@@ -95,6 +99,7 @@ void Game::BuildMoon(host::Object& camObj) {
 
     // The egg, at the frog's starting place below the Moon's home.
     host::Object& egg = moonObj.AddChild("Egg");
+    egg_ = &egg;
     egg.transform().localPosition = {0, Frog::INIT_POS.y - 0.05f - Moon::initPos.y, 0};
     host::Object& ring = egg.AddChild("RingLight");
     auto& ringSprite = sprite(ring, moonart::Ring(Px(2.6f)), 2.6f, LAYER_PLAY - 2);

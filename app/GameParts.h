@@ -11,6 +11,13 @@ namespace plimo {
 // Drawing layers of the world, back to front.
 enum Layer { LAYER_SKY = -100, LAYER_SCENERY = -50, LAYER_PLAY = 0, LAYER_FROG = 10, LAYER_AIM = 20, LAYER_HINT = 30 };
 
+// Where the Moon meets the frog at the end of a stage: this high above the
+// middle of the view (world units), low enough that the stage-clear title
+// and stars fit above it on every screen.
+constexpr float MOON_POINT_Y = 1.5f;
+// The Moon's disc on screen as it waits there (world units across, at its largest).
+constexpr float MOON_DISC_SHOWN = 4.4f;
+
 // A texture of the picture, kept alive by `keep` (none without a renderer).
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep);
 

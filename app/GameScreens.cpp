@@ -42,6 +42,9 @@ const Color kPinkTop = Color::Rgb8(0xff, 0x9a, 0xb8), kPinkBottom = Color::Rgb8(
 const Color kPurpleTop = Color::Rgb8(0xc3, 0x9b, 0xff), kPurpleBottom = Color::Rgb8(0x7b, 0x52, 0xe0);
 const Color kGreyTop = Color::Rgb8(0xd8, 0xe0, 0xe8), kGreyBottom = Color::Rgb8(0x98, 0xa6, 0xb4);
 
+// The title ribbon across the top of a card: narrow enough to leave the
+// card's corner to a close button.
+constexpr float RIBBON_WIDTH = 760;
 // Anchors, for reading the layout below.
 constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
 
@@ -69,8 +72,8 @@ void Game::BuildScreens() {
     host::Object& tweenObj = s.Create("Tweener");
     gm.tweener = &tweenObj.AddComponent<host::Tweener>();
 
-    // Interface art at the pixels it covers (reference units times the canvas and output scales).
-    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->OutputScale() : 0.5f);
+    // Interface art at the pixels it covers (reference units times the canvas and art scales).
+    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
     auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
     auto tex = [&](const host::Image& img) { return MakeTex(e, img, keep_); };
     auto round = [&](float size, Color top, Color bottom, uiart::Icon icon) {
@@ -125,8 +128,9 @@ void Game::BuildScreens() {
         text(b.object(), "Label", {0, 0.5f}, {left + w / 2 + 5, 4}, {w, size.y * 0.7f}, term, size.y * 0.42f, kWhite, 5);
         return b;
     };
+    // On the card's corner, clear of the title ribbon.
     auto closeButton = [&](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
-        return button(parent, "close", TOP_RIGHT, {-95, -95}, {130, 130},
+        return button(parent, "close", TOP_RIGHT, {-20, -20}, {130, 130},
                       round(130, kPinkTop, kPinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
     };
     // A full-screen card with a title ribbon, for the screens over the play field.
@@ -134,10 +138,31 @@ void Game::BuildScreens() {
                           Color bottom) -> host::Object& {
         host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, height});
         image(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
-        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {820, 190});
-        image(ribbon, tex(uiart::Ribbon(U(820), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
-        text(ribbon, "Title", CENTRE, {0, 14}, {600, 110}, titleTerm, 80, kWhite, 7);
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         return card;
+    };
+    // A card that stacks what it shows under its title and fits its height to
+    // it: one square picture, nine-sliced, serves every height.
+    auto stackCard = [&](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
+                         float paddingBottom) -> host::Object& {
+        host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, 940});
+        auto& img = image(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
+        img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
+        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
+        auto& stack = card.AddComponent<ui::VerticalLayout>();
+        stack.skip = {"Ribbon", "close"};
+        stack.paddingTop = 230;
+        stack.paddingBottom = paddingBottom;
+        stack.spacing = 20;
+        return card;
+    };
+    // A row of children that the stack places as one.
+    auto band = [&](host::Object& parent, const std::string& name, float height) -> host::Object& {
+        return element(parent, name, TOP, {0, 0}, {900, height});
     };
     auto catcher = [&](host::Object& panel, Color dim = {0, 0, 0, 0}) {
         // Taps on a screen never reach the play field or the screens below it.
@@ -193,14 +218,19 @@ void Game::BuildScreens() {
                                    if (opens >= 0) gm.ShowUI(opens);
                                    else gm.OnPlayEndlessBtnClick();
                                });
-        text(b.object(), "Label", BOTTOM, {0, -40}, {240, 60}, m.term, 40, kWhite, 4);
+        // Below the button; a long name takes a second line before it shrinks.
+        auto& label = text(b.object(), "Label", BOTTOM, {0, -66}, {250, 112}, m.term, 40, kWhite, 4);
+        label.valign = ui::VAlign::TOP;
+        label.maxLines = 2;
         if (i == 0) endlessButton_ = &b;
     }
     button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
            [&gm] { gm.ShowUI(UIState::OPTION); });
-    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {-200, 500}, {640, 110});
-    image(lockedTip, tex(uiart::Pill(U(640), U(110), Color{0.1f, 0.2f, 0.35f, 0.8f}))).raycastTarget = false;
-    text(lockedTip, "Text", CENTRE, {0, 2}, {600, 90}, "ENDLESS_LOCKED_TIP", 40, kWhite);
+    // Tapping a locked endless button says why, in the stage line's place.
+    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
+    image(lockedTip, tex(uiart::Pill(U(900), U(130), Color{0.1f, 0.2f, 0.35f, 0.85f}))).raycastTarget = false;
+    text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
+    lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
     lockedTip.SetActive(false);
     gm.endlessCannotTipObj = &lockedTip;
     ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
@@ -291,19 +321,24 @@ void Game::BuildScreens() {
     // ---- pause ----
     host::Object& pausePanel = fullPanel(canvasObj, "Pause");
     catcher(pausePanel);
-    host::Object& pauseCard = screenCard(pausePanel, "PAUSE", 760, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
-    gm.pauseTipText = &text(pauseCard, "Tip", CENTRE, {0, 40}, {800, 120}, "", 46, kInk);
-    ui::Button& resume = button(pauseCard, "resume", BOTTOM, {-160, 200}, {240, 240},
+    host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+    gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
+    gm.pauseTipText->maxLines = 2;
+    host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
+    ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
                                 round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
-    button(pauseCard, "home", BOTTOM, {160, 200}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+    button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
            toState(PlayerState::DEFAULT));
 
     // ---- game over ----
+    // The card stacks what this game over has to say: the stage and how far
+    // the frog got, the revive offer when there is one, the way on; the way
+    // out hangs below it.
     host::Object& over = fullPanel(canvasObj, "GameOver");
     catcher(over);
-    host::Object& overCard = screenCard(over, "GAMEOVER", 1300, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
-    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, -250}, {700, 100}, "", 70, kInk);
-    host::Object& overBar = element(overCard, "Progress", TOP, {0, -360}, {640, 50});
+    host::Object& overCard = stackCard(over, "GAMEOVER", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 60);
+    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, kInk);
+    host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
     image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
     inner = uiart::BarInner(U(640), U(50));
     host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
@@ -311,11 +346,11 @@ void Game::BuildScreens() {
     overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
     overFillImg.raycastTarget = false;
     gm.progressBar[1] = &overFillImg;
-    gm.progressText = &text(overCard, "Percent", TOP, {0, -440}, {400, 80}, "", 56, kInk);
+    gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, kInk);
     // The revive offer: a video for another go, while the ring runs down.
-    host::Object& revive = element(overCard, "Revive", CENTRE, {0, -20}, {860, 440});
-    image(revive, tex(uiart::Panel(U(860), U(440), kBlueTop, kBlueBottom))).raycastTarget = false;
-    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 40}, {300, 300});
+    host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
+    image(revive, tex(uiart::Panel(U(860), U(420), kBlueTop, kBlueBottom))).raycastTarget = false;
+    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
     image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
     host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
     auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
@@ -324,51 +359,71 @@ void Game::BuildScreens() {
     ringFill.SetActive(false);  // the countdown starts when the offer shows
     auto& radial = ringFill.AddComponent<ProgressRadial>();
     radial.radialImg = &ringImg;
-    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 40}, {210, 210},
+    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
                                    round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
                                    [&gm] { gm.WatchRewardAdAndRevive(); });
     gm.reviveButton = &reviveBtn;
-    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 45}, {800, 80}, "REVIVE_TIP", 44, kWhite, 5);
+    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
     gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
     gm.gameoverTexts[0] = &reviveTip;
-    // The continue part: a tap anywhere below to go on, and the two ways out.
-    host::Object& cont = element(overCard, "Continue", BOTTOM, {0, 300}, {900, 560});
-    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, -30}, {860, 70}, "", 44, kWhite, 5);
-    ui::Button& contBtn = button(cont, "continue", CENTRE, {0, 60}, {640, 170},
+    // The continue part: the best floor in endless mode, the button on, and
+    // the two ways out below the card.
+    host::Object& cont = element(overCard, "Continue", TOP, {0, 0}, {900, 170});
+    auto& contStack = cont.AddComponent<ui::VerticalLayout>();
+    contStack.spacing = 20;
+    contStack.skip = {"Exits"};
+    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, kInk);
+    host::Object& contRow = band(cont, "Next", 170);
+    ui::Button& contBtn = button(contRow, "continue", CENTRE, {0, 0}, {640, 170},
                                  tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
                                      gm.LogTapToContinueButton();
                                      if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
                                  });
     gm.continueButton = &contBtn;
     gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
-    button(cont, "home", BOTTOM, {-150, -150}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+    host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
+    button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
            toState(PlayerState::DEFAULT), true);
-    button(cont, "retry", BOTTOM, {150, -150}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
+    button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
            toState(PlayerState::READY));
     gm.gameoverUI = {&revive, &cont};
 
     // ---- stage clear ----
+    // Laid out around the Moon, which waits at a point of the view: its size
+    // on the canvas depends on the screen's shape (a tall phone shows the
+    // world larger), so the title and stars stand above it and the stage
+    // number below it wherever it is.
+    float refPerUnit = e.camera ? e.screen.height / (2 * e.camera->orthographicSize) / canvas_->ScaleFactor() : 100;
+    float moonY = MOON_POINT_Y * refPerUnit;                 // above the canvas's middle
+    float moonR = MOON_DISC_SHOWN / 2 * refPerUnit;
+    float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
+    float titleY = starsY + 125 + 110;
+    float labelY = moonY - moonR - 55;
     host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
     gm.stageClearRect = &clearPanel;
     host::Object& clearTexts = fullPanel(clearPanel, "Texts");
-    auto& clearTitle = text(clearTexts, "Title", TOP, {0, -250}, {1000, 200}, "STAGECLEAR", 140,
+    auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
                             Color::Rgb8(0xff, 0xe2, 0x5c), 12);
-    auto& clearLabel = text(clearTexts, "Label", TOP, {0, -960}, {700, 100}, "STAGE", 64, kWhite, 6);
-    auto& clearNumber = text(clearTexts, "ClearedStage", TOP, {0, -1080}, {700, 150}, "", 130, kWhite, 10);
+    auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
+    auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
     clearNumber.text = "1";
     ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
                               round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
     next.interactable = false;
     Moon* moon = moon_;
     next.AddListener([moon] { moon->OnContinueClicked(); });
+    // Home comes with the texts: alone over the slow-motion flight it would
+    // only be in the way.
+    button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+           toState(PlayerState::DEFAULT));
     for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
     clearTexts.SetActive(false);
     moon_->toggleUI = &clearTexts;
     moon_->clearedStageText = &clearNumber;
     moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
     moon_->continueButton = &next;
-    // The stars earned, dropping in over the number.
-    host::Object& starRow = element(clearPanel, "Stars", TOP, {0, -440}, {700, 200});
+    // The stars earned, dropping in over the Moon.
+    host::Object& starRow = element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 220.0f;
         float y = i == 1 ? 30.0f : 0.0f;
@@ -408,26 +463,25 @@ void Game::BuildScreens() {
     gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
     gm.stageRewardView->SetActive(false);
     gm.moonPoint = frog_->moonGrowPoint;
-    button(clearPanel, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
-           toState(PlayerState::DEFAULT));
 
     // ---- options, language, credits ----
     host::Object& options = fullPanel(canvasObj, "Option");
     catcher(options);
-    host::Object& optCard = screenCard(options, "OPTION", 1150, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    host::Object& optCard = stackCard(options, "OPTION", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
     closeButton(optCard, [&gm] { gm.CancelUI(); });
-    auto switchRow = [&](const std::string& name, float y, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
+    auto switchRow = [&](const std::string& name, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
                          bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
-        ui::Button& b = button(optCard, name, TOP, {0, y}, {760, 150}, nullptr, std::move(onClick));
+        ui::Button& b = button(optCard, name, TOP, {0, 0}, {760, 150}, nullptr, std::move(onClick));
         b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
-        text(b.object(), "Label", {0, 0.5f}, {340, 0}, {360, 100}, term, 56, kInk);
+        auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, kInk);
+        label.maxLines = 2;
         std::array<host::Object*, 2> looks{};
         for (int k = 0; k < 2; ++k) {
             host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
             host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
             image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
                               k == 0 ? onIcon : offIcon)).raycastTarget = false;
-            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-100, 0}, {170, 90});
+            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
             image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
             look.SetActive((k == 0) == on);
             looks[k] = &look;
@@ -435,34 +489,42 @@ void Game::BuildScreens() {
         return looks;
     };
     SoundManager* sm = sound_;
-    sm->toggleSoundBtn = switchRow("sound", -300, uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND",
-                                   sm->IsAudioOn(), [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
-    sm->toggleHapticBtn = switchRow("vibration", -470, uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF,
-                                    "VIBRATION", sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
-    labelled(optCard, "language", TOP, {0, -680}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
+    sm->toggleSoundBtn = switchRow("sound", uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND", sm->IsAudioOn(),
+                                   [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
+    sm->toggleHapticBtn = switchRow("vibration", uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF, "VIBRATION",
+                                    sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
+    labelled(optCard, "language", TOP, {0, 0}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
              [&gm] { gm.ShowUI(UIState::LANGUAGE); });
-    labelled(optCard, "credits", TOP, {0, -850}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
+    labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
              [&gm] { gm.ShowUI(UIState::CREDIT); });
 
     host::Object& language = fullPanel(canvasObj, "Language");
     catcher(language);
-    host::Object& langCard = screenCard(language, "LANGUAGE", 1500, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+    host::Object& langCard = stackCard(language, "LANGUAGE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 70);
+    langCard.GetComponent<ui::VerticalLayout>()->spacing = 36;
     closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
     const auto& langs = host::Localization::LANGUAGES;
+    host::Object* langRow = nullptr;
     for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+        if (i % 2 == 0) langRow = &band(langCard, "Row" + std::to_string(i / 2), 150);
         float x = i % 2 == 0 ? -215.0f : 215.0f;
-        float y = -280 - 190.0f * (i / 2);
-        ui::Button& b = labelled(langCard, "lang_" + langs[i], TOP, {x, y}, {400, 150}, kBlueTop, kBlueBottom,
+        ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, kBlueTop, kBlueBottom,
                                  uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
         b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
+        // The language in use is marked with a tick, not greyed: it is the
+        // one chosen, not one that cannot be.
+        b.disabledTint = {1, 1, 1, 1};
+        host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
+        image(tick, round(76, kGreenTop, kGreenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+        tick.SetActive(false);
         gm.languageButtons.push_back(&b);
     }
 
     host::Object& credit = fullPanel(canvasObj, "Credit");
     catcher(credit);
-    host::Object& creditCard = screenCard(credit, "CREDIT", 1000, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0));
+    host::Object& creditCard = stackCard(credit, "CREDIT", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
     closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
-    text(creditCard, "Body", CENTRE, {0, -40}, {820, 560}, "CREDIT_BODY", 50, kInk);
+    text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, kInk).maxLines = 6;
 
     // ---- screens whose contents come later: they open and close ----
     struct Later {

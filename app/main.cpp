@@ -14,21 +14,40 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
+#include "app/StopSignals.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 
 namespace {
 
+// True when a signal asked the game to stop; says so once.
+bool Stopped() {
+    static bool said = false;
+    int sig = plimo::StopSignal();
+    if (sig && !said) {
+        said = true;
+        host::Log("Stopping on ", plimo::StopSignalName(sig), ": saving and quitting.");
+    }
+    return sig != 0;
+}
+
 int RunWindow(plimo::Game& game) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!game.QuitRequested()) {
+    while (!game.QuitRequested() && !Stopped()) {
         if (!game.engine().PollPlatform()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         game.Frame(dt, true);
     }
+    game.Quit();
+    return 0;
+}
+
+int RunHeadless(plimo::Game& game, long frames) {
+    for (long f = 0; f < frames && !game.QuitRequested() && !Stopped(); ++f)
+        game.Frame(host::HEADLESS_FRAME_TIME, false);
     game.Quit();
     return 0;
 }
@@ -63,12 +82,9 @@ int main(int argc, char** argv) {
         std::cerr << "plimo: --audio-out records headless runs only\n";
         options.audioOut.clear();
     }
+    // From here on a signal is a quit: the game saves before it stops.
+    plimo::InstallStopSignals();
     plimo::Game game(options);
-    if (options.headless) {
-        for (int64_t f = 0; f < (frames < 0 ? 600 : frames) && !game.QuitRequested(); ++f)
-            game.Frame(host::HEADLESS_FRAME_TIME, false);
-        game.Quit();
-        return 0;
-    }
+    if (options.headless) return RunHeadless(game, frames < 0 ? 600 : frames);
     return RunWindow(game);
 }

@@ -2,6 +2,7 @@
 // closing back to the screen of the run state, screens over a waiting stage,
 // overlay messages, the star-box badge, button sounds and languages.
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/Blur.h"
@@ -54,7 +55,11 @@ void GameManager::ShowUI(UIState dest) {
         currUIState_ = dest;
         return;
     }
-    if (pauseTipText) pauseTipText->text.clear();
+    // The tip belongs to the one pause it was set for.
+    if (pauseTipText) {
+        pauseTipText->text.clear();
+        pauseTipText->SetTerm("");
+    }
     auto from = [c](std::initializer_list<UIState> states) {
         for (UIState s : states)
             if (s == c) return true;
@@ -197,8 +202,14 @@ void GameManager::InitializeLanguage() {
     // The game always opens in Simplified Chinese; the options screen changes it.
     if (!localization) return;
     localization->SetCurrentLanguage("S_CHINESE");
-    // Texts composed in code follow a change of language at once.
-    localization->Language().Subscribe([this](const std::string&) { RefreshStageText(); });
+    // Texts composed in code, and the mark on the language list, follow a
+    // change of language at once.
+    localization->Language().Subscribe([this](const std::string& language) {
+        RefreshStageText();
+        const auto& langs = host::Localization::LANGUAGES;
+        auto at = std::find(langs.begin(), langs.end(), language);
+        UpdateLanguageButtonState(at == langs.end() ? -1 : static_cast<int>(at - langs.begin()));
+    });
 }
 
 void GameManager::SelectLanguage(int langIdx) {
@@ -217,8 +228,11 @@ void GameManager::SelectLanguage(int langIdx) {
 }
 
 void GameManager::UpdateLanguageButtonState(int langIdx) {
-    for (int i = 0; i < static_cast<int>(languageButtons.size()); ++i)
-        if (languageButtons[i]) languageButtons[i]->interactable = i != langIdx;
+    for (int i = 0; i < static_cast<int>(languageButtons.size()); ++i) {
+        if (!languageButtons[i]) continue;
+        languageButtons[i]->interactable = i != langIdx;
+        if (host::Object* mark = languageButtons[i]->object().Find("Selected")) mark->SetActive(i == langIdx);
+    }
 }
 
 int GameManager::StoredInt(TimeCtrlKey key, int defV) {

@@ -608,6 +608,13 @@ host::Image Pill(int w, int h, Color fill) {
     return img;
 }
 
+int PanelSliceBorder(int w, int h) {
+    // The same measures as Panel: the shadow's softness, the corner, the rim.
+    float m = static_cast<float>(std::min(w, h));
+    float soft = std::max(1.5f, m * 0.025f), r = m * 0.075f, rim = std::max(1.5f, m * 0.016f);
+    return static_cast<int>(std::ceil(soft + 1 + r + rim + 2));
+}
+
 host::Image Panel(int w, int h, Color top, Color bottom) {
     host::Image img(w, h);
     float m = static_cast<float>(std::min(w, h));

@@ -56,6 +56,9 @@ host::Image Pill(int width, int height, host::Color fill);
 // A big rounded panel for full screens (options, game over, shop): light rim,
 // top-to-bottom gradient, a soft shadow below.
 host::Image Panel(int width, int height, host::Color top, host::Color bottom);
+// How many pixels of a Panel picture its rounded corners and shadow take in
+// from each edge: the border that nine-slicing keeps whole.
+int PanelSliceBorder(int width, int height);
 // A title ribbon with folded ends behind panel titles; the text sits on the
 // middle band (RibbonBand gives its rectangle).
 host::Image Ribbon(int width, int height, host::Color color);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "host/Animator.h"
 #include "host/Drawable.h"
@@ -24,21 +25,7 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
     ctx.input = &input;
     ctx.physics = &physics;
     ctx.screen = &screen;
-    if (!headless_) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-            Log("SDL cannot start: ", SDL_GetError(), "; running headless.");
-            headless_ = true;
-        } else {
-            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
-                                       o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!window_) {
-                Log("SDL cannot open a window: ", SDL_GetError(), "; running headless.");
-                headless_ = true;
-            } else {
-                renderer = Renderer::ForWindow(window_, screen);
-            }
-        }
-    }
+    if (!headless_) OpenWindow(o);
     if (headless_ && o.render) {
         // The picture keeps the screen's shape at the requested width.
         int w = o.windowWidth;
@@ -55,6 +42,44 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
     InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
     ctx.native = &native;
     scene = std::make_unique<Scene>(ctx);
+}
+
+void Engine::OpenWindow(const EngineOptions& o) {
+    // Ctrl+C and SIGTERM belong to the program's loop (app/main.cpp), which
+    // saves before it stops; SDL's own handlers would only queue a quit event
+    // and take the signals away from it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Windows: the real pixels of every display, not a picture stretched by the system.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log("SDL cannot start: ", SDL_GetError(), "; running headless.");
+        headless_ = true;
+        return;
+    }
+    int w = std::max(64, o.windowWidth);
+    int h = o.windowHeight > 0 ? o.windowHeight : static_cast<int>(std::lround(w / screen.Aspect()));
+    // A tall phone shape can be taller than a laptop's display: open smaller,
+    // in the same shape. A size asked for in full (a test) is kept.
+    SDL_Rect usable;
+    if (o.windowHeight <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float fit = std::min({1.0f, 0.9f * usable.w / w, 0.9f * usable.h / h});
+        w = static_cast<int>(w * fit);
+        h = static_cast<int>(h * fit);
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log("SDL cannot open a window: ", SDL_GetError(), "; running headless.");
+        headless_ = true;
+        SDL_Quit();
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, std::max(1, w / 3), std::max(1, h / 3));
+    // The game has no text fields. With text input on (SDL's default on the
+    // desktop) every key goes to the input method first (IBus, Fcitx), which
+    // may keep Escape for itself.
+    SDL_StopTextInput();
+    renderer = Renderer::ForWindow(window_, screen);
 }
 
 Engine::~Engine() {
@@ -186,12 +211,20 @@ bool Engine::PollPlatform() {
     if (headless_) return true;
     SDL_Event e;
     bool running = true;
-    auto toScreen = [&](int wx, int wy) {
-        int ww, wh;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        float sx = ww > 0 ? static_cast<float>(renderer->OutputWidth()) / ww : 1;
-        float sy = wh > 0 ? static_cast<float>(renderer->OutputHeight()) / wh : 1;
-        return renderer->OutputToScreen({wx * sx, wy * sy});
+    auto at = [&](int wx, int wy) {
+        return renderer->WindowToScreen({static_cast<float>(wx), static_cast<float>(wy)});
+    };
+    auto onScreen = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < screen.width && p.y < screen.height; };
+    // A finger cannot leave the glass: a drag over a bar stays at the edge.
+    auto onEdge = [&](Vec2 p) {
+        return Vec2{std::clamp(p.x, 0.0f, static_cast<float>(screen.width)),
+                    std::clamp(p.y, 0.0f, static_cast<float>(screen.height))};
+    };
+    auto lift = [&](Vec2* where) {
+        if (!touching_) return;
+        if (where) input.QueueMove(onEdge(*where));
+        input.QueueRelease();
+        touching_ = false;
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -200,27 +233,73 @@ bool Engine::PollPlatform() {
                 running = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.QueuePress(toScreen(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    input.QueueMove(toScreen(e.button.x, e.button.y));
-                    input.QueueRelease();
+                if (e.button.button == SDL_BUTTON_LEFT && renderer && !touching_) {
+                    Vec2 p = at(e.button.x, e.button.y);
+                    if (onScreen(p)) {
+                        touching_ = true;
+                        input.QueuePress(p);
+                    }
                 }
                 break;
-            case SDL_MOUSEMOTION: input.QueueMove(toScreen(e.motion.x, e.motion.y)); break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.QueueBack();
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && renderer) {
+                    Vec2 p = at(e.button.x, e.button.y);
+                    lift(&p);
+                }
                 break;
+            // A phone has no hover: the pointer moves only under a finger.
+            case SDL_MOUSEMOTION:
+                if (touching_ && renderer) input.QueueMove(onEdge(at(e.motion.x, e.motion.y)));
+                break;
+            case SDL_KEYDOWN: {
+                // A held key repeats; a phone's back key sends one press per push.
+                if (e.key.repeat) break;
+                SDL_Keycode k = e.key.keysym.sym;
+                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) SetFullscreen(!Fullscreen());
+                else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.QueueBack();
+                break;
+            }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocusChanged) onFocusChanged(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusChanged) onFocusChanged(true);
-                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer) renderer->UpdateViewport();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Going to the background lifts the finger; the button's
+                    // release may never reach us.
+                    lift(nullptr);
+                    if (onFocusChanged) onFocusChanged(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocusChanged) {
+                    onFocusChanged(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer) {
+                    // Mouse events queued after it map through the new letterbox.
+                    renderer->UpdateViewport();
+                }
                 break;
             default: break;
         }
     }
+    // Resizes, fullscreen and a move to a display of another density all show
+    // here; not every platform sends an event for each.
+    if (renderer) renderer->UpdateViewport();
     return running;
+}
+
+bool Engine::Fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Engine::SetFullscreen(bool on) {
+    if (!window_ || on == Fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log("The window cannot ", on ? "go fullscreen" : "leave fullscreen", ": ", SDL_GetError());
+        return;
+    }
+    // Not every system gives the window its old size back by itself.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    if (renderer) renderer->UpdateViewport();
 }
 
 }  // namespace host

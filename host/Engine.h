@@ -49,8 +49,12 @@ struct FrameProfile {
 struct EngineOptions {
     bool headless = true;
     Screen screen;              // the phone the game believes in
-    int windowWidth = 540;      // (pixels) window, or headless picture width
-    int windowHeight = 960;
+    // (pixels) the window's opening width, or the headless picture's width.
+    // The height follows the screen's shape, and a window that would not fit
+    // the display opens smaller, keeping it; a window given both opens at
+    // exactly that size (the headless picture always has the screen's shape).
+    int windowWidth = 540;
+    int windowHeight = 0;
     uint64_t seed = 1;
     bool render = true;         // false: no renderer at all (logic-only tests)
     bool audio = true;          // false: no OpenAL at all
@@ -86,10 +90,20 @@ public:
     void Render();
 
     // Window runs: reads SDL events into input and the callbacks below;
-    // false once the player closed the window.
+    // false once the player closed the window. The mouse is the finger: a
+    // press on the letterbox's bars touches nothing, and a held press that
+    // slides over a bar stays at the screen's edge. Escape (or the keyboard's
+    // back key) is the device back key; F11 and Alt+Enter switch between the
+    // window and fullscreen. The letterbox follows the window's size.
     bool PollPlatform();
     std::function<void(bool hasFocus)> onFocusChanged;
     std::function<void()> onQuitRequested;
+
+    // Desktop fullscreen (the display's own mode, no mode switch); leaving it
+    // puts the window back where it was, at the size it had.
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    SDL_Window* Window() const { return window_; }
 
     // Thread-safe: runs `fn` on the main thread at the start of the next frame.
     void Post(std::function<void()> fn);
@@ -97,8 +111,11 @@ public:
 private:
     void DrawWorld();
     void Rumble(int64_t ms);
+    void OpenWindow(const EngineOptions& o);
     bool headless_ = true;
     SDL_Window* window_ = nullptr;
+    bool touching_ = false;  // the left button went down on the screen and is held
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // before fullscreen
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
 };

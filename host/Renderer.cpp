@@ -63,6 +63,54 @@ SDL_Texture* Texture::sdl() const {
     return tex_;
 }
 
+Rect Letterbox(int outW, int outH, const Screen& screen, bool wholePixels) {
+    float sa = screen.Aspect();
+    float oa = outH > 0 ? static_cast<float>(outW) / outH : sa;
+    if (wholePixels) {
+        if (oa > sa) {
+            float w = std::round(outH * sa);
+            return {std::floor((outW - w) / 2), 0, w, static_cast<float>(outH)};
+        }
+        float h = std::round(outW / sa);
+        return {0, std::floor((outH - h) / 2), static_cast<float>(outW), h};
+    }
+    if (oa > sa) {
+        float w = outH * sa;
+        return {(outW - w) / 2, 0, w, static_cast<float>(outH)};
+    }
+    float h = outW / sa;
+    return {0, (outH - h) / 2, static_cast<float>(outW), h};
+}
+
+Vec2 WindowToScreen(Vec2 p, int windowW, int windowH, int outW, int outH, Rect viewport, const Screen& screen) {
+    float dx = windowW > 0 ? static_cast<float>(outW) / windowW : 1;
+    float dy = windowH > 0 ? static_cast<float>(outH) / windowH : 1;
+    float k = screen.width > 0 && viewport.w > 0 ? viewport.w / screen.width : 1;
+    return {(p.x * dx - viewport.x) / k, (p.y * dy - viewport.y) / k};
+}
+
+namespace {
+
+// The largest output scale the window reaches on any display of the machine:
+// fullscreen there, letterboxed. A display's bounds are in window
+// coordinates, so they are taken at the pixel density the window has now.
+float LargestWindowScale(SDL_Window* window, int outW, const Screen& screen, float now) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float density = ww > 0 ? static_cast<float>(outW) / ww : 1;
+    float best = now;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        int w = static_cast<int>(std::lround(bounds.w * density)), h = static_cast<int>(std::lround(bounds.h * density));
+        Rect fit = Letterbox(w, h, screen, true);
+        if (screen.width > 0) best = std::max(best, fit.w / screen.width);
+    }
+    return best;
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, const Screen& screen) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = window;
@@ -76,6 +124,7 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, const Screen& 
     SDL_SetRenderDrawBlendMode(r->r_, SDL_BLENDMODE_BLEND);
     EnsureTtf();
     r->UpdateViewport();
+    r->artScale_ = LargestWindowScale(window, r->outW_, screen, r->OutputScale());
     return r;
 }
 
@@ -133,19 +182,23 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::UpdateViewport() {
-    if (window_) SDL_GetRendererOutputSize(r_, &outW_, &outH_);
-    else if (surface_) outW_ = surface_->w, outH_ = surface_->h;
-    float sa = screen_->Aspect();
-    float oa = outH_ > 0 ? static_cast<float>(outW_) / outH_ : sa;
-    // Letterbox: the screen's shape, as large as fits, centred.
-    if (oa > sa) {
-        float w = outH_ * sa;
-        viewport_ = {(outW_ - w) / 2, 0, w, static_cast<float>(outH_)};
-    } else {
-        float h = outW_ / sa;
-        viewport_ = {0, (outH_ - h) / 2, static_cast<float>(outW_), h};
-    }
+bool Renderer::UpdateViewport() {
+    int w = outW_, h = outH_;
+    if (window_) SDL_GetRendererOutputSize(r_, &w, &h);
+    else if (surface_) w = surface_->w, h = surface_->h;
+    Rect vp = Letterbox(w, h, *screen_, window_ != nullptr);
+    bool changed = w != outW_ || h != outH_ || vp.x != viewport_.x || vp.y != viewport_.y || vp.w != viewport_.w ||
+                   vp.h != viewport_.h;
+    outW_ = w;
+    outH_ = h;
+    viewport_ = vp;
+    return changed;
+}
+
+Vec2 Renderer::WindowToScreen(Vec2 p) const {
+    int ww = outW_, wh = outH_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    return host::WindowToScreen(p, ww, wh, outW_, outH_, viewport_, *screen_);
 }
 
 float Renderer::OutputScale() const { return screen_->width > 0 ? viewport_.w / screen_->width : 1; }
@@ -284,6 +337,26 @@ void Renderer::DrawScreenTexturePart(const Texture& tex, Rect r, Rect uv, Color 
     SDL_RenderCopyF(r_, tex.sdl(), &src, &dst);
 }
 
+void Renderer::DrawScreenTextureSliced(const Texture& tex, Rect r, int border, float cornerScale, Color tint) {
+    if (!tex.sdl() || tint.a <= 0 || r.w <= 0 || r.h <= 0 || tex.width <= 0 || tex.height <= 0) return;
+    Vec2 o = ScreenToOutput({r.x, r.y});
+    float k = OutputScale();
+    int x0 = static_cast<int>(std::lround(o.x)), y0 = static_cast<int>(std::lround(o.y));
+    int x3 = static_cast<int>(std::lround(o.x + r.w * k)), y3 = static_cast<int>(std::lround(o.y + r.h * k));
+    int b = std::clamp(border, 0, std::min(tex.width, tex.height) / 2);
+    int bx = std::min(static_cast<int>(std::lround(b * cornerScale)), (x3 - x0) / 2);
+    int by = std::min(static_cast<int>(std::lround(b * cornerScale)), (y3 - y0) / 2);
+    int xs[4] = {x0, x0 + bx, x3 - bx, x3}, ys[4] = {y0, y0 + by, y3 - by, y3};
+    int us[4] = {0, b, tex.width - b, tex.width}, vs[4] = {0, b, tex.height - b, tex.height};
+    Modulate(tex.sdl(), tint);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+        }
+}
+
 void Renderer::DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex) {
     if (v.empty()) return;
     std::vector<SDL_Vertex> out(v.size());
@@ -328,15 +401,20 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return img.SavePng(path);
 }
 
-bool Renderer::LoadFont(const std::string& path) {
+bool Renderer::LoadFont(const std::string& path, int faceIndex) {
     EnsureTtf();
-    TTF_Font* f = TTF_OpenFont(path.c_str(), 24);
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 24, faceIndex);
     if (!f) {
-        Log("Renderer: font '", path, "' cannot be opened: ", TTF_GetError());
+        Log("Renderer: font '", path, "' (face ", faceIndex, ") cannot be opened: ", TTF_GetError());
         return false;
     }
     TTF_CloseFont(f);
+    for (auto& [size, old] : fonts_)
+        if (old) TTF_CloseFont(old);
+    fonts_.clear();
+    textCache_.clear();
     fontPath_ = path;
+    fontFace_ = faceIndex;
     return true;
 }
 
@@ -344,7 +422,7 @@ TTF_Font* Renderer::Font(int px) {
     px = std::clamp(px, 6, 400);
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), px);
+    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), px, fontFace_);
     fonts_[px] = f;
     return f;
 }

@@ -56,6 +56,19 @@ struct Rect {
     Vec2 Center() const { return {x + w / 2, y + h / 2}; }
 };
 
+// Where the phone screen sits in an output of `outW` x `outH` pixels: its
+// shape, as large as fits, centred, with bars at the sides or at the top and
+// bottom. A window rounds it to whole pixels so the bars' edges stay crisp;
+// the picture in memory keeps the exact fit its screenshots were made with.
+Rect Letterbox(int outW, int outH, const Screen& screen, bool wholePixels);
+
+// A window position (what the mouse reports, in window coordinates) as a
+// point of the screen: window coordinates become output pixels by the
+// window's pixel density (2 on a high-density display), then the letterbox
+// is taken off. A point on a bar lies outside 0..width x 0..height.
+Vec2 WindowToScreen(Vec2 windowPos, int windowW, int windowH, int outW, int outH, Rect viewport,
+                    const Screen& screen);
+
 struct Vertex {
     Vec2 pos;  // world units or screen pixels, by the call
     Color color;
@@ -92,13 +105,23 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
 
-    // Recomputes the letterbox after a window resize or a screen change.
-    void UpdateViewport();
+    // Reads the output size again and recomputes the letterbox (a window
+    // resized, made fullscreen or moved to a display of another density);
+    // true when anything changed.
+    bool UpdateViewport();
     int OutputWidth() const { return outW_; }
     int OutputHeight() const { return outH_; }
     Rect Viewport() const { return viewport_; }  // output pixels
     float OutputScale() const;                    // output pixels per screen pixel
     Vec2 OutputToScreen(Vec2 output) const;
+    // A mouse position of the window as screen pixels (see WindowToScreen).
+    Vec2 WindowToScreen(Vec2 windowPos) const;
+    // Output pixels per screen pixel that art is drawn for when it is made.
+    // The picture in memory shows art at its own scale. A window can grow
+    // after the art is made, so it draws for the largest letterbox any of the
+    // machine's displays gives it when fullscreen: art is then only ever
+    // shown at its size or reduced, never enlarged (docs/design-notes.md).
+    float ArtScale() const { return artScale_ > 0 ? artScale_ : OutputScale(); }
 
     TexturePtr MakeTexture(const Image& img);
     // A texture whose picture is drawn the first time it is needed, so that
@@ -112,9 +135,10 @@ public:
 
     // `clearView` false when the first thing drawn covers the whole view anyway.
     void BeginFrame(Color clear, bool clearView = true);
-    // Output pixels per world unit for a camera of this orthographic size:
-    // art drawn at this density is copied 1:1.
-    float PixelsPerWorldUnit(float orthoSize) const { return OutputScale() * screen_->height / (2 * orthoSize); }
+    // Pixels per world unit to draw art at for a camera of this orthographic
+    // size (at the art scale; copied 1:1 when the window is at its largest,
+    // and always in the picture in memory).
+    float PixelsPerWorldUnit(float orthoSize) const { return ArtScale() * screen_->height / (2 * orthoSize); }
     // A textured quad in the world; pivot is the point of the picture (0..1,
     // y up) placed at `center`.
     void DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY, Color tint,
@@ -124,6 +148,11 @@ public:
     void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);
     // Part of a texture: `uv` is the source rectangle in 0..1 texture coordinates (y down).
     void DrawScreenTexturePart(const Texture& tex, Rect r, Rect uv, Color tint);
+    // Nine-slice: the picture's corners, `border` of its pixels in from each
+    // edge, drawn at `cornerScale` output pixels per picture pixel; the edges
+    // and the middle stretch to fill `r` (screen pixels). The cuts fall on
+    // whole output pixels, so the nine parts meet without seams.
+    void DrawScreenTextureSliced(const Texture& tex, Rect r, int border, float cornerScale, Color tint);
     // Triangles in screen pixels (fills cut into shapes, such as a radial ring).
     void DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex);
     void FillScreenRect(Rect r, Color c);
@@ -134,7 +163,9 @@ public:
     // Replaces the viewport's picture by its blur; nothing when `blur` is off.
     void Blur(const PostBlur& blur);
 
-    bool LoadFont(const std::string& path);
+    // The font every text is drawn in: a file and the face in it (a .ttc
+    // holds several).
+    bool LoadFont(const std::string& path, int faceIndex = 0);
     bool HasFont() const { return !fontPath_.empty(); }
     // Text as a texture in the style's colour; cached by text and style.
     TexturePtr Text(const std::string& utf8, const TextStyle& style);
@@ -154,7 +185,9 @@ private:
     Rect viewport_;
     Vec2 viewCenter_;
     float orthoSize_ = 9.6f;
+    float artScale_ = 0;  // 0: the output scale
     std::string fontPath_;
+    int fontFace_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
     struct BlurWork;

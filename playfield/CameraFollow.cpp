@@ -22,6 +22,9 @@ void CameraFollow::Start() {
     initPos = object().Position();
     followPos = {0, 0, initPos.z};
     followOffset_Height = 4;
+    // The hazard line waits just below the view.
+    if (auto* cam = object().GetComponent<host::Camera>(); cam && deadLine)
+        deadLine->transform().localPosition = {0, -(cam->orthographicSize + 1.65f), deadLine->transform().localPosition.z};
     if (h / w > static_cast<float>(STANDARD_SCREEN_HEIGHT) / STANDARD_SCREEN_WIDTH) {
         // A tall phone: the frog's side of the view is leaned into, by the margin
         // a 16:9 picture would hide (in reference pixels at 100 per unit).
@@ -31,12 +34,13 @@ void CameraFollow::Start() {
         return;
     }
     if (w > STANDARD_SCREEN_WIDTH || w < 800) {
+        // Tablets and small phones aim just above the frog. The view keeps
+        // the reference height: a screen wider than 9:16 then shows the whole
+        // course with both walls inside the picture, where shrinking the view
+        // (as a tablet rule once did) cut the patterns off at the sides and
+        // lifted the hazard line over the resting frog.
         if (platform) platform->bIsTablet = true;
         followOffset_Height = 1;
-        if (auto* cam = object().GetComponent<host::Camera>()) {
-            cam->orthographicSize *= w / ((h / STANDARD_SCREEN_HEIGHT) * STANDARD_SCREEN_WIDTH) * 0.5f;
-            if (deadLine) deadLine->transform().localPosition = {0, -(cam->orthographicSize + 1.65f), 0};
-        }
         if (wall) wall->OnDeviceTablet();
     }
     isHorizontalMove = false;

@@ -331,6 +331,12 @@ void Frog::LateUpdate() { UpdatePointer(); }
 
 void Frog::UpdatePointer() {
     if (!pointer || !pointer->ActiveSelf()) return;
+    // The arrow waits with the egg: while a new stage is still coming in (the
+    // Moon dropping to the start) there is nothing to aim from yet.
+    bool shown = !gm || gm->playerState() != PlayerState::READY || gm->isReady;
+    std::vector<host::Drawable*> arrow;
+    pointer->GetComponentsInChildren(arrow, true);
+    for (host::Drawable* d : arrow) d->visible = shown;
     Vec2 fireForce = fireDir.xy() * firePower;
     if (pointerBody) {
         Vec3 s{modifiedPointerScale.x, host::Lerp(0.0f, POINTER_LENGTH_MAX, perc), modifiedPointerScale.z};

@@ -57,26 +57,54 @@ host::Image Cloud(int variant, int w) {
     return img;
 }
 
-// Landscape pictures: 12 drawing units wide (the view and some), origin at
-// the bottom centre; `top` receives the picture's height in units.
-Painter Landscape(host::Image& img, float& top) {
-    float k = img.width / 12.0f;
+// Landscape pictures: `wide` drawing units across (the view and some), origin
+// at the bottom centre; `top` receives the picture's height in units. Details
+// repeat along the width, so a wider screen gets more of them, not larger ones.
+Painter Landscape(host::Image& img, float wide, float& top) {
+    float k = img.width / wide;
     top = img.height / k;
     return Painter(img, {img.width / 2.0f, static_cast<float>(img.height)}, k);
 }
 
-host::Image Hill(int w, int h) {
+// How many details at `step` apart fit across `wide` units, `margin` in from both ends.
+int Across(float wide, float margin, float step) { return static_cast<int>((wide - 2 * margin) / step) + 1; }
+
+host::Image Hill(int w, int h, float wide, float underside) {
     host::Image img(w, h);
     float top;
-    Painter p = Landscape(img, top);
+    Painter u = Landscape(img, wide, top);
+    float half = wide / 2;
+    if (underside > 0) {
+        // The earth under the hill, seen only while the start comes down
+        // from above into its place: soil tapering to a ragged edge, with
+        // stones and roots, so it reads as a floating island, not a cut.
+        auto edge = [](float x) { return 0.3f + 0.18f * std::sin(x * 1.3f) + 0.12f * std::sin(x * 3.1f + 1.0f); };
+        auto soil = [&](Vec2 q) { return std::max(edge(q.x) - q.y, q.y - underside - 0.3f); };
+        u.Fill(soil, {-half, 0}, {half, underside + 0.3f}, Color::Rgb8(0x4b, 0x33, 0x22), 0.06f);
+        u.Fill(soil, {-half, 0}, {half, underside + 0.3f},
+               Paint::Linear({0, underside}, Color::Rgb8(0x8a, 0x5a, 0x36), {0, 0.2f}, Color::Rgb8(0x5e, 0x3b, 0x22)));
+        for (int i = 0, n = Across(wide, 0.6f, 1.3f); i < n; ++i) {
+            float x = -half + 0.6f + i * 1.3f + 0.3f * std::sin(i * 2.7f);
+            float y = edge(x) + 0.35f + 0.5f * std::fabs(std::sin(i * 1.9f)) * (underside - 0.6f);
+            u.Ellipse({x, y}, {0.16f, 0.1f}, Color::Rgb8(0x6e, 0x4a, 0x2d), 20.0f * i);
+            if (i % 2 == 0) {  // a root hanging out of the underside
+                float rx = x + 0.4f;
+                u.Curve({rx, edge(rx) + 0.15f}, {rx + 0.15f, edge(rx) - 0.15f}, {rx - 0.05f, edge(rx) - 0.35f}, 0.05f,
+                        Color::Rgb8(0x6b, 0x45, 0x28));
+            }
+        }
+    }
+    // The hill itself stands on the underside.
+    Painter p(img, {img.width / 2.0f, img.height - underside * (img.width / wide)}, img.width / wide);
+    top -= underside;
     auto ground = [&](float x) { return top - 0.55f + 0.18f * std::sin(x * 0.9f + 0.4f) + 0.1f * std::sin(x * 2.1f); };
-    p.Fill([&](Vec2 q) { return q.y - (ground(q.x) + 0.25f); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return q.y - (ground(q.x) + 0.25f); }, {-half, 0}, {half, top},
            Color::Rgb8(0x7c, 0xcf, 0x5a));
-    p.Fill([&](Vec2 q) { return q.y - ground(q.x); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return q.y - ground(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0x5c, 0xb8, 0x45), {0, 0}, Color::Rgb8(0x3b, 0x8a, 0x34)));
     // Tufts and flowers along the crest.
-    for (int i = 0; i < 14; ++i) {
-        float x = -5.6f + i * 0.86f + 0.2f * std::sin(i * 1.7f);
+    for (int i = 0, n = Across(wide, 0.4f, 0.86f); i < n; ++i) {
+        float x = -half + 0.4f + i * 0.86f + 0.2f * std::sin(i * 1.7f);
         float y = ground(x) + 0.2f;
         for (int b = -1; b <= 1; ++b)
             p.Line({x + b * 0.07f, y - 0.2f}, {x + b * 0.13f, y + 0.06f + (b == 0 ? 0.06f : 0)}, 0.05f,
@@ -89,8 +117,8 @@ host::Image Hill(int w, int h) {
         }
     }
     // Pebbles in the soil.
-    for (int i = 0; i < 10; ++i) {
-        Vec2 c{-5.2f + i * 1.15f, 0.35f + 0.25f * std::fabs(std::sin(i * 2.3f))};
+    for (int i = 0, n = Across(wide, 0.8f, 1.15f); i < n; ++i) {
+        Vec2 c{-half + 0.8f + i * 1.15f, 0.35f + 0.25f * std::fabs(std::sin(i * 2.3f))};
         p.Ellipse(c, {0.12f, 0.07f}, Color::Rgb8(0x33, 0x7a, 0x2e, 0x90));
     }
     return img;
@@ -190,34 +218,36 @@ host::Image GoalRibbon(int w, int h) {
     return img;
 }
 
-host::Image FarMountains(int w, int h) {
+host::Image FarMountains(int w, int h, float wide) {
     host::Image img(w, h);
     float top;
-    Painter p = Landscape(img, top);
+    Painter p = Landscape(img, wide, top);
+    float half = wide / 2;
     auto ridge = [&](float x) {
         return top * (0.55f + 0.18f * std::sin(x * 0.7f + 1.1f) + 0.12f * std::sin(x * 1.9f) + 0.05f * std::sin(x * 4.3f));
     };
-    p.Fill([&](Vec2 q) { return q.y - ridge(q.x); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return q.y - ridge(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0xb9, 0xd9, 0xee), {0, 0}, Color::Rgb8(0x9c, 0xc8, 0xe0)));
     // Snow caps on the highest peaks.
-    p.Fill([&](Vec2 q) { return std::max(q.y - ridge(q.x), top * 0.74f - q.y); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return std::max(q.y - ridge(q.x), top * 0.74f - q.y); }, {-half, 0}, {half, top},
            Color::Rgb8(0xf2, 0xf9, 0xff, 0xd0));
     return img;
 }
 
-host::Image RollingHills(int w, int h) {
+host::Image RollingHills(int w, int h, float wide) {
     host::Image img(w, h);
     float top;
-    Painter p = Landscape(img, top);
+    Painter p = Landscape(img, wide, top);
+    float half = wide / 2;
     auto back = [&](float x) { return top * (0.62f + 0.2f * std::sin(x * 0.55f + 0.3f)); };
     auto front = [&](float x) { return top * (0.38f + 0.14f * std::sin(x * 0.8f + 2.0f)); };
-    p.Fill([&](Vec2 q) { return q.y - back(q.x); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return q.y - back(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0x9f, 0xdb, 0x8a), {0, 0}, Color::Rgb8(0x86, 0xc9, 0x74)));
-    p.Fill([&](Vec2 q) { return q.y - front(q.x); }, {-6, 0}, {6, top},
+    p.Fill([&](Vec2 q) { return q.y - front(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0x7c, 0xc8, 0x66), {0, 0}, Color::Rgb8(0x63, 0xb2, 0x55)));
     // A few round trees on the back hill.
-    for (int i = 0; i < 5; ++i) {
-        float x = -4.8f + i * 2.3f + 0.4f * std::sin(i * 3.1f);
+    for (int i = 0, n = Across(wide, 1.2f, 2.3f); i < n; ++i) {
+        float x = -half + 1.2f + i * 2.3f + 0.4f * std::sin(i * 3.1f);
         float y = back(x) - 0.1f;
         p.Line({x, y - 0.3f}, {x, y + 0.3f}, 0.12f, Color::Rgb8(0x7a, 0x5a, 0x3c));
         p.Circle({x, y + 0.55f}, 0.42f, Color::Rgb8(0x5f, 0xb0, 0x4e));
@@ -267,16 +297,60 @@ host::Image BgMoon(int size) {
     return img;
 }
 
-host::Image CloudBank(int w, int h) {
+host::Image CloudBank(int w, int h, float wide) {
     host::Image img(w, h);
     float top;
-    Painter p = Landscape(img, top);
+    Painter p = Landscape(img, wide, top);
+    float half = wide / 2;
+    int n = Across(wide, 0, 1.5f);
     auto shape = [&](Vec2 q) {
         float d = q.y - top * 0.55f;
-        for (int i = 0; i < 9; ++i) d = host::sdf::SmoothUnion(d, host::sdf::Circle(q, {-6.0f + i * 1.5f, top * 0.6f}, 0.8f + 0.25f * std::sin(i * 1.7f)), 0.4f);
+        for (int i = 0; i < n; ++i) d = host::sdf::SmoothUnion(d, host::sdf::Circle(q, {-half + i * 1.5f, top * 0.6f}, 0.8f + 0.25f * std::sin(i * 1.7f)), 0.4f);
         return d;
     };
-    p.Fill(shape, {-6, 0}, {6, top}, Paint::Linear({0, top}, Color{1, 1, 1, 0.85f}, {0, 0}, Color{0.93f, 0.97f, 1, 0.75f}));
+    p.Fill(shape, {-half, 0}, {half, top}, Paint::Linear({0, top}, Color{1, 1, 1, 0.85f}, {0, 0}, Color{0.93f, 0.97f, 1, 0.75f}));
+    return img;
+}
+
+host::Image WallSide(int w, int h, float wide, float high) {
+    host::Image img(w, h);
+    // Drawing units: x from the inner face outwards, y up from the bottom.
+    Painter p(img, {0, static_cast<float>(h)}, w / wide);
+    constexpr float TAU = 6.2831853f;
+    // Everything that varies with height repeats over the picture's height,
+    // so pictures stacked end to end meet without a seam.
+    auto wave = [&](float y, float n) { return std::sin(y * TAU * n / high); };
+    Color soil = Color::Rgb8(0x9b, 0x6b, 0x43), deep = Color::Rgb8(0x6e, 0x4a, 0x2d);
+    Color edge = Color::Rgb8(0x4b, 0x33, 0x22), grass = Color::Rgb8(0x7f, 0xd6, 0x5a);
+    Color grassShade = Color::Rgb8(0x5c, 0xb8, 0x45);
+    p.Fill([&](Vec2 q) { return -q.x; }, {0, 0}, {wide, high}, Paint::Linear({0, 0}, soil, {wide, 0}, deep));
+    // Strata: faint darker bands across the soil.
+    for (int i = 0; i < 3; ++i) {
+        float y0 = high * (0.2f + 0.3f * i);
+        p.Fill([&](Vec2 q) { return std::fabs(q.y - y0 - 0.12f * wave(q.x * high / wide, 1.0f)) - 0.05f; }, {0.3f, y0 - 0.3f},
+               {wide, y0 + 0.3f}, Color{0.25f, 0.15f, 0.08f, 0.18f});
+    }
+    // Pebbles, kept clear of the ends.
+    for (int i = 0; i < 5; ++i) {
+        float y = high * (0.12f + 0.19f * i);
+        float x = 0.55f + std::fmod(0.37f + i * 0.61f, 1.0f) * std::max(0.2f, wide - 0.9f);
+        p.Ellipse({x, y}, {0.16f, 0.1f}, Color::Rgb8(0x7a, 0x52, 0x33), 10.0f * i);
+        p.Ellipse({x - 0.03f, y + 0.03f}, {0.08f, 0.04f}, Color{1, 1, 1, 0.18f}, 10.0f * i);
+    }
+    // The grass that faces the course, a wavy strip on a dark rim.
+    auto grassEdge = [&](float y) { return 0.3f + 0.05f * wave(y, 6) + 0.03f * wave(y, 11); };
+    p.Fill([&](Vec2 q) { return q.x - grassEdge(q.y) - 0.05f; }, {0, 0}, {0.6f, high}, edge);
+    p.Fill([&](Vec2 q) { return q.x - grassEdge(q.y); }, {0, 0}, {0.6f, high},
+           Paint::Linear({0, 0}, grass, {0.4f, 0}, grassShade));
+    // Tufts leaning out of the grass into the soil.
+    for (int i = 0; i < 8; ++i) {
+        float y = (i + 0.5f) * high / 8;
+        float x = grassEdge(y);
+        p.Line({x - 0.05f, y}, {x + 0.14f, y + 0.1f}, 0.05f, grassShade);
+    }
+    // The rim and a light catching the face.
+    p.Fill([&](Vec2 q) { return q.x - 0.05f; }, {0, 0}, {0.1f, high}, edge);
+    p.Fill([&](Vec2 q) { return std::fabs(q.x - 0.13f) - 0.025f; }, {0.05f, 0}, {0.2f, high}, Color{1, 1, 1, 0.3f});
     return img;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/Input.h"
 #include "host/Localization.h"
@@ -99,7 +100,10 @@ void Image::DrawUi(Renderer& r, Rect v, Color tint) {
         }
     }
     switch (fillMethod) {
-        case FillMethod::NONE: r.DrawScreenTexture(*texture, v, c, object().Rotation()); break;
+        case FillMethod::NONE:
+            if (sliceBorder > 0) DrawSliced(r, v, c);
+            else r.DrawScreenTexture(*texture, v, c, object().Rotation());
+            break;
         case FillMethod::HORIZONTAL: {
             float f = Clamp01(fillAmount);
             r.DrawScreenTexturePart(*texture, {v.x, v.y, v.w * f, v.h}, {0, 0, f, 1}, c);
@@ -107,6 +111,39 @@ void Image::DrawUi(Renderer& r, Rect v, Color tint) {
         }
         case FillMethod::RADIAL: DrawRadial(r, v, c); break;
     }
+}
+
+void Image::DrawSliced(Renderer& r, Rect v, Color c) {
+    const Texture& t = *texture;
+    if (t.width <= 0 || t.height <= 0) return;
+    // Corners at the picture's own scale: the width it was drawn for.
+    float s = std::min(v.w / t.width, v.h / t.height) * r.OutputScale();
+    r.DrawScreenTextureSliced(t, v, sliceBorder, s, c);
+}
+
+void VerticalLayout::Apply() {
+    auto* self = object().GetComponent<RectTransform>();
+    if (!self) return;
+    float y = -paddingTop;
+    bool any = false;
+    for (Object* ch : object().Children()) {
+        if (!ch->ActiveSelf()) continue;
+        if (std::find(skip.begin(), skip.end(), ch->name) != skip.end()) continue;
+        auto* rt = ch->GetComponent<RectTransform>();
+        if (!rt) continue;
+        // A text with nothing to say takes no room.
+        auto* t = ch->GetComponent<Text>();
+        if (t && ch->Children().empty() && !ch->GetComponent<Image>() && t->Displayed().empty()) continue;
+        // A nested stack knows its height only once it has placed its own children.
+        if (auto* inner = ch->GetComponent<VerticalLayout>()) inner->Apply();
+        rt->anchorMin = {rt->anchorMin.x, 1};
+        rt->anchorMax = {rt->anchorMax.x, 1};
+        rt->pivot = {rt->pivot.x, 1};
+        rt->anchoredPosition.y = y;
+        y -= rt->sizeDelta.y + spacing;
+        any = true;
+    }
+    if (fitHeight) self->sizeDelta.y = -y - (any ? spacing : 0) + paddingBottom;
 }
 
 void Image::DrawRadial(Renderer& r, Rect v, Color c) {
@@ -158,18 +195,78 @@ std::string Text::Displayed() const {
     return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
-void Text::DrawUi(Renderer& r, Rect v, Color tint) {
+namespace {
+// The byte offsets where a UTF-8 character starts.
+std::vector<size_t> CharStarts(const std::string& s) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
+    return at;
+}
+// The code point starting at byte `at` (0 for a broken sequence).
+char32_t CodePointAt(const std::string& s, size_t at) {
+    auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    unsigned c = b(at);
+    if (c < 0x80) return c;
+    if ((c & 0xE0) == 0xC0) return ((c & 0x1F) << 6) | (b(at + 1) & 0x3F);
+    if ((c & 0xF0) == 0xE0) return ((c & 0x0F) << 12) | ((b(at + 1) & 0x3F) << 6) | (b(at + 2) & 0x3F);
+    if ((c & 0xF8) == 0xF0)
+        return ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
+    return 0;
+}
+// Scripts written without spaces, where a line may break between any two characters.
+bool BreaksAnywhere(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+// Punctuation that must not begin a line (closing marks, CJK full stops and commas).
+bool NoLineStart(const std::string& s, size_t at) {
+    static const char* marks[] = {"!", "?", ".", ",", ":", ";", ")", "%", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xE3\x80\x82",
+                                  "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9A", "\xC2\xA0"};
+    for (const char* m : marks)
+        if (s.compare(at, std::strlen(m), m) == 0) return true;
+    return false;
+}
+}  // namespace
+
+bool Text::SplitLine(const std::string& line, std::string& head, std::string& tail) {
+    // At the space nearest the middle; with none, between the characters nearest it.
+    size_t mid = line.size() / 2, best = std::string::npos;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == ' ' && i > 0 && i + 1 < line.size() && !NoLineStart(line, i + 1) &&
+            (best == std::string::npos || (i > mid ? i - mid : mid - i) < (best > mid ? best - mid : mid - best)))
+            best = i;
+    if (best != std::string::npos) {
+        head = line.substr(0, best);
+        tail = line.substr(best + 1);
+        return true;
+    }
+    std::vector<size_t> at = CharStarts(line);
+    if (at.size() < 2) return false;
+    size_t pick = 0;
+    for (size_t j = 1; j < at.size(); ++j) {
+        if (NoLineStart(line, at[j])) continue;
+        // Never inside a word of a script that spaces its words.
+        if (!BreaksAnywhere(CodePointAt(line, at[j - 1])) && !BreaksAnywhere(CodePointAt(line, at[j]))) continue;
+        if (pick == 0 || (at[j] > mid ? at[j] - mid : mid - at[j]) < (at[pick] > mid ? at[pick] - mid : mid - at[pick])) pick = j;
+    }
+    if (pick == 0) return false;
+    head = line.substr(0, at[pick]);
+    tail = line.substr(at[pick]);
+    return true;
+}
+
+Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
+    Layout out;
     std::string shown = Displayed();
-    if (shown.empty()) return;
+    if (shown.empty()) return out;
     auto* rt = object().GetComponent<RectTransform>();
     Canvas* cv = rt ? rt->canvas() : nullptr;
-    if (!cv) return;
+    if (!cv) return out;
     Rect base = rt->ScreenRect();
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
-    float alpha = tint.a * GroupAlpha();
-    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
-    std::vector<std::string> lines;
+    std::vector<std::string>& lines = out.lines;
     for (size_t at = 0;;) {
         size_t nl = shown.find('\n', at);
         lines.push_back(shown.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
@@ -178,43 +275,92 @@ void Text::DrawUi(Renderer& r, Rect v, Color tint) {
     }
     float k = r.OutputScale();
     float px = std::round(fontSize * toOutput);
+    Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
     auto render = [&](float size) {
-        std::vector<TexturePtr> out;
+        std::vector<TexturePtr> ts;
         TextStyle fill{size, bold, 0, TextStyle::Pack(fillColor)};
-        for (const std::string& l : lines) out.push_back(l.empty() ? nullptr : r.Text(l, fill));
-        return out;
+        for (const std::string& l : lines) ts.push_back(l.empty() ? nullptr : r.Text(l, fill));
+        return ts;
     };
-    std::vector<TexturePtr> ts = render(px);
+    out.textures = render(px);
+    auto widthOf = [&](size_t i) { return out.textures[i] ? out.textures[i]->width / k : 0.0f; };
+    // Too wide: break the widest line in two while lines are left, as long as
+    // the box is tall enough for one more line at this size.
+    while (v.w > 0 && static_cast<int>(lines.size()) < maxLines &&
+           (v.h <= 0 || (lines.size() + 1) * px * 1.15f / k <= v.h * 1.02f)) {
+        size_t widest = 0;
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (widthOf(i) > widthOf(widest)) widest = i;
+        if (widthOf(widest) <= v.w) break;
+        std::string head, tail;
+        if (!SplitLine(lines[widest], head, tail)) break;
+        lines[widest] = head;
+        lines.insert(lines.begin() + static_cast<long>(widest) + 1, tail);
+        out.textures = render(px);
+    }
     // A translation longer than the label's box is drawn smaller rather than
     // spilling over its neighbours.
     float widest = 0, total = 0;
-    for (auto& t : ts) widest = std::max(widest, t ? t->width / k : 0.0f);
+    for (size_t i = 0; i < out.textures.size(); ++i) widest = std::max(widest, widthOf(i));
     total = lines.size() * px * 1.15f / k;
     float fit = 1;
     if (v.w > 0 && widest > v.w) fit = v.w / widest;
     if (v.h > 0 && lines.size() > 1 && total * fit > v.h) fit = std::min(fit, v.h / total);
+    float setPx = px;
     if (fit < 0.98f) {
         px = std::max(6.0f, std::floor(px * fit));
-        ts = render(px);
+        out.textures = render(px);
     }
-    int outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
+    out.px = px;
+    out.fit = setPx > 0 ? px / setPx : 1;
+    out.outlinePx = static_cast<int>(std::lround(outline * toOutput * std::min(1.0f, fit)));
     float lineH = px * 1.15f / k;
-    float y0 = v.y + (v.h - lineH * lines.size()) / 2;
+    float y0 = valign == VAlign::TOP ? v.y : v.y + (v.h - lineH * lines.size()) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!ts[i] || !ts[i]->sdl()) continue;
-        float w = ts[i]->width / k, h = ts[i]->height / k;
+        const TexturePtr& t = out.textures[i];
+        float w = t ? t->width / k : 0, h = t ? t->height / k : 0;
         float x = align == Align::LEFT ? v.x : align == Align::RIGHT ? v.x + v.w - w : v.x + (v.w - w) / 2;
-        Rect fr{x, y0 + lineH * i + (lineH - h) / 2, w, h};
-        if (outlinePx > 0) {
-            TextStyle os{px, bold, outlinePx, TextStyle::Pack(outlineColor)};
-            TexturePtr o = r.Text(lines[i], os);
+        out.rects.push_back({x, y0 + lineH * i + (lineH - h) / 2, w, h});
+    }
+    return out;
+}
+
+bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
+    auto* rt = object().GetComponent<RectTransform>();
+    if (!rt) return false;
+    Layout l = LayOut(r, rt->VisualRect(), {1, 1, 1, 1});
+    bool any = false;
+    for (size_t i = 0; i < l.rects.size(); ++i) {
+        if (!l.textures[i]) continue;
+        const Rect& q = l.rects[i];
+        if (!any) ink = q;
+        float x0 = std::min(ink.x, q.x), y0 = std::min(ink.y, q.y);
+        float x1 = std::max(ink.x + ink.w, q.x + q.w), y1 = std::max(ink.y + ink.h, q.y + q.h);
+        ink = {x0, y0, x1 - x0, y1 - y0};
+        any = true;
+    }
+    fit = l.fit;
+    return any;
+}
+
+void Text::DrawUi(Renderer& r, Rect v, Color tint) {
+    Layout l = LayOut(r, v, tint);
+    if (l.lines.empty()) return;
+    float alpha = tint.a * GroupAlpha();
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const TexturePtr& t = l.textures[i];
+        if (!t || !t->sdl()) continue;
+        const Rect& fr = l.rects[i];
+        if (l.outlinePx > 0) {
+            TextStyle os{l.px, bold, l.outlinePx, TextStyle::Pack(outlineColor)};
+            TexturePtr o = r.Text(l.lines[i], os);
             if (o && o->sdl()) {
                 // The outlined picture is larger by the outline on every side: centre it on the fill.
-                float ow = o->width / k, oh = o->height / k;
+                float ow = o->width / r.OutputScale(), oh = o->height / r.OutputScale();
                 r.DrawScreenTexture(*o, {fr.x + (fr.w - ow) / 2, fr.y + (fr.h - oh) / 2, ow, oh}, {1, 1, 1, alpha});
             }
         }
-        r.DrawScreenTexture(*ts[i], fr, {1, 1, 1, alpha});
+        r.DrawScreenTexture(*t, fr, {1, 1, 1, alpha});
     }
 }
 

@@ -58,6 +58,10 @@ public:
     // Showing only part of the picture: HORIZONTAL from the left edge,
     // RADIAL as a pie from `fillOrigin` degrees (0 = right, 90 = top).
     FillMethod fillMethod = FillMethod::NONE;
+    // Nine-slice: the picture's corners (this many of its pixels in from each
+    // edge) keep their size while the middle stretches, so one rounded card
+    // serves every height. 0: the whole picture is scaled.
+    int sliceBorder = 0;
     float fillAmount = 1;
     float fillOrigin = 90;
     bool fillClockwise = true;
@@ -65,9 +69,11 @@ public:
 
 private:
     void DrawRadial(Renderer& r, Rect v, Color c);
+    void DrawSliced(Renderer& r, Rect v, Color c);
 };
 
 enum class Align { LEFT, CENTER, RIGHT };
+enum class VAlign { MIDDLE, TOP };
 
 class Text : public Cloneable<Text, Graphic> {
 public:
@@ -88,7 +94,60 @@ public:
     float outline = 0;    // (reference units)
     Color outlineColor{0, 0, 0, 0.6f};
     Align align = Align::CENTER;
+    VAlign valign = VAlign::MIDDLE;
+    // A line too wide for the box breaks (at the space nearest its middle,
+    // or between two characters of a script written without spaces) until
+    // there are this many lines; only then is the text drawn smaller.
+    int maxLines = 1;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
+    // Where the drawn letters stand on screen (pixels, every line together)
+    // and how far the text was shrunk to fit its box (1: its set size).
+    // False when there is nothing to draw.
+    bool Measure(Renderer& r, Rect& ink, float& fit) const;
+
+private:
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<TexturePtr> textures;  // a line each; none for an empty line
+        std::vector<Rect> rects;           // screen pixels
+        float px = 0;                      // output pixels the letters are drawn at
+        float fit = 1;
+        int outlinePx = 0;
+    };
+    Layout LayOut(Renderer& r, Rect visual, Color tint) const;
+
+public:
+    // Breaks one line in two where a reader would (see maxLines); false when
+    // it cannot be broken.
+    static bool SplitLine(const std::string& line, std::string& head, std::string& tail);
+};
+
+// Stacks the active children from the top down (their anchors and pivots
+// set to the top centre), and fits its own height to them: a card grows and
+// shrinks with what it shows today. Children of `skip` names keep their place.
+class VerticalLayout : public Cloneable<VerticalLayout> {
+public:
+    float paddingTop = 0, paddingBottom = 0;  // (reference units)
+    float spacing = 0;                        // (reference units between children)
+    bool fitHeight = true;
+    std::vector<std::string> skip;
+    // Places the children now; also done every frame before drawing.
+    void Apply();
+    void LateUpdate() override { Apply(); }
+    void OnEnable() override { Apply(); }
+};
+
+// Takes another element's place while it shows: that one hides on enable
+// and comes back on disable (a passing tip over a status line).
+class StandsIn : public Cloneable<StandsIn> {
+public:
+    Object* instead = nullptr;
+    void OnEnable() override {
+        if (instead) instead->SetActive(false);
+    }
+    void OnDisable() override {
+        if (instead) instead->SetActive(true);
+    }
 };
 
 // Fades and blocks a whole subtree.

@@ -13,6 +13,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "host/Fonts.h"
 #include "host/Localization.h"
 #include "host/Log.h"
 
@@ -20,7 +21,6 @@ using namespace host;
 
 namespace {
 
-const char* const FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const int SKIN_COUNT = 28;  // content/skins frog_00 ... frog_27
 
 std::string ShippedDir() { return std::string(PLIMO_CONTENT_DIR) + "/texts"; }
@@ -135,9 +135,13 @@ TEST(LocalizationTest, EveryCharacterIsInTheGameFont) {
     Localization loc;
     std::string error;
     ASSERT_TRUE(loc.Load(ShippedDir(), error)) << error;
+    // The font the game finds from its setting, as it starts.
+    FontSetting setting = LoadFontSetting(std::string(PLIMO_CONTENT_DIR) + "/fonts.json");
+    FoundFont found = FindFont(setting);
+    ASSERT_EQ(found.family, setting.family) << found.message << " (scripts/setup.sh installs " << setting.package << ")";
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont(FONT, 24);
-    ASSERT_NE(font, nullptr) << FONT << " (scripts/setup.sh installs it): " << TTF_GetError();
+    TTF_Font* font = TTF_OpenFontIndex(found.path.c_str(), 24, found.face);
+    ASSERT_NE(font, nullptr) << found.path << ": " << TTF_GetError();
     for (const std::string& language : loc.Languages()) {
         for (auto& [term, text] : *loc.TextsOf(language)) {
             std::vector<char32_t> cps;
@@ -145,10 +149,21 @@ TEST(LocalizationTest, EveryCharacterIsInTheGameFont) {
                 ADD_FAILURE() << language << " " << term << " is not valid UTF-8";
                 continue;
             }
+            // The font is a CJK one: it draws typographic punctuation (’ … —)
+            // a full em wide, which opens a gap in the middle of a Latin or
+            // Cyrillic sentence ("jusqu’ à"). Those languages use the plain marks.
+            bool spacedScript = language != "JAPANESE" && language != "KOREAN" && language != "S_CHINESE" &&
+                                language != "T_CHINESE";
             for (char32_t cp : cps) {
                 if (cp == '\n') continue;  // a line break, not a glyph
-                if (!TTF_GlyphIsProvided32(font, cp))
+                if (!TTF_GlyphIsProvided32(font, cp)) {
                     ADD_FAILURE() << language << " " << term << ": " << Hex(cp) << " is not in the font";
+                    continue;
+                }
+                int advance = 0;
+                if (spacedScript && cp >= 0x2000 && cp <= 0x206F &&
+                    TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0 && advance >= 20)
+                    ADD_FAILURE() << language << " " << term << ": " << Hex(cp) << " is drawn a full em wide";
             }
         }
     }

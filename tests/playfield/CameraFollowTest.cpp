@@ -40,18 +40,18 @@ namespace plimo {
 namespace {
 
 TEST(CameraFollowTest, AdaptsToTheScreen) {
+    // The view keeps the reference height everywhere: a tablet or a small
+    // phone only aims closer to the frog, and the hazard line stays under
+    // the view, below the frog resting in its egg.
     struct Case {
         int w, h;
         bool lean;
         float leanWidth;  // world units
         float aimAbove;   // above the frog
-        float sizeFactor; // of the orthographic size
         bool tablet;
     } cases[] = {
-        {1080, 2340, true, 0.9692f, 4, 1, false},
-        {1080, 1920, false, 0, 4, 1, false},
-        {1536, 2048, false, 0, 1, 2.0f / 3, true},
-        {720, 1280, false, 0, 1, 0.5f, true},
+        {1080, 2340, true, 0.9692f, 4, false}, {1080, 1920, false, 0, 4, false}, {1536, 2048, false, 0, 1, true},
+        {720, 1280, false, 0, 1, true},        {1440, 2560, false, 0, 1, true},  {1200, 1920, false, 0, 1, true},
     };
     for (auto& c : cases) {
         auto game = test::MakeGame({.screen = {c.w, c.h}});
@@ -63,13 +63,12 @@ TEST(CameraFollowTest, AdaptsToTheScreen) {
         EXPECT_EQ(f.isHorizontalMove, c.lean) << what;
         EXPECT_NEAR(f.followOffset_Width, c.leanWidth, 1e-3f) << what;
         EXPECT_FLOAT_EQ(f.followOffset_Height, c.aimAbove) << what;
-        EXPECT_NEAR(cam->orthographicSize, before * c.sizeFactor, 1e-4f) << what;
+        EXPECT_FLOAT_EQ(cam->orthographicSize, before) << what;
         EXPECT_EQ(game->crossPlatform().bIsTablet, c.tablet) << what;
-        if (c.tablet) {  // the hazard line follows the smaller view
-            host::Object* dead = game->engine().scene->Find("DeadLine");
-            ASSERT_NE(dead, nullptr);
-            EXPECT_NEAR(dead->transform().localPosition.y, -(cam->orthographicSize + 1.65f), 1e-4f) << what;
-        }
+        host::Object* dead = game->engine().scene->Find("DeadLine");
+        ASSERT_NE(dead, nullptr);
+        EXPECT_NEAR(dead->transform().localPosition.y, -(cam->orthographicSize + 1.65f), 1e-4f) << what;
+        EXPECT_LT(dead->Position().y + 0.5f, Frog::INIT_POS.y - 1) << what;
     }
 }
 

@@ -1,0 +1,174 @@
+// The real game binary, started as a person or a service manager starts it:
+// a signal ends it as a quit does, with the save written, and a machine
+// without the texts' font still starts the game and says which font is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path ScratchRoot() { return fs::temp_directory_path() / ("plimo-process-" + std::to_string(::getpid())); }
+
+// The folders go when the test program ends.
+struct RemoveScratch {
+    ~RemoveScratch() {
+        std::error_code ignored;
+        fs::remove_all(ScratchRoot(), ignored);
+    }
+} removeScratch;
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = ScratchRoot() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The game, with its standard error in a file and the two stop signals at
+// their defaults whatever the test runner inherited.
+struct Game {
+    pid_t pid = -1;
+    fs::path err;
+    int status = 0;
+
+    Game(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& errFile)
+        : err(errFile) {
+        std::vector<std::string> all{PLIMO_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText(env);
+        for (char** e = environ; *e; ++e) envText.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        int rc = posix_spawn(&pid, PLIMO_BINARY, &files, &attr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+        if (rc != 0) pid = -1;
+    }
+    ~Game() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // True once it ended within `limit`.
+    bool Wait(std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) {
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    std::string Err() const {
+        std::ifstream in(err);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+bool WaitForFile(const fs::path& file, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (fs::exists(file)) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ProcessTest, ASignalQuitsTheGameAndTheSaveIsWritten) {
+    struct Row {
+        const char* what;
+        int signal;
+        bool window;
+    };
+    const Row rows[] = {
+        {"Ctrl+C, headless", SIGINT, false},
+        {"SIGTERM, headless", SIGTERM, false},
+        {"Ctrl+C, in a window", SIGINT, true},
+        {"SIGTERM, in a window", SIGTERM, true},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::path dir = Scratch("signal" + std::to_string(i++));
+        fs::path data = dir / "data";
+        std::vector<std::string> args{"--data-dir", data.string(), "--seed", "3"};
+        if (!r.window) args.insert(args.begin(), {"--headless", "--frames", "100000000"});
+        // SDL's offscreen driver: a real window loop without a display.
+        Game game(args, {"SDL_VIDEODRIVER=offscreen"}, dir / "stderr.txt");
+        ASSERT_GT(game.pid, 0) << "cannot start " << PLIMO_BINARY;
+        // The preferences open once the game is being built, after the
+        // handlers are in place; the frames run on long after that.
+        ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << game.Err();
+        std::this_thread::sleep_for(200ms);
+        ASSERT_FALSE(fs::exists(data / "playerData.save")) << "saved before the signal";
+        ASSERT_EQ(kill(game.pid, r.signal), 0);
+        ASSERT_TRUE(game.Wait(30s)) << "still running after the signal";
+        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status) << "\n" << game.Err();
+        EXPECT_EQ(WEXITSTATUS(game.status), 0);
+        EXPECT_TRUE(fs::exists(data / "playerData.save")) << game.Err();
+        EXPECT_NE(game.Err().find(std::string("Stopping on ") + (r.signal == SIGINT ? "SIGINT" : "SIGTERM")),
+                  std::string::npos)
+            << game.Err();
+    }
+}
+
+TEST(ProcessTest, WithoutTheFontTheGameStartsAndNamesIt) {
+    fs::path dir = Scratch("nofont");
+    // A machine whose fontconfig knows no fonts at all.
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << (dir / "cache").string()
+                                      << "</cachedir>\n</fontconfig>\n";
+    Game game({"--headless", "--frames", "5", "--data-dir", (dir / "data").string()},
+              {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string()}, dir / "stderr.txt");
+    ASSERT_GT(game.pid, 0);
+    ASSERT_TRUE(game.Wait(60s));
+    ASSERT_TRUE(WIFEXITED(game.status));
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+    std::string err = game.Err();
+    for (const char* said : {"'WenQuanYi Micro Hei' is not installed", "fonts-wqy-microhei", "runs without them"})
+        EXPECT_NE(err.find(said), std::string::npos) << said << "\n" << err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "playerData.save"));
+}

@@ -1,0 +1,303 @@
+// Every phone and tablet shape from 3:4 to 9:21 plays and lays out: the walls
+// stand on the course's edges, the frog waits safely in its egg, and no two
+// parts of a screen cover each other. Layout is read from the dump's `rects`
+// (screen pixels by element path), as a script would read it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flow/Fader.h"
+#include "flow/GameManager.h"
+#include "host/Localization.h"
+#include "host/Physics.h"
+#include "host/ui/Ui.h"
+#include "playfield/CameraFollow.h"
+#include "playfield/Frog.h"
+#include "playfield/Moon.h"
+#include "playfield/Wall.h"
+#include "support/TestWorld.h"
+
+namespace plimo {
+namespace {
+
+using nlohmann::json;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Overlaps(const Box& o, float slack = 1) const {
+        return x + w - slack > o.x && o.x + o.w - slack > x && y + h - slack > o.y &&
+               o.y + o.h - slack > y;
+    }
+    void Add(const Box& o) {
+        float x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+        x = std::min(x, o.x), y = std::min(y, o.y);
+        w = x1 - x, h = y1 - y;
+    }
+};
+
+Box BoxOf(const json& r) { return {r["x"].get<float>(), r["y"].get<float>(), r["w"].get<float>(), r["h"].get<float>()}; }
+
+// A screen's parts: the children of each pooled container (a container's own
+// subtree counts as one part unless it is pooled itself), plus world pictures.
+struct ScreenSpec {
+    const char* name;
+    std::vector<std::string> pools;
+    std::vector<std::string> world;                        // "egg", "moon"
+    std::vector<std::pair<std::string, std::string>> may;  // parts allowed to overlap (by path suffix)
+};
+
+std::map<std::string, Box> PartsOf(const json& rects, const ScreenSpec& s) {
+    std::map<std::string, Box> parts;
+    std::set<std::string> pools(s.pools.begin(), s.pools.end());
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+        std::string key = it.key();
+        if (size_t hash = key.find('#'); hash != std::string::npos) key = key.substr(0, hash);
+        for (const std::string& pool : s.pools) {
+            if (key.rfind(pool + "/", 0) != 0) continue;
+            std::string rest = key.substr(pool.size() + 1);
+            std::string part = pool + "/" + rest.substr(0, rest.find('/'));
+            if (pools.count(part)) continue;  // pooled: its children are parts of their own
+            Box b = BoxOf(it.value());
+            if (auto p = parts.find(part); p != parts.end()) p->second.Add(b);
+            else parts[part] = b;
+        }
+    }
+    for (const std::string& w : s.world)
+        if (rects.contains(w)) parts[w] = BoxOf(rects[w]);
+    return parts;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every part inside the screen, no two overlapping unless the spec allows it,
+// every text at least `minFit` of its set size; returns what is wrong.
+std::vector<std::string> LayoutFaults(const json& rects, const ScreenSpec& s, int w, int h, float minFit) {
+    std::vector<std::string> faults;
+    auto parts = PartsOf(rects, s);
+    for (const std::string& w : s.world)
+        if (!rects.contains(w)) faults.push_back(std::string(s.name) + ": the " + w + " is not in view");
+    if (parts.size() < 2) faults.push_back(std::string(s.name) + ": nothing to check (" + std::to_string(parts.size()) + " parts)");
+    for (auto a = parts.begin(); a != parts.end(); ++a) {
+        const Box& b = a->second;
+        if (b.x < -1 || b.y < -1 || b.x + b.w > w + 1 || b.y + b.h > h + 1)
+            faults.push_back(std::string(s.name) + ": " + a->first + " leaves the screen");
+        for (auto c = std::next(a); c != parts.end(); ++c) {
+            if (!b.Overlaps(c->second)) continue;
+            bool allowed = false;
+            for (auto& [p, q] : s.may)
+                allowed = allowed || (EndsWith(a->first, p) && EndsWith(c->first, q)) ||
+                          (EndsWith(a->first, q) && EndsWith(c->first, p));
+            if (!allowed) faults.push_back(std::string(s.name) + ": " + a->first + " overlaps " + c->first);
+        }
+    }
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+        bool ours = false;
+        for (const std::string& pool : s.pools) ours = ours || it.key().rfind(pool + "/", 0) == 0;
+        if (ours && it.value().contains("fit") && it.value()["fit"].get<float>() < minFit)
+            faults.push_back(std::string(s.name) + ": " + it.key() + " shrunk to " + it.value()["fit"].dump());
+    }
+    return faults;
+}
+
+const ScreenSpec MAIN_MENU{"main menu", {"MainMenu"}, {"moon"}, {}};
+const ScreenSpec IN_GAME{"in game", {"InGame"}, {"egg"}, {}};
+const ScreenSpec PAUSE{"pause", {"Pause/Card"}, {}, {}};
+const ScreenSpec GAME_OVER{"game over",
+                           {"GameOver/Card", "GameOver/Card/Revive", "GameOver/Card/Continue"},
+                           {},
+                           {{"Revive/Ring", "Revive/revive"}}};
+const ScreenSpec STAGE_CLEAR{"stage clear",
+                             {"StageClear", "StageClear/Texts", "StageClear/VideoReward"},
+                             {"moon"},
+                             {{"VideoReward/Ring", "moon"}}};
+
+const ScreenSpec OPTIONS{"options", {"Option/Card"}, {}, {}};
+const ScreenSpec LANGUAGE{"language", {"Language/Card"}, {}, {}};
+const ScreenSpec CREDITS{"credits", {"Credit/Card"}, {}, {}};
+
+constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
+
+void Click(Game& g, const std::string& name) {
+    host::ui::Button* b = g.FindClickableButton(name);
+    ASSERT_NE(b, nullptr) << "no clickable " << name;
+    auto* rt = b->object().GetComponent<host::ui::RectTransform>();
+    host::Vec2 at = rt->ScreenRect().Center();
+    test::Press(g, at);
+    test::Release(g);
+}
+
+// Checks a screen's layout; with PLIMO_LAYOUT_SHOTS set to a folder, also
+// writes its picture there, so every screen on every shape can be looked at.
+void Check(std::vector<std::string>& all, Game& g, const std::string& shape, const ScreenSpec& spec, int w, int h) {
+    for (const std::string& f : LayoutFaults(g.Rects(), spec, w, h, READABLE)) all.push_back(shape + " " + f);
+    if (const char* dir = std::getenv("PLIMO_LAYOUT_SHOTS"); dir && *dir) {
+        g.engine().Render();
+        std::string name = spec.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        g.engine().renderer->SaveScreenshot(std::string(dir) + "/" + shape + "_" + name + ".png");
+    }
+}
+
+struct Shape {
+    int w, h;
+};
+
+// A launch from where the egg waits: press above it, drag down past it, let go.
+void Launch(Game& g, const Shape& s) {
+    json rects = g.Rects();
+    ASSERT_TRUE(rects.contains("egg"));
+    Box egg = BoxOf(rects["egg"]);
+    host::Vec2 c{egg.x + egg.w / 2, egg.y + egg.h / 2};
+    test::Press(g, {c.x, c.y - s.h * 0.1f});
+    test::MoveTo(g, {c.x, c.y + s.h * 0.02f}, 3);
+    test::Release(g);
+}
+const Shape SHAPES[] = {{720, 1280},  {1080, 1920}, {1440, 2560}, {1080, 2340},
+                        {1080, 2400}, {1200, 1920}, {1536, 2048}, {2048, 2732}};
+
+TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
+    std::vector<std::string> faults;
+    for (const Shape& s : SHAPES) {
+        std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        SCOPED_TRACE(shape);
+        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}});
+        Game& g = *game;
+        GameManager& gm = g.gm();
+        test::Frames(g, 30);
+        Check(faults, g, shape, MAIN_MENU, s.w, s.h);
+
+        // The walls stand on the course's edges, never inside it.
+        std::vector<host::BoxCollider2D*> walls;
+        g.walls().object().GetComponentsInChildren(walls);
+        ASSERT_EQ(walls.size(), 2u);
+        EXPECT_LE(walls[0]->offset.x + walls[0]->size.x / 2, -Wall::COURSE_HALF_WIDTH + 1e-3f);
+        EXPECT_GE(walls[1]->offset.x - walls[1]->size.x / 2, Wall::COURSE_HALF_WIDTH - 1e-3f);
+
+        // Into the first stage from the menu; the frog waits in its egg, in
+        // view, untouched for five seconds, and lives.
+        Click(g, "play");
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 240));
+        test::Frames(g, 300);
+        EXPECT_EQ(gm.playerState(), PlayerState::READY);
+        EXPECT_FALSE(gm.IsGameOver());
+        json rects = g.Rects();
+        ASSERT_TRUE(rects.contains("egg"));
+        Box egg = BoxOf(rects["egg"]);
+        EXPECT_GE(egg.y, 0);
+        EXPECT_LE(egg.y + egg.h, s.h);
+        Check(faults, g, shape, IN_GAME, s.w, s.h);
+
+        // The frog is launched from where it waits, and paused in the air.
+        Launch(g, s);
+        test::Frames(g, 10);
+        EXPECT_EQ(gm.playerState(), PlayerState::PLAYING);
+        Click(g, "pause");
+        test::Frames(g, 30);
+        Check(faults, g, shape, PAUSE, s.w, s.h);
+        Click(g, "resume");
+        test::Frames(g, 20);
+
+        // Past the goal: the stage-clear screen with its stars around the Moon.
+        Frog& f = g.frog();
+        f.object().SetPosition({0, gm.GoalLine()->Position().y - 2.5f, f.object().Position().z});
+        f.rb->SetVelocity({0, 12});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return g.moon().anim->CurrentStateName() == "full_idle"; }, 900));
+        test::Frames(g, 90);  // the texts have faded in
+        Check(faults, g, shape, STAGE_CLEAR, s.w, s.h);
+
+        // On into the next stage: the Moon drops back down as the egg.
+        Click(g, "continue");
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 400));
+        rects = g.Rects();
+        ASSERT_TRUE(rects.contains("egg"));
+        EXPECT_GE(BoxOf(rects["egg"]).y, 0);
+        EXPECT_LE(BoxOf(rects["egg"]).y + BoxOf(rects["egg"]).h, s.h);
+
+        // The game-over screen at its fullest: an endless run with a revive on offer.
+        gm.isVideoReady = [] { return true; };
+        gm.SetEndlessMode(true);
+        gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return !gm.fader->IsPlaying(); }, 120));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 300));
+        Launch(g, s);
+        test::Frames(g, 5);
+        // Dropped onto the hazard line under the view.
+        host::Object* dead = g.engine().scene->Find("DeadLine");
+        ASSERT_NE(dead, nullptr);
+        f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
+        test::Frames(g, 180);
+        Check(faults, g, shape, GAME_OVER, s.w, s.h);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every screen in every language: nothing overlaps and nothing is shrunk out
+// of reading. Texts follow a change of language at once, so each screen is
+// reached once and read in all eleven.
+TEST(ScreenShapesTest, EveryLanguageReads) {
+    std::vector<std::string> faults;
+    const Shape shapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+    for (const Shape& s : shapes) {
+        std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}});
+        Game& g = *game;
+        GameManager& gm = g.gm();
+        const auto& langs = host::Localization::LANGUAGES;
+        auto inEveryLanguage = [&](const ScreenSpec& spec) {
+            for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+                gm.SelectLanguage(i);
+                test::Frames(g, 1);
+                Check(faults, g, shape + " " + langs[i], spec, s.w, s.h);
+            }
+        };
+        test::Frames(g, 30);
+        // The main menu with the tip a locked endless button gives.
+        Click(g, "endless");
+        test::Frames(g, 2);
+        ASSERT_TRUE(gm.endlessCannotTipObj->ActiveInHierarchy());
+        inEveryLanguage(MAIN_MENU);
+        test::Frames(g, 120);
+        // Options, languages and credits, opened and closed with their buttons.
+        for (auto [button, spec] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
+                                    {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr}}) {
+            Click(g, button);
+            test::Frames(g, 30);
+            if (spec) inEveryLanguage(*spec);
+        }
+        ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
+        Click(g, "play");
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 240));
+        test::Frames(g, 90);  // the aiming hint is up
+        inEveryLanguage(IN_GAME);
+        // The pause with the tip it gives once endless mode opens.
+        gm.pauseTipText->SetTerm("STAR_ENOUGHT_ENDLESS");
+        gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING));
+        test::Frames(g, 30);
+        inEveryLanguage(PAUSE);
+        gm.DelayedResume();
+        test::Frames(g, 60);
+        Launch(g, s);
+        test::Frames(g, 5);
+        // A stage's game over: the frog drops onto the hazard line with its last life.
+        gm.SetSelectedStageStarCount(1);
+        host::Object* dead = g.engine().scene->Find("DeadLine");
+        Frog& f = g.frog();
+        f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
+        test::Frames(g, 120);
+        inEveryLanguage(GAME_OVER);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
+}  // namespace plimo
