@@ -15,6 +15,7 @@ PACKAGES=(
   libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang  # the second compiler every change builds warning-free with; the fuzz targets' libFuzzer
   fonts-wqy-microhei
 )
 
