@@ -131,7 +131,9 @@ FoundFont FindFont(const FontSetting& s, const std::string& fontconfigFile) {
             found.message = notes + "the font configuration '" + fontconfigFile + "' does not load";
             return found;
         }
-    } else if (!FcInit()) {
+    } else if (!(config = FcInitLoadConfigAndFonts())) {
+        // A configuration of our own, destroyed below: fontconfig's default one
+        // (FcInit) lives until FcFini and shows as a leak under the sanitizers.
         found.message = notes + "fontconfig does not start, so the font '" + s.family + "' cannot be found";
         return found;
     }

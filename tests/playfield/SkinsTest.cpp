@@ -26,7 +26,7 @@ const int SKIN_COUNT = 28;
 std::string SkinsDir() { return std::string(PLIMO_CONTENT_DIR) + "/skins"; }
 
 std::string SkinId(int i) {
-    char id[16];
+    char id[24];  // room for any int, so the compiler sees no truncation
     std::snprintf(id, sizeof id, "frog_%02d", i);
     return id;
 }
