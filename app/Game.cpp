@@ -540,6 +540,7 @@ nlohmann::json Game::Dump() const {
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
+    j["bgIdx"] = gm.bgIdx;
     j["buttons"] = ClickableButtonNames();
     json patterns = json::array();
     for (const auto& p : gm.PlacedPatterns())
