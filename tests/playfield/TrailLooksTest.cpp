@@ -109,7 +109,9 @@ TEST(TrailLooksTest, ABadListCostsOnlyItsOwnKind) {
         auto fx = LoadEffects(file.string(), nullptr, 50, 15, 9);
         EXPECT_EQ(fx.templates.size(), c.puffs) << c.what;
         EXPECT_EQ(fx.trails.size(), c.trails) << c.what;
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        }
     }
     fs::remove_all(dir);
 }
