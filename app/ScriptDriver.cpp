@@ -225,6 +225,13 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r) {
         if (a.size() != 2 || !ToInt(a[1], n) || n < 1 || n > 3999) return bad("stage takes a number from 1 to 3999");
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
+    } else if (c == "skin") {
+        // Wears a skin as the skin screen's select button does, owned or not:
+        // a shortcut past the shop for looking at every skin.
+        long long n;
+        if (a.size() != 2 || !ToInt(a[1], n) || n < 0 || n >= GameManager::SKIN_MAX_COUNT)
+            return bad("skin takes a skin number from 0 to " + std::to_string(GameManager::SKIN_MAX_COUNT - 1));
+        game_->gm().SelectSkin(static_cast<int>(n));
     } else if (c == "teleport") {
         // A test shortcut past the climb: puts the flying frog somewhere, with a velocity.
         double x, y, vx = 0, vy = 0;
