@@ -151,12 +151,20 @@ Game::~Game() {
 
 void Game::BuildPool() {
     host::Engine& e = *engine_;
-    effects_ = std::make_unique<EffectTemplates>(
-        LoadEffects(contentDir_ + "/effects/effects.json", e.renderer.get(), worldPx_, /*layer*/ 15));
+    effects_ = std::make_unique<EffectTemplates>(LoadEffects(contentDir_ + "/effects/effects.json", e.renderer.get(),
+                                                             worldPx_, /*layer*/ 15, /*trailLayer*/ LAYER_FROG - 1));
     host::Object& obj = e.scene->Create("ObjectPoolManager");
     pool_ = &obj.AddComponent<ObjectPoolManager>();
-    for (auto& t : effects_->templates) pool_->poolList.push_back(t.get());
-    pool_->poolAmount = effects_->amounts;
+    // The special trails first: one copy each, so they are all ready a few
+    // frames after start, while a missing puff would only cost one moment.
+    for (size_t i = 0; i < effects_->trails.size(); ++i) {
+        pool_->poolList.push_back(effects_->trails[i].get());
+        pool_->poolAmount.push_back(effects_->trailAmounts[i]);
+    }
+    for (size_t i = 0; i < effects_->templates.size(); ++i) {
+        pool_->poolList.push_back(effects_->templates[i].get());
+        pool_->poolAmount.push_back(effects_->amounts[i]);
+    }
 }
 
 void Game::BuildSound() {
@@ -382,6 +390,10 @@ void Game::BuildWorld(const PlayTuning& t) {
     frog.pointerBody = &shaft;
     frog.pointerHeadPos = &tip;
     frog.pointerHead = &head;
+    // Skins 22 to 27 (Star, Comet, Galaxy, Golden, Moon Prince, Sun King), as
+    // content/effects/effects.json names their trails.
+    frog.SPECIAL_TRAIL_NAMES = {"Trail_Stardust", "Trail_Comet", "Trail_Nebula",
+                                "Trail_Gold",     "Trail_Moonbeam", "Trail_Sunfire"};
     frog_ = &frog;
 
     // After the frog, so the tint reads this frame's power.
@@ -551,7 +563,8 @@ nlohmann::json Game::Dump() const {
     Vec2 v = f.rb ? f.rb->velocity() : Vec2{};
     j["frog"] = {{"x", Num(p.x)}, {"y", Num(p.y)}, {"vx", Num(v.x)}, {"vy", Num(v.y)},
                  {"visible", f.object().ActiveInHierarchy() && f.AppearanceShown()},
-                 {"face", Frog::FaceName(f.currFace)}};
+                 {"face", Frog::FaceName(f.currFace)},
+                 {"trail", f.SpecialTrail() ? f.SpecialTrail()->name : f.trail && f.trail->emitting ? "plain" : "none"}};
     Vec3 c = cameraFollow_->object().Position();
     j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}, {"size", Num(e.camera->orthographicSize)},
                    {"isTablet", cpm_->bIsTablet}};
@@ -570,6 +583,7 @@ nlohmann::json Game::Dump() const {
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
+    j["bgIdx"] = gm.bgIdx;
     j["buttons"] = ClickableButtonNames();
     j["rects"] = Rects();
     json patterns = json::array();

@@ -239,6 +239,13 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         if (!run) return true;
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
+    } else if (c == "skin") {
+        // Wears a skin as the skin screen's select button does, owned or not:
+        // a shortcut past the shop for looking at every skin.
+        int64_t n;
+        if (a.size() != 2 || !ParseWhole(a[1], 0, GameManager::SKIN_MAX_COUNT - 1, n))
+            return takes("a skin number from 0 to " + std::to_string(GameManager::SKIN_MAX_COUNT - 1));
+        if (run) game_->gm().SelectSkin(static_cast<int>(n));
     } else if (c == "teleport") {
         // A test shortcut past the climb: puts the flying frog somewhere, with a velocity.
         double x, y, vx = 0, vy = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The benches' game: made headless on stage 2 with the frog launched, and
-// kept in the air and in view as a player tapping would keep it.
+// kept in the air and in view as a player tapping would keep it; `skin` is
+// the skin it wears (22 on fly with their special trails).
 
 #include <memory>
 
@@ -11,7 +12,7 @@
 
 namespace plimo::bench {
 
-inline std::unique_ptr<Game> InFlight(bool render) {
+inline std::unique_ptr<Game> InFlight(bool render, int skin = 0) {
     host::SetLogQuiet(true);
     GameOptions o;
     o.headless = true;
@@ -19,7 +20,9 @@ inline std::unique_ptr<Game> InFlight(bool render) {
     o.persistent = false;
     o.contentDir = PLIMO_CONTENT_DIR;
     auto g = std::make_unique<Game>(o);
-    for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
+    // The pools build a copy a frame; the special trails come first.
+    for (int i = 0; i < 8; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
+    if (skin != 0) g->gm().SelectSkin(skin);
     g->gm().SetSelectedStage(2);
     g->gm().SetStateByIdx(1);
     for (int i = 0; i < 2; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);

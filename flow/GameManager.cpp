@@ -37,12 +37,11 @@ void GameManager::Awake() {
     }
     instance_ = this;
     for (int t = 0; t < PATTERN_TYPE_COUNT; ++t) unusedPatterns[static_cast<PatternType>(t)];
-    // The save file is not kept yet: a new player starts on stage 1.
+    // Until the save is read in Start the player counts as new, on stage 1.
     selectedStage_ = currStage;
     AddPatternsFromAssetBundles();
     InitializeLanguage();
     UpdateCurrStageProgress();
-    bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (cam) {
         if (auto* c = cam->object().GetComponent<host::Camera>()) {
             screenHeightHalf = c->orthographicSize;
@@ -56,6 +55,9 @@ void GameManager::Start() {
     LoadPlayerData();
     UpdateSkinCount();
     UpdateSelectedSkinIdx();
+    // The theme is the one of the furthest stage unlocked, which only the save
+    // knows: worked out before it, a returning player would see stage 1's.
+    bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     // The game begins in DEFAULT without a state change: only the menu is shown.
     ShowUI(UIState::MAINMENU);
 }

@@ -31,15 +31,19 @@ void GameManager::SetEndlessCircle() {
     SetEndlessStage(EndlessStage() + 1);
     SetSelectedStage(SelectedStage() + 1);
     SetSelectedStageStarCount(2);  // lives back for the new floor
-    ResetPatterns();
-    SetPatterns();
-    // The floor number itself sets the theme here (a stage uses its number minus one).
-    bgIdx = (EndlessStage() / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    // The frog and the view go down to the floor's entry before the floor is
+    // built: pieces measure the view they are made in (a falling rock stops a
+    // little below its bottom edge), and built under the old top of the climb
+    // every rock of the new floor would already lie below its end and never fall.
     if (endlessModeCirclePoint) {
         host::Vec2 entry = endlessModeCirclePoint->Position().xy();
         if (frog) frog->SetFrogPos(entry);
         if (cam) cam->SetCamPos(entry);
     }
+    ResetPatterns();
+    SetPatterns();
+    // The floor number itself sets the theme here (a stage uses its number minus one).
+    bgIdx = (EndlessStage() / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     RefreshStageText();
     int best = StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     if (best < EndlessStage()) {

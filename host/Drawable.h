@@ -3,6 +3,7 @@
 // every live drawable once a frame, sorted by layer, then order, then age.
 
 #include <deque>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Renderer.h"
@@ -44,8 +45,16 @@ public:
     float endWidth = 0.0f;
     Color startColor{1, 1, 1, 0.8f};
     Color endColor{1, 1, 1, 0};
+    // Colours from head to tail, evenly spaced; when given they replace
+    // startColor and endColor.
+    std::vector<Color> colors;
+    // The ribbon fades to clear at both edges (a glow) instead of ending sharp.
+    bool softEdges = false;
     float minVertexDistance = 0.08f;  // (world units)
     bool emitting = true;
+
+    // The colour at age t (0 head, 1 tail).
+    Color ColorAt(float t) const;
 
     void Clear() { points_.clear(); }
     size_t PointCount() const { return points_.size(); }

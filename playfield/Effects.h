@@ -9,6 +9,7 @@
 
 #include "host/Object.h"
 #include "host/Particles.h"
+#include "host/Drawable.h"
 #include "host/Renderer.h"
 
 namespace plimo {
@@ -17,6 +18,29 @@ struct EffectTemplates {
     std::vector<std::unique_ptr<host::Object>> templates;
     std::vector<int> amounts;                 // copies to pre-build, per template
     std::vector<host::TexturePtr> textures;   // kept alive for the copies
+    // The special skins' trails: one template each, named by its pool key,
+    // that the frog wears on its trail (ribbons and particles that never stop).
+    std::vector<std::unique_ptr<host::Object>> trails;
+    std::vector<int> trailAmounts;
+};
+
+// A ribbon of a special trail: a TrailRenderer's settings.
+struct TrailRibbon {
+    float time = 0.35f, startWidth = 0.5f, endWidth = 0, minVertexDistance = 0.08f;
+    std::vector<host::Color> colors;  // head to tail
+    bool softEdges = false;
+};
+
+struct TrailParticles {
+    host::ParticleSettings settings;
+    std::string texture;
+};
+
+struct TrailLook {
+    std::string name;  // the pool key
+    int amount = 1;    // copies to pre-build: one frog wears one at a time
+    std::vector<TrailRibbon> ribbons;
+    std::vector<TrailParticles> particles;
 };
 
 // Reads and checks the effects file; false with `error` naming the file and field.
@@ -24,8 +48,16 @@ bool ParseParticleSettings(const std::string& json, const std::string& file, std
                            std::vector<host::ParticleSettings>& settings, std::vector<std::string>& textures,
                            std::vector<int>& amounts, std::string& error);
 
-// Builds the templates; a bad file leaves no effects (the game runs without
-// puffs) and logs why. `pixelsPerUnit` sizes the particle pictures.
-EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, float pixelsPerUnit, int layer);
+// Reads and checks the file's special trails ("trails", optional); false with
+// `error` naming the file and field.
+bool ParseTrailLooks(const std::string& json, const std::string& file, std::vector<TrailLook>& out,
+                     std::string& error);
+
+// Builds the templates; a bad effects list leaves no effects (the game runs
+// without puffs), a bad trails list no special trails, and each logs why.
+// `pixelsPerUnit` sizes the particle pictures; effects draw on `layer`,
+// trails on `trailLayer`.
+EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, float pixelsPerUnit, int layer,
+                            int trailLayer = 0);
 
 }  // namespace plimo

@@ -166,12 +166,53 @@ void Frog::InitTrail(int skinIndex) {
         if (skinIndex < SPECIAL_SKIN_IDX) {
             trail->emitting = true;
             trail->Clear();
-        } else {
-            // Special skins draw their own trail; no special trails exist yet, so none is attached.
-            trail->emitting = false;
-            trail->Clear();
+            prevSpecialTrailIdx = -1;
+            if (specialTrail_instant) ReleaseSpecialTrail();
+            return;
         }
+        trail->emitting = false;
+        trail->Clear();
+        int k = skinIndex - SPECIAL_SKIN_IDX;
+        if (specialTrail_instant && k == prevSpecialTrailIdx) {
+            // The same special skin again: the trail it wears stays, wiped clean.
+            std::vector<host::TrailRenderer*> ribbons;
+            specialTrail_instant->GetComponentsInChildren(ribbons, true);
+            for (host::TrailRenderer* r : ribbons) r->Clear();
+            return;
+        }
+        if (specialTrail_instant) ReleaseSpecialTrail();
+        prevSpecialTrailIdx = -1;
+        specialTrail_instant = TakeSpecialTrail(k);
+        if (!specialTrail_instant) return;  // no such pool: the frog flies without a trail
+        // Each trail goes back to its own pool's folder, so the folder is
+        // remembered for every trail taken, not only the first of a run.
+        specialTrailInitParent = specialTrail_instant->Parent();
+        specialTrail_instant->SetParent(&trail->object());
+        specialTrail_instant->transform().localPosition = {};
+        prevSpecialTrailIdx = k;
+    } else if (gm->playerState() == PlayerState::DEFAULT && specialTrail_instant) {
+        ReleaseSpecialTrail();
+        specialTrailInitParent = nullptr;
+        prevSpecialTrailIdx = -1;
     }
+}
+
+host::Object* Frog::TakeSpecialTrail(int k) {
+    if (k < 0 || k >= static_cast<int>(SPECIAL_TRAIL_NAMES.size())) {
+        host::Log("Frog: skin ", k + SPECIAL_SKIN_IDX, " has no special trail; flying without one.");
+        return nullptr;
+    }
+    ObjectPoolManager* pool = ObjectPoolManager::Instance();
+    host::Object* t = pool ? pool->Get(SPECIAL_TRAIL_NAMES[k]) : nullptr;
+    if (!t) host::Log("Frog: no pool '", SPECIAL_TRAIL_NAMES[k], "' yet; this run flies without its trail.");
+    return t;
+}
+
+void Frog::ReleaseSpecialTrail() {
+    // The pool knows an object by its parent folder: back under it first.
+    specialTrail_instant->SetParent(specialTrailInitParent);
+    if (ObjectPoolManager* pool = ObjectPoolManager::Instance()) pool->Free(specialTrail_instant);
+    specialTrail_instant = nullptr;
 }
 
 void Frog::SetFrogPos(Vec2 pos) {

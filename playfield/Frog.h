@@ -55,6 +55,8 @@ public:
     host::Object* pointerHeadPos = nullptr;
     host::Object* moonGrowPoint = nullptr;
     class CameraFollow* camFollow = nullptr;
+    // Pool keys of the special skins' trails, by skin number minus SPECIAL_SKIN_IDX.
+    std::vector<std::string> SPECIAL_TRAIL_NAMES;
 
     // ---- operations ----
     void Initialize();
@@ -84,6 +86,8 @@ public:
     host::Vec3 TempVelocity() const { return tempVelocity; }
     bool AppearanceShown() const;
     const std::string& CurrentSkin() const { return currentSkin_; }
+    host::Object* SpecialTrail() const { return specialTrail_instant; }
+    int PrevSpecialTrailIdx() const { return prevSpecialTrailIdx; }
 
     void Awake() override;
     void Update() override;
@@ -102,6 +106,8 @@ private:
     host::Vec2 ToWorld(host::Vec3 screen) const;
     host::Routine DieRoutine();
     host::Routine StageClearRoutine();
+    host::Object* TakeSpecialTrail(int k);
+    void ReleaseSpecialTrail();
 
     bool isTouchStart = false;
     host::Vec3 prevVel;
@@ -116,6 +122,9 @@ private:
     host::Vec3 modifiedPointerScale{1, 1, 1};
     bool isShowingFrog = false;
     host::RoutineId stageClearRoutine_ = 0;
+    host::Object* specialTrail_instant = nullptr;     // the pooled special trail worn now
+    host::Object* specialTrailInitParent = nullptr;   // its pool folder, to hand it back
+    int prevSpecialTrailIdx = -1;                     // which special trail is worn; -1 none
     std::string currentSkin_ = "frog_00";
 };
 

@@ -194,6 +194,19 @@ host::Image Particle(const std::string& kind, int size) {
         p.Fill([&](Vec2 q) { return sdf::Polygon(q, star) - 0.02f; }, {-0.5f, -0.5f}, {0.5f, 0.5f}, Color{1, 1, 1, 1});
     } else if (kind == "spark") {
         p.Ellipse({0, 0}, {0.48f, 0.12f}, Paint::Radial({0, 0}, 0.48f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.2f}));
+    } else if (kind == "glow") {
+        // A soft light with no edge: embers, nebula clouds, the haze of a trail.
+        p.Circle({0, 0}, 0.49f, Paint::Radial({0, 0}, 0.49f, Color{1, 1, 1, 0.9f}, Color{1, 1, 1, 0}));
+    } else if (kind == "twinkle") {
+        // A four-pointed glint: thin rays round a bright core.
+        std::vector<Vec2> glint;
+        for (int i = 0; i < 8; ++i) glint.push_back(host::Rotate({0, i % 2 ? 0.07f : 0.48f}, i * 45.0f));
+        p.Fill([&](Vec2 q) { return sdf::Polygon(q, glint); }, {-0.5f, -0.5f}, {0.5f, 0.5f},
+               Paint::Radial({0, 0}, 0.48f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.35f}));
+        p.Circle({0, 0}, 0.14f, Color{1, 1, 1, 1});
+    } else if (kind == "crescent") {
+        p.Fill([](Vec2 q) { return std::max(sdf::Circle(q, {0, 0}, 0.44f), -sdf::Circle(q, {0.2f, 0.12f}, 0.36f)); },
+               {-0.5f, -0.5f}, {0.5f, 0.5f}, Color{1, 1, 1, 1});
     } else {
         p.Circle({0, 0}, 0.47f, Paint::Radial({-0.1f, 0.1f}, 0.6f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.55f}));
     }

@@ -18,7 +18,8 @@ host::Image Egg(int size, bool cracked);
 host::Image ShellBottom(int size);
 host::Image ArrowShaft(int width, int height);
 host::Image ArrowHead(int size);
-// A particle's picture: "puff" (a soft cloud ball), "star" or "spark" (a streak).
+// A particle's picture: "puff" (a soft cloud ball), "star", "spark" (a streak),
+// "glow" (a soft light), "twinkle" (a four-pointed glint) or "crescent".
 host::Image Particle(const std::string& kind, int size);
 // The goal line: a bright checkered ribbon across the view.
 host::Image GoalRibbon(int width, int height);

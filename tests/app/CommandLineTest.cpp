@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestWorld.h"
+
 extern char** environ;
 
 namespace plimo {
@@ -83,8 +85,7 @@ struct Case {
 };
 
 TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken) {
-    const fs::path home = fs::temp_directory_path() / ("plimo-cli-" + std::to_string(::getpid()));
-    fs::remove_all(home);
+    const fs::path home = test::Scratch("command-line");
     fs::create_directories(home / "a-folder");
     std::ofstream(home / "a-file") << "x";
     const std::vector<Case> cases = {
@@ -150,6 +151,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         {{}, "stage 2x\n", 2, "not '2x'"},
         {{}, "screen 100x100junk\n", 2, "screen takes WIDTHxHEIGHT, each from 64 to 8192, not '100x100junk'"},
         {{}, "screen\n", 2, "screen takes WIDTHxHEIGHT"},
+        {{}, "skin 28\n", 2, "skin takes a skin number from 0 to 27, not '28'"},
+        {{}, "skin -1\n", 2, "not '-1'"},
         {{}, "teleport 20000 0\n", 2, "teleport takes X Y [VX VY] in world units"},
         {{}, "teleport 0 0 1\n", 2, "not '0 0 1'"},
         {{}, "dump everything\n", 2, "dump takes nothing, not 'everything'"},
@@ -160,7 +163,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         // The edges are taken.
         {{},
          "seed 18446744073709551615\nscreen 8192x64\nframetime 0.001\nframes 0\nframetime 1\nwait 0\n"
-         "press -100000 100000\nrelease\nstage 3999\nteleport -10000 100000 1000 -1000\nframes 1\n",
+         "press -100000 100000\nrelease\nskin 0\nskin 27\nstage 3999\nteleport -10000 100000 1000 -1000\nframes 1\n",
          0, ""},
     };
     for (const Case& c : cases) {
@@ -183,7 +186,6 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         EXPECT_EQ(r.exitCode, c.exitCode) << shown << "\n" << r.output;
         EXPECT_NE(r.output.find(expand(c.message)), std::string::npos) << shown << "\n" << r.output;
     }
-    fs::remove_all(home);
 }
 
 }  // namespace

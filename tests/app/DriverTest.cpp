@@ -54,6 +54,7 @@ TEST(DriverTest, FailuresSayWhatAndWhere) {
         {"jump 3\n", 2, "s:1: unknown command 'jump'"},
         {"frames many\n", 2, "frames takes a count"},
         {"expect state ~ DEFAULT\n", 2, "unknown comparison"},
+        {"skin 28\n", 2, "s:1: skin takes a skin number from 0 to 27"},
     };
     for (auto& c : cases) {
         std::ostringstream out;

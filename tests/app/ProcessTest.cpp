@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestWorld.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,22 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path ScratchRoot() { return fs::temp_directory_path() / ("plimo-process-" + std::to_string(::getpid())); }
-
-// The folders go when the test program ends.
-struct RemoveScratch {
-    ~RemoveScratch() {
-        std::error_code ignored;
-        fs::remove_all(ScratchRoot(), ignored);
-    }
-} removeScratch;
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = ScratchRoot() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Scratch(const std::string& name) { return plimo::test::Scratch("process-" + name); }
 
 // The game, with its standard error in a file and the two stop signals at
 // their defaults whatever the test runner inherited.

@@ -45,14 +45,14 @@ Box BoxOf(const json& r) { return {r["x"].get<float>(), r["y"].get<float>(), r["
 
 // A screen's parts: the children of each pooled container (a container's own
 // subtree counts as one part unless it is pooled itself), plus world pictures.
-struct ScreenSpec {
+struct ScreenLayout {
     const char* name;
     std::vector<std::string> pools;
     std::vector<std::string> world;                        // "egg", "moon"
     std::vector<std::pair<std::string, std::string>> may;  // parts allowed to overlap (by path suffix)
 };
 
-std::map<std::string, Box> PartsOf(const json& rects, const ScreenSpec& s) {
+std::map<std::string, Box> PartsOf(const json& rects, const ScreenLayout& s) {
     std::map<std::string, Box> parts;
     std::set<std::string> pools(s.pools.begin(), s.pools.end());
     for (auto it = rects.begin(); it != rects.end(); ++it) {
@@ -77,9 +77,9 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Every part inside the screen, no two overlapping unless the spec allows it,
+// Every part inside the screen, no two overlapping unless the layout allows it,
 // every text at least `minFit` of its set size; returns what is wrong.
-std::vector<std::string> LayoutFaults(const json& rects, const ScreenSpec& s, int w, int h, float minFit) {
+std::vector<std::string> LayoutFaults(const json& rects, const ScreenLayout& s, int w, int h, float minFit) {
     std::vector<std::string> faults;
     auto parts = PartsOf(rects, s);
     for (const std::string& w : s.world)
@@ -107,21 +107,21 @@ std::vector<std::string> LayoutFaults(const json& rects, const ScreenSpec& s, in
     return faults;
 }
 
-const ScreenSpec MAIN_MENU{"main menu", {"MainMenu"}, {"moon"}, {}};
-const ScreenSpec IN_GAME{"in game", {"InGame"}, {"egg"}, {}};
-const ScreenSpec PAUSE{"pause", {"Pause/Card"}, {}, {}};
-const ScreenSpec GAME_OVER{"game over",
+const ScreenLayout MAIN_MENU{"main menu", {"MainMenu"}, {"moon"}, {}};
+const ScreenLayout IN_GAME{"in game", {"InGame"}, {"egg"}, {}};
+const ScreenLayout PAUSE{"pause", {"Pause/Card"}, {}, {}};
+const ScreenLayout GAME_OVER{"game over",
                            {"GameOver/Card", "GameOver/Card/Revive", "GameOver/Card/Continue"},
                            {},
                            {{"Revive/Ring", "Revive/revive"}}};
-const ScreenSpec STAGE_CLEAR{"stage clear",
+const ScreenLayout STAGE_CLEAR{"stage clear",
                              {"StageClear", "StageClear/Texts", "StageClear/VideoReward"},
                              {"moon"},
                              {{"VideoReward/Ring", "moon"}}};
 
-const ScreenSpec OPTIONS{"options", {"Option/Card"}, {}, {}};
-const ScreenSpec LANGUAGE{"language", {"Language/Card"}, {}, {}};
-const ScreenSpec CREDITS{"credits", {"Credit/Card"}, {}, {}};
+const ScreenLayout OPTIONS{"options", {"Option/Card"}, {}, {}};
+const ScreenLayout LANGUAGE{"language", {"Language/Card"}, {}, {}};
+const ScreenLayout CREDITS{"credits", {"Credit/Card"}, {}, {}};
 
 constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
@@ -136,11 +136,11 @@ void Click(Game& g, const std::string& name) {
 
 // Checks a screen's layout; with PLIMO_LAYOUT_SHOTS set to a folder, also
 // writes its picture there, so every screen on every shape can be looked at.
-void Check(std::vector<std::string>& all, Game& g, const std::string& shape, const ScreenSpec& spec, int w, int h) {
-    for (const std::string& f : LayoutFaults(g.Rects(), spec, w, h, READABLE)) all.push_back(shape + " " + f);
+void Check(std::vector<std::string>& all, Game& g, const std::string& shape, const ScreenLayout& layout, int w, int h) {
+    for (const std::string& f : LayoutFaults(g.Rects(), layout, w, h, READABLE)) all.push_back(shape + " " + f);
     if (const char* dir = std::getenv("PLIMO_LAYOUT_SHOTS"); dir && *dir) {
         g.engine().Render();
-        std::string name = spec.name;
+        std::string name = layout.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         g.engine().renderer->SaveScreenshot(std::string(dir) + "/" + shape + "_" + name + ".png");
     }
@@ -252,11 +252,11 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         Game& g = *game;
         GameManager& gm = g.gm();
         const auto& langs = host::Localization::LANGUAGES;
-        auto inEveryLanguage = [&](const ScreenSpec& spec) {
+        auto inEveryLanguage = [&](const ScreenLayout& layout) {
             for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
                 gm.SelectLanguage(i);
                 test::Frames(g, 1);
-                Check(faults, g, shape + " " + langs[i], spec, s.w, s.h);
+                Check(faults, g, shape + " " + langs[i], layout, s.w, s.h);
             }
         };
         test::Frames(g, 30);
@@ -267,11 +267,11 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         inEveryLanguage(MAIN_MENU);
         test::Frames(g, 120);
         // Options, languages and credits, opened and closed with their buttons.
-        for (auto [button, spec] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
+        for (auto [button, layout] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
                                     {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr}}) {
             Click(g, button);
             test::Frames(g, 30);
-            if (spec) inEveryLanguage(*spec);
+            if (layout) inEveryLanguage(*layout);
         }
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
         Click(g, "play");

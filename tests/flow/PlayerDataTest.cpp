@@ -135,6 +135,26 @@ TEST_F(PlayerDataTest, ADamagedFileFallsBackToTheBackupThenToANewPlayer) {
     EXPECT_TRUE(gm().IsInInventory(0));
 }
 
+TEST_F(PlayerDataTest, TheThemeAtStartUpIsTheSavedStagesNotStageOnes) {
+    struct Case {
+        int stage, theme;
+        const char* group;
+    } cases[] = {{1, 0, "1/10"}, {5, 0, "5/10"}, {6, 1, "6/10"}, {13, 2, "13/20"}, {60, 11, "60/70"}, {61, 0, "61/70"}};
+    for (const Case& c : cases) {
+        PlayerData data;
+        data.currStage = c.stage;
+        data.currSkinData.push_back({0, "frog_00", false});
+        std::string error;
+        ASSERT_TRUE(SavePlayerDataFile(SavePath(), data, error)) << error;
+        Launch();
+        ASSERT_EQ(gm().CurrStage(), c.stage);
+        EXPECT_EQ(gm().playerState(), PlayerState::DEFAULT);
+        EXPECT_EQ(gm().bgIdx, c.theme) << "stage " << c.stage;
+        EXPECT_EQ(game->Dump()["bgIdx"], c.theme) << "stage " << c.stage;
+        EXPECT_EQ(gm().mainMenuStageText->text, c.group) << "stage " << c.stage;
+    }
+}
+
 TEST_F(PlayerDataTest, TheSpareFrogsShowOneFewerThanTheLives) {
     for (int lives : {3, 2, 1, 0}) {
         gm().SetSelectedStageStarCount(lives);

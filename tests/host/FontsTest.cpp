@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestWorld.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -21,22 +23,7 @@ namespace {
 // scripts/setup.sh installs it: two faces, "WenQuanYi Micro Hei" and its Mono.
 const char* const WQY = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-fs::path ScratchRoot() { return fs::temp_directory_path() / ("plimo-fonts-" + std::to_string(::getpid())); }
-
-// The folders go when the test program ends.
-struct RemoveScratch {
-    ~RemoveScratch() {
-        std::error_code ignored;
-        fs::remove_all(ScratchRoot(), ignored);
-    }
-} removeScratch;
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = ScratchRoot() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Scratch(const std::string& name) { return plimo::test::Scratch("fonts-" + name); }
 
 // A fontconfig configuration that sees only the fonts linked into its folder.
 std::string Machine(const std::string& name, bool withWqy) {

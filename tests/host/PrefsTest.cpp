@@ -12,6 +12,7 @@
 
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "support/TestWorld.h"
 #include "support/Watchdog.h"
 
 using namespace host;
@@ -91,9 +92,7 @@ class PrefsInTheWay : public ::testing::TestWithParam<InTheWay> {};
 TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
     namespace fs = std::filesystem;
     const InTheWay& p = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("plimo-prefs-" + std::to_string(::getpid()) + "-" + p.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = plimo::test::Scratch(std::string("prefs-") + p.name);
     const std::string path = (dir / "prefs.sqlite").string();
     {
         Prefs before(path);
@@ -131,7 +130,6 @@ TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
     if (p.earlierDamaged) {
         EXPECT_EQ(Slurp(earlier), "the player's own copy");
     }
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(PrefsNames, PrefsInTheWay,

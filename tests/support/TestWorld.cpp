@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
+
 #include "flow/GameManager.h"
 #include "host/Log.h"
 
@@ -67,6 +69,25 @@ void Fling(Game& g, float dragPixels, float sidePixels) {
     MoveTo(g, {start.x + sidePixels * 0.5f, start.y + dragPixels * 0.5f}, 2);
     MoveTo(g, {start.x + sidePixels, start.y + dragPixels}, 2);
     Release(g);
+}
+
+namespace {
+std::filesystem::path ScratchRoot() {
+    return std::filesystem::temp_directory_path() / ("plimo-test-" + std::to_string(::getpid()));
+}
+struct RemoveScratch {
+    ~RemoveScratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(ScratchRoot(), ignored);
+    }
+} removeScratch;
+}  // namespace
+
+std::filesystem::path Scratch(const std::string& name) {
+    std::filesystem::path dir = ScratchRoot() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 std::unique_ptr<host::Engine> MakeEngine(bool render, bool audio) {

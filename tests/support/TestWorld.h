@@ -2,6 +2,7 @@
 // Fixtures: a whole game made headless (no window, preferences in memory), and
 // helpers that run it frame by frame and inject touches.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ void Release(Game& g);
 void StartStage(Game& g, int stage = 1);
 // Press below the egg, drag `dragPixels` down (and `sidePixels` across), release.
 void Fling(Game& g, float dragPixels, float sidePixels = 0);
+
+// A fresh, empty folder for a test's files; all of them go when the test
+// program ends.
+std::filesystem::path Scratch(const std::string& name);
 
 // An engine with a scene and no game, for host tests.
 std::unique_ptr<host::Engine> MakeEngine(bool render = false, bool audio = false);
