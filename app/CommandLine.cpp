@@ -50,6 +50,10 @@ bool ParseScreenSize(std::string_view text, int& width, int& height) {
     if (!ParseWhole(text.substr(0, x), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, w) ||
         !ParseWhole(text.substr(x + 1), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, h))
         return false;
+    // A phone or tablet held upright: the game lays out portrait screens from
+    // square to three times as tall as wide (a 1:40 strip would only ask for a
+    // sky picture of millions of pixels).
+    if (h < w || h > MAX_SCREEN_TALLNESS * w) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -133,8 +137,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (a == "--screen") {
             if (!value()) return false;
             if (!ParseScreenSize(v, o.screen.width, o.screen.height))
-                return refuse("WIDTHxHEIGHT, each from " + std::to_string(MIN_SCREEN_SIDE) + " to " +
-                              std::to_string(MAX_SCREEN_SIDE));
+                return refuse(SCREEN_SIZE_RULE);
         } else if (a == "--seed") {
             if (!value()) return false;
             if (!ParseSeed(v, o.seed)) return refuse("a whole number from 0 to 18446744073709551615");

@@ -18,8 +18,11 @@ bool ParseWhole(std::string_view text, int64_t lo, int64_t hi, int64_t& out);
 bool ParseSeed(std::string_view text, uint64_t& out);
 // A finite decimal number in [lo, hi] ("0.5", "1e-3"; no "inf", "nan" or hex).
 bool ParseNumber(std::string_view text, double lo, double hi, double& out);
-// "WIDTHxHEIGHT", each side MIN_SCREEN_SIDE .. MAX_SCREEN_SIDE.
-constexpr int MIN_SCREEN_SIDE = 64, MAX_SCREEN_SIDE = 8192;
+// "WIDTHxHEIGHT", each side MIN_SCREEN_SIDE .. MAX_SCREEN_SIDE, upright: the
+// height from once to MAX_SCREEN_TALLNESS times the width.
+constexpr int MIN_SCREEN_SIDE = 64, MAX_SCREEN_SIDE = 8192, MAX_SCREEN_TALLNESS = 3;
+inline constexpr const char* SCREEN_SIZE_RULE =
+    "WIDTHxHEIGHT, each from 64 to 8192, the height 1 to 3 times the width";
 bool ParseScreenSize(std::string_view text, int& width, int& height);
 
 // How many frames a headless run or a driver's `frames` may ask for (a run

@@ -166,8 +166,7 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
     } else if (c == "screen") {
         int w, h;
         if (a.size() != 2 || !ParseScreenSize(a[1], w, h))
-            return takes("WIDTHxHEIGHT, each from " + std::to_string(MIN_SCREEN_SIDE) + " to " +
-                         std::to_string(MAX_SCREEN_SIDE));
+            return takes(SCREEN_SIZE_RULE);
         if (run && framesRan_) return bad("screen must come before the first frame");
     } else if (c == "frametime") {
         double s;

@@ -101,7 +101,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         {{"--frames", "2.5"}, nullptr, 2, "not '2.5'"},
         {{"--frames", "1000000001"}, nullptr, 2, "not '1000000001'"},
         {{"--frames", "+5"}, nullptr, 2, "not '+5'"},
-        {{"--screen", "100x100junk"}, nullptr, 2, "--screen takes WIDTHxHEIGHT, each from 64 to 8192, not '100x100junk'"},
+        {{"--screen", "100x100junk"}, nullptr, 2,
+         "--screen takes WIDTHxHEIGHT, each from 64 to 8192, the height 1 to 3 times the width, not '100x100junk'"},
+        {{"--screen", "1920x1080"}, nullptr, 2, "not '1920x1080'"},
+        {{"--screen", "64x8192"}, nullptr, 2, "not '64x8192'"},
         {{"--screen", "63x100"}, nullptr, 2, "not '63x100'"},
         {{"--screen", "100x8193"}, nullptr, 2, "not '100x8193'"},
         {{"--screen", "1080"}, nullptr, 2, "not '1080'"},
@@ -149,7 +152,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         {{}, "stage 0\n", 2, "stage takes a number from 1 to 3999, not '0'"},
         {{}, "stage 4000\n", 2, "not '4000'"},
         {{}, "stage 2x\n", 2, "not '2x'"},
-        {{}, "screen 100x100junk\n", 2, "screen takes WIDTHxHEIGHT, each from 64 to 8192, not '100x100junk'"},
+        {{}, "screen 100x100junk\n", 2, "screen takes WIDTHxHEIGHT, each from 64 to 8192, the height 1 to 3 times the width, not '100x100junk'"},
         {{}, "screen\n", 2, "screen takes WIDTHxHEIGHT"},
         {{}, "skin 28\n", 2, "skin takes a skin number from 0 to 27, not '28'"},
         {{}, "skin -1\n", 2, "not '-1'"},
@@ -162,7 +165,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         {{}, "dump\nfly 3\n", 2, "s.plimo:2: unknown command 'fly'"},
         // The edges are taken.
         {{},
-         "seed 18446744073709551615\nscreen 8192x64\nframetime 0.001\nframes 0\nframetime 1\nwait 0\n"
+         "seed 18446744073709551615\nscreen 2731x8192\nframetime 0.001\nframes 0\nframetime 1\nwait 0\n"
          "press -100000 100000\nrelease\nskin 0\nskin 27\nstage 3999\nteleport -10000 100000 1000 -1000\nframes 1\n",
          0, ""},
     };
