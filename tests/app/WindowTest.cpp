@@ -279,23 +279,26 @@ TEST_F(WindowTest, F11AndAltEnterSwitchToFullscreenAndBack) {
 }
 
 TEST_F(WindowTest, AResizedWindowDrawsAtItsOwnPixelsBetweenBars) {
-    Resize(1000, 600);
+    // Smaller than the window opened: SDL's offscreen driver keeps the
+    // picture it made first, and a larger size would be read from memory
+    // nothing drew into.
+    Resize(380, 320);
     game->Frame(host::HEADLESS_FRAME_TIME, true);
     host::Image shot = renderer().ReadPixels();
-    ASSERT_EQ(shot.width, 1000);
-    ASSERT_EQ(shot.height, 600);
+    ASSERT_EQ(shot.width, 380);
+    ASSERT_EQ(shot.height, 320);
     host::Rect vp = renderer().Viewport();
-    EXPECT_FLOAT_EQ(vp.w, 338);  // 600 high at 9:16
-    EXPECT_FLOAT_EQ(vp.x, 331);
+    EXPECT_FLOAT_EQ(vp.w, 180);  // 320 high at 9:16
+    EXPECT_FLOAT_EQ(vp.x, 100);
     auto black = [&](int x, int y) {
         const uint8_t* p = shot.At(x, y);
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     };
     int x0 = static_cast<int>(vp.x), x1 = static_cast<int>(vp.x + vp.w);
-    for (int y : {0, 300, 599}) {
+    for (int y : {0, 160, 319}) {
         EXPECT_TRUE(black(0, y) && black(x0 - 1, y)) << "left bar, row " << y;
-        EXPECT_TRUE(black(x1, y) && black(999, y)) << "right bar, row " << y;
-        EXPECT_FALSE(black(x0, y) && black(x1 - 1, y) && black(500, y)) << "the screen, row " << y;
+        EXPECT_TRUE(black(x1, y) && black(379, y)) << "right bar, row " << y;
+        EXPECT_FALSE(black(x0, y) && black(x1 - 1, y) && black(190, y)) << "the screen, row " << y;
     }
 }
 
