@@ -183,15 +183,24 @@ bool FieldReader::Bool(const Json& obj, const std::string& at, const char* key, 
     return true;
 }
 
-bool FieldReader::String(const Json& obj, const std::string& at, const char* key, std::string& dst, size_t maxLength,
-                         bool required) {
+bool FieldReader::Text(const Json& obj, const std::string& at, const char* key, std::string& dst, size_t maxLength,
+                       bool required) {
     const Json* v = Member(obj, at, key, required);
     if (!v) return Ok();
     if (!v->is_string()) return Fail(Join(at, key), std::string("must be a string, not ") + v->type_name());
     const std::string& s = v->get_ref<const std::string&>();
-    if (s.empty()) return Fail(Join(at, key), "must not be empty");
     if (s.size() > maxLength) return Fail(Join(at, key), "is longer than " + std::to_string(maxLength) + " bytes");
     dst = s;
+    return true;
+}
+
+bool FieldReader::String(const Json& obj, const std::string& at, const char* key, std::string& dst, size_t maxLength,
+                         bool required) {
+    std::string s;
+    if (!Text(obj, at, key, s, maxLength, required)) return false;
+    if (!Find(obj, key)) return true;
+    if (s.empty()) return Fail(Join(at, key), "must not be empty");
+    dst = std::move(s);
     return true;
 }
 

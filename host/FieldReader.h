@@ -84,6 +84,9 @@ public:
     // A non-empty string of at most `maxLength` bytes.
     bool String(const Json& obj, const std::string& at, const char* key, std::string& dst, size_t maxLength,
                 bool required = false);
+    // Any string of at most `maxLength` bytes, the empty one included.
+    bool Text(const Json& obj, const std::string& at, const char* key, std::string& dst, size_t maxLength,
+              bool required = false);
     // A string that is one of `names`.
     bool OneOf(const Json& obj, const std::string& at, const char* key, std::string& dst,
                std::initializer_list<std::string_view> names, bool required = false);
