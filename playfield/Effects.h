@@ -19,13 +19,17 @@ struct EffectTemplates {
     std::vector<host::TexturePtr> textures;   // kept alive for the copies
 };
 
-// Reads and checks the effects file; false with `error` naming the file and field.
+// Reads and checks the effects file. An effect with a bad field is left out
+// and the others kept, with one line for each in `error` naming the file and
+// field ("fx.json: effects[2].burst: ..."). false, with its line in `error`,
+// when the file itself is unusable (not JSON, no list of effects).
 bool ParseParticleSettings(const std::string& json, const std::string& file, std::vector<std::string>& names,
                            std::vector<host::ParticleSettings>& settings, std::vector<std::string>& textures,
                            std::vector<int>& amounts, std::string& error);
 
-// Builds the templates; a bad file leaves no effects (the game runs without
-// puffs) and logs why. `pixelsPerUnit` sizes the particle pictures.
+// Builds the templates, logging each effect left out; an unusable file leaves
+// no effects (the game runs without puffs). `pixelsPerUnit` sizes the
+// particle pictures.
 EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, float pixelsPerUnit, int layer);
 
 }  // namespace plimo
