@@ -48,6 +48,10 @@ const std::map<std::string, Kind>& Kinds() {
 }
 
 constexpr size_t MAX_PIECES = 256;  // per pattern, children included (the shipped ones use up to 52)
+// Square world units of pictures one pattern may draw, five times the
+// largest shipped pattern's: each piece's picture is drawn at the screen's
+// density when the stage is built, so this bounds the memory a stage takes.
+constexpr float MAX_PICTURE_AREA = 600;
 constexpr size_t MAX_NAME = 64;
 constexpr size_t MAX_ABOUT = 4096;
 
@@ -78,6 +82,13 @@ public:
             return false;
         if (o.contains("look") && (k == Kinds().end() || !k->second.looks.count(look)))
             return f_.Fail(at + ".look", "'" + look + "' is not a look of " + kindName);
+        if (kindName != "group") {
+            bool round = kindName == "saw" || kindName == "coin";  // drawn size.x square
+            area_ += round ? size.x * size.x : size.x * size.y;
+            if (area_ > MAX_PICTURE_AREA)
+                return f_.Fail(at + ".size", "the pattern's pictures add up to more than " +
+                                                 host::FieldReader::Show(MAX_PICTURE_AREA) + " square units");
+        }
         const json* movers = host::FieldReader::Find(o, "movers");
         const json* children = host::FieldReader::Find(o, "children");
         if (movers && !f_.IsObject(*movers, at + ".movers")) return false;
@@ -217,6 +228,7 @@ private:
     host::FieldReader f_;
     const PatternKit& kit_;
     size_t pieces_ = 0;
+    float area_ = 0;
 };
 
 }  // namespace

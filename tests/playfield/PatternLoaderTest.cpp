@@ -74,6 +74,36 @@ TEST(PatternLoaderTest, ErrorsNameTheFileAndTheField) {
     }
 }
 
+// A pattern cannot make the game build without bound: too many pieces, too
+// much picture to draw, or nesting past the limit are refused.
+TEST(PatternLoaderTest, APatternTooLargeToBuildIsRefused) {
+    auto pieces = [](int n, const char* piece) {
+        std::string s = R"({"name": "Pattern_EASY_01", "objects": [)";
+        for (int i = 0; i < n; ++i) s += std::string(i ? "," : "") + piece;
+        return s + "]}";
+    };
+    EXPECT_TRUE(LoadPattern(pieces(256, R"({"kind": "coin", "position": [0, 1]})"), "p.json", {}).templ);
+    auto r = LoadPattern(pieces(257, R"({"kind": "coin", "position": [0, 1]})"), "p.json", {});
+    EXPECT_FALSE(r.templ);
+    EXPECT_EQ(r.error, "p.json: objects: has 257 items, more than 256");
+    // Children count too.
+    std::string many = R"({"kind": "group", "position": [0, 1], "children": [)";
+    for (int i = 0; i < 200; ++i) many += std::string(i ? "," : "") + R"({"kind": "coin", "position": [0, 1]})";
+    many += "]}";
+    r = LoadPattern(pieces(2, many.c_str()), "p.json", {});
+    EXPECT_FALSE(r.templ);
+    EXPECT_NE(r.error.find("more than 256 pieces in one pattern"), std::string::npos) << r.error;
+    // Fourteen 6 x 7 blocks pass, the fifteenth would draw more than 600 square units.
+    std::string big = R"({"kind": "block", "position": [0, 1], "size": [6, 7]})";
+    EXPECT_TRUE(LoadPattern(pieces(14, big.c_str()), "p.json", {}).templ);
+    r = LoadPattern(pieces(15, big.c_str()), "p.json", {});
+    EXPECT_EQ(r.error, "p.json: objects[14].size: the pattern's pictures add up to more than 600 square units");
+    std::string deep = R"({"name": "Pattern_EASY_01", "objects": [)";
+    for (int i = 0; i < 40; ++i) deep += R"({"kind": "group", "position": [0, 1], "children": [)";
+    r = LoadPattern(deep, "p.json", {});
+    EXPECT_EQ(r.error, "p.json: nests deeper than 32 levels");
+}
+
 // Every field of a pattern given every type it must not have (and numbers far
 // out of range): the pattern is refused with the file and that field named,
 // and nothing is thrown. Before, "startLeft": "yes" threw out of the loader.
