@@ -56,6 +56,8 @@ bool Archive::Parse(const std::string& s, Archive& out, std::string& error) {
         error = "too many entries (" + std::to_string(count) + ")";
         return false;
     }
+    // Read aside and handed over whole: a refused archive leaves nothing half-read in `out`.
+    std::vector<ArchiveEntry> entries;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLen = 0, dataLen = 0;
         if (!GetU32(s, at, nameLen) || nameLen > s.size() - at) {
@@ -68,13 +70,14 @@ bool Archive::Parse(const std::string& s, Archive& out, std::string& error) {
             error = "entry " + std::to_string(i) + " (" + name + "): data runs past the end";
             return false;
         }
-        out.entries.push_back({std::move(name), s.substr(at, dataLen)});
+        entries.push_back({std::move(name), s.substr(at, dataLen)});
         at += dataLen;
     }
     if (at != s.size()) {
         error = "bytes left over after the last entry";
         return false;
     }
+    out.entries = std::move(entries);
     return true;
 }
 

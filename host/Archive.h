@@ -26,7 +26,8 @@ public:
     // or wrong file is refused before it is read into memory.
     static constexpr size_t MAX_BYTES = 64u << 20;
 
-    // Reads an archive file; false with `error` saying what is wrong.
+    // Reads an archive file; false with `error` saying what is wrong, and
+    // `out` then holds no entries.
     static bool Load(const std::string& path, Archive& out, std::string& error);
     static bool Parse(const std::string& bytes, Archive& out, std::string& error);
     static std::string Write(const std::vector<ArchiveEntry>& entries);

@@ -211,8 +211,11 @@ TEST(ArchiveTest, ADamagedArchiveIsRefusedWithAReason) {
         {std::string("PLIMOARC\x01\0\0\0\xff\xff\xff\xff", 16), "too many entries"},
     };
     for (auto& c : cases) {
+        ASSERT_TRUE(host::Archive::Parse(good, a, err));
         EXPECT_FALSE(host::Archive::Parse(c.bytes, a, err));
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        // Found by archive_fuzz: a refusal used to leave the entries read before the fault.
+        EXPECT_TRUE(a.entries.empty()) << c.why;
     }
 }
 
