@@ -1184,6 +1184,7 @@ bool SynthesiseSoundFile(const std::string& fileName, const std::string& text, s
         std::vector<ClipDef> defs;
         std::vector<std::string> problems;
         const bool music = fileName == "music.json";
+        const size_t before = out.size();
         if (music) {
             ClipDef def;
             if (!ReadMusic(r, root, def, problems)) {
@@ -1221,7 +1222,7 @@ bool SynthesiseSoundFile(const std::string& fileName, const std::string& text, s
             out.push_back(std::move(clip));
         }
         for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
-        return !music || problems.empty();
+        return !music || out.size() > before;
     } catch (const std::exception& e) {
         // The reader never throws by design; this guards against a case it missed.
         error = fileName + ": " + e.what();

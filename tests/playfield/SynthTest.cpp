@@ -379,6 +379,9 @@ TEST_F(SynthTest, DamagedDefinitionsLeaveOutOnlyTheirOwnSlotsNamingTheFileAndThe
          "music.json: its voices last", {"BGM"}},
         {"instrument field out of range", [](json&, json& m) { m["instruments"]["pad"]["attack"] = 50; },
          "music.json: instruments.pad.attack: 50 is out of range 0.001..10", {"BGM"}},
+        {"an unused instrument of the music out of range",
+         [](json&, json& m) { m["instruments"]["bell"] = {{"wave", "sine"}, {"volume", 3}}; },
+         "music.json: instruments.bell.volume: 3 is out of range 0..1", {}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
