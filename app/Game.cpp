@@ -50,39 +50,6 @@ using host::Vec3;
 namespace ui = host::ui;
 
 
-PlayTuning PlayTuning::Load(const std::string& path) {
-    PlayTuning t;
-    std::string text;
-    if (!host::ReadFile(path, text)) {
-        host::Log("Tuning '", path, "' cannot be read; using built-in values.");
-        return t;
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        host::Log("Tuning '", path, "' is not a JSON object; using built-in values.");
-        return t;
-    }
-    auto read = [&](const char* group, const char* key, float& dst) {
-        if (!j.contains(group) || !j[group].contains(key)) return;
-        const auto& v = j[group][key];
-        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0) dst = v.get<float>();
-        else host::Log("Tuning '", path, "': ", group, ".", key, " must be a positive number; keeping ", dst, ".");
-    };
-    read("frog", "mass", t.frogMass);
-    read("frog", "gravityScale", t.frogGravityScale);
-    read("frog", "linearDrag", t.frogLinearDrag);
-    read("frog", "radius", t.frogRadius);
-    read("frog", "bounciness", t.frogBounciness);
-    read("frog", "friction", t.frogFriction);
-    read("camera", "orthographicSize", t.cameraSize);
-    read("camera", "startY", t.cameraStartY);
-    read("camera", "damping", t.cameraDamping);
-    read("walls", "thickness", t.wallThickness);
-    read("walls", "height", t.wallHeight);
-    read("walls", "bounciness", t.wallBounciness);
-    return t;
-}
-
 Game::Game(const GameOptions& o) {
     host::EngineOptions eo;
     eo.headless = o.headless;

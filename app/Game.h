@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PlayTuning.h"
 #include "host/Engine.h"
 #include "host/Prefs.h"
 #include "host/Tween.h"
@@ -46,15 +47,6 @@ struct GameOptions {
     bool audio = true;           // false: no OpenAL (logic-only tests)
     std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
-};
-
-// Tuning values read from content/tuning/play.json.
-struct PlayTuning {
-    float frogMass = 1, frogGravityScale = 1.6f, frogLinearDrag = 0.05f, frogRadius = 0.48f;
-    float frogBounciness = 0.55f, frogFriction = 0.2f;
-    float cameraSize = 9.6f, cameraStartY = 7.5f, cameraDamping = 4;
-    float wallThickness = 1, wallHeight = 60, wallBounciness = 0.6f;
-    static PlayTuning Load(const std::string& path);
 };
 
 class Game {

@@ -258,6 +258,8 @@ public:
     void PlaySfx(SoundType first, int count = 1);
     void AddPatternsFromAssetBundles();
     void AddPatternsToList(const std::string& commonPath, PatternType type);
+    // A refused starting pattern leaves a gap from `first` on; a neighbour fills it.
+    void FillStartGaps(size_t first);
     std::string GetBuildStreamingAssetsPath() const { return assetDir + "/Android"; }
     void ResetPatterns();
     void SetPatterns();

@@ -54,18 +54,38 @@ void GameManager::AddPatternsToList(const std::string& path, PatternType type) {
         return;
     }
     auto& pool = Pool(type);
+    const size_t first = pool.size();
     for (const host::ArchiveEntry& e : archive.entries) {
         PatternLoadResult r = LoadPattern(e.data, e.name, patternKit);
         if (!r.templ) {
             host::Log("Patterns: ", r.error, "; left out of the ", TypeName(type), " pool.");
+            // A starting pattern belongs to its stage: its place is kept, so
+            // the stages after it keep theirs.
+            if (type == PT::START) pool.push_back(nullptr);
             continue;
         }
         pool.push_back(r.templ.get());
         templates_.push_back(std::move(r.templ));
     }
+    if (type == PT::START) FillStartGaps(first);
     if (type != PT::START) {
         auto& bag = unusedPatterns[type];
         bag.insert(bag.end(), pool.begin(), pool.end());
+    }
+}
+
+void GameManager::FillStartGaps(size_t first) {
+    // The stage of a refused starting pattern plays its neighbour's: the one
+    // before it, or the next one for the first stage.
+    for (size_t i = first; i < patterns_start.size(); ++i) {
+        if (patterns_start[i]) continue;
+        const host::Object* stand = nullptr;
+        size_t from = 0;
+        for (size_t k = i; k-- > first && !stand;) stand = patterns_start[k], from = k;
+        for (size_t k = i + 1; k < patterns_start.size() && !stand; ++k) stand = patterns_start[k], from = k;
+        if (!stand) return;  // nothing in the archive loaded: SetPatterns says so per stage
+        patterns_start[i] = stand;
+        host::Log("Patterns: stage ", i + 1, " plays the starting pattern of stage ", from + 1, " (", stand->name, ").");
     }
 }
 

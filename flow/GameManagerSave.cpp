@@ -2,8 +2,6 @@
 // owned — and the operations that change it: coins picked up and rewarded,
 // skins bought, worn and tried. Written to playerData.save at every save point.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -41,15 +39,10 @@ bool GameManager::LoadSkinData(int skin, SkinData& out) const {
     for (const host::ArchiveEntry& e : archive.entries) {
         std::string name = std::filesystem::path(e.name).stem().string();
         if (name != wanted) continue;
-        auto j = nlohmann::json::parse(e.data, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("skinIdx") || !j["skinIdx"].is_number_integer() ||
-            !j.contains("skinName") || !j["skinName"].is_string()) {
-            host::Log("Skins: ", e.name, " is not a skin record.");
+        if (!ParseSkinRecord(e.data, e.name, skin, out, error)) {
+            host::Log("Skins: ", error, "; the record is not used.");
             return false;
         }
-        out.skinIdx = j["skinIdx"].get<int>();
-        out.skinName = j["skinName"].get<std::string>();
-        out.hasCustomTrail = j.value("hasCustomTrail", false);
         return true;
     }
     host::Log("Skins: no ", wanted, " in ", path, ".");

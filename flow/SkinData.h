@@ -14,4 +14,12 @@ struct SkinData {
     bool hasCustomTrail = false;
 };
 
+// The skin records in content/data, FrogSkin_0.json ... FrogSkin_27.json.
+constexpr int SKIN_RECORD_COUNT = 28;
+
+// Reads the record of skin number `skin`: {"skinIdx", "skinName",
+// "hasCustomTrail"}, its number that skin's. false with `error` naming the
+// file and field; `out` is then untouched.
+bool ParseSkinRecord(const std::string& text, const std::string& file, int skin, SkinData& out, std::string& error);
+
 }  // namespace plimo

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/Drawable.h"
+#include "host/FieldReader.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 
@@ -57,95 +58,150 @@ int AnimatorController::Find(const std::string& s) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!ReadFile(path, text)) {
-        error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadContentFile(path, text, why)) {
+        error = path + ": " + why;
         return nullptr;
     }
     return Parse(text, path, error);
 }
 
+namespace {
+
+// A controller is one machine: the first fault refuses the whole file, and
+// its object stays still (there is no half of a state machine worth playing).
+constexpr size_t MAX_STATES = 64, MAX_TRACKS = 64, MAX_KEYS = 256, MAX_HOOKS = 64, MAX_TRANSITIONS = 256;
+constexpr size_t MAX_NAME = 128;
+
+struct Property {
+    const char* name;
+    float lo, hi;  // the values a key may take: positions and turns within reach, scales and colours as written
+};
+constexpr Property PROPERTIES[] = {
+    {"x", -1000, 1000}, {"y", -1000, 1000}, {"rotation", -36000, 36000}, {"scale", -100, 100},
+    {"scaleX", -100, 100}, {"scaleY", -100, 100}, {"alpha", 0, 1}, {"r", 0, 1}, {"g", 0, 1}, {"b", 0, 1},
+};
+
+struct EaseName {
+    const char* name;
+    Ease ease;
+};
+constexpr EaseName EASES[] = {{"linear", Ease::LINEAR}, {"smooth", Ease::SMOOTH}, {"out", Ease::OUT}, {"in", Ease::IN},
+                              {"step", Ease::STEP},     {"back", Ease::BACK},     {"bounce", Ease::BOUNCE}};
+
+bool ReadTrack(FieldReader& f, const json& t, const std::string& at, AnimTrack& tr) {
+    std::string property, ease = "smooth";
+    if (!f.KnownFields(t, at, {"target", "property", "ease", "keys"}) ||
+        !f.Text(t, at, "target", tr.target, MAX_NAME) ||
+        !f.OneOf(t, at, "property", property, {"x", "y", "rotation", "scale", "scaleX", "scaleY", "alpha", "r", "g", "b"},
+                 true) ||
+        !f.OneOf(t, at, "ease", ease, {"linear", "smooth", "out", "in", "step", "back", "bounce"}))
+        return false;
+    tr.property = property;
+    for (const EaseName& e : EASES)
+        if (ease == e.name) tr.ease = e.ease;
+    const Property* range = nullptr;
+    for (const Property& p : PROPERTIES)
+        if (property == p.name) range = &p;
+    const json* keys = FieldReader::Find(t, "keys");
+    std::string kat = at + ".keys";
+    if (!keys) return f.Fail(kat, "a non-empty list of [time, value] is required");
+    if (!f.IsList(*keys, kat, MAX_KEYS)) return false;
+    if (keys->empty()) return f.Fail(kat, "a non-empty list of [time, value] is required");
+    double last = 0;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        const json& key = (*keys)[i];
+        std::string item = FieldReader::Item(kat, i);
+        if (!key.is_array() || key.size() != 2) return f.Fail(item, "each key is [time, value]");
+        double time = 0, value = 0;
+        if (!f.NumberValue(key[0], item + "[0]", time, 0, 1) ||
+            !f.NumberValue(key[1], item + "[1]", value, range->lo, range->hi))
+            return false;
+        if (time < last) return f.Fail(item + "[0]", "times must rise within 0..1");
+        last = time;
+        tr.keys.push_back({static_cast<float>(time), static_cast<float>(value)});
+    }
+    return true;
+}
+
+bool ReadState(FieldReader& f, const json& s, const std::string& at, AnimState& st) {
+    if (!f.KnownFields(s, at, {"name", "length", "loop", "tracks", "hooks"}) ||
+        !f.String(s, at, "name", st.name, MAX_NAME, true) || !f.Number(s, at, "length", st.length, 0.001f, 600) ||
+        !f.Bool(s, at, "loop", st.loop))
+        return false;
+    if (const json* tracks = FieldReader::Find(s, "tracks")) {
+        if (!f.IsList(*tracks, at + ".tracks", MAX_TRACKS)) return false;
+        for (size_t k = 0; k < tracks->size(); ++k) {
+            AnimTrack tr;
+            if (!ReadTrack(f, (*tracks)[k], FieldReader::Item(at + ".tracks", k), tr)) return false;
+            st.tracks.push_back(std::move(tr));
+        }
+    }
+    if (const json* hooks = FieldReader::Find(s, "hooks")) {
+        if (!f.IsList(*hooks, at + ".hooks", MAX_HOOKS)) return false;
+        for (size_t k = 0; k < hooks->size(); ++k) {
+            const json& h = (*hooks)[k];
+            std::string hat = FieldReader::Item(at + ".hooks", k);
+            AnimHook hook{0, "", 0};
+            if (!f.KnownFields(h, hat, {"name", "at", "arg"}) || !f.String(h, hat, "name", hook.name, MAX_NAME, true) ||
+                !f.Number(h, hat, "at", hook.t, 0, 1) || !f.Whole(h, hat, "arg", hook.arg, -1000, 1000))
+                return false;
+            st.hooks.push_back(std::move(hook));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& file,
                                                               std::string& error) {
-    static const std::set<std::string> kProps{"x", "y", "rotation", "scale", "scaleX", "scaleY",
-                                              "alpha", "r", "g", "b"};
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = file + ": not a JSON object";
-        return nullptr;
-    }
+    FieldReader f(file);
+    json j;
     auto c = std::make_shared<AnimatorController>();
-    auto fail = [&](const std::string& field, const std::string& why) {
-        error = file + ": " + field + ": " + why;
+    auto refuse = [&]() -> std::shared_ptr<AnimatorController> {
+        error = f.Error();
         return nullptr;
     };
-    c->name = j.value("name", "");
-    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
-        return fail("states", "a non-empty list is required");
-    for (size_t i = 0; i < j["states"].size(); ++i) {
-        const json& s = j["states"][i];
-        std::string at = "states[" + std::to_string(i) + "]";
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
-            return fail(at + ".name", "a state needs a name");
+    if (!f.ParseObject(text, j) || !f.KnownFields(j, "", {"name", "states", "default", "transitions"}) ||
+        !f.Text(j, "", "name", c->name, MAX_NAME))
+        return refuse();
+    const json* states = FieldReader::Find(j, "states");
+    if (!states || !states->is_array() || states->empty()) {
+        f.Fail("states", "a non-empty list is required");
+        return refuse();
+    }
+    if (!f.IsList(*states, "states", MAX_STATES)) return refuse();
+    for (size_t i = 0; i < states->size(); ++i) {
         AnimState st;
-        st.name = s["name"];
-        st.length = s.value("length", 1.0f);
-        if (!(st.length > 0)) return fail(at + ".length", "must be above 0");
-        st.loop = s.value("loop", false);
-        if (s.contains("tracks")) {
-            for (size_t k = 0; k < s["tracks"].size(); ++k) {
-                const json& t = s["tracks"][k];
-                std::string tat = at + ".tracks[" + std::to_string(k) + "]";
-                AnimTrack tr;
-                tr.target = t.value("target", "");
-                tr.property = t.value("property", "");
-                if (!kProps.count(tr.property)) return fail(tat + ".property", "unknown property '" + tr.property + "'");
-                std::string ease = t.value("ease", "smooth");
-                static const std::set<std::string> kEases{"linear", "smooth", "out", "in", "step", "back", "bounce"};
-                if (!kEases.count(ease)) return fail(tat + ".ease", "unknown ease '" + ease + "'");
-                tr.ease = ease == "linear" ? Ease::LINEAR : ease == "out" ? Ease::OUT : ease == "in" ? Ease::IN
-                        : ease == "step" ? Ease::STEP : ease == "back" ? Ease::BACK
-                        : ease == "bounce" ? Ease::BOUNCE : Ease::SMOOTH;
-                if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
-                    return fail(tat + ".keys", "a non-empty list of [time, value] is required");
-                float last = -1;
-                for (const json& key : t["keys"]) {
-                    if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
-                        return fail(tat + ".keys", "each key is [time, value]");
-                    AnimKey ak{key[0].get<float>(), key[1].get<float>()};
-                    if (ak.t < last || ak.t < 0 || ak.t > 1) return fail(tat + ".keys", "times must rise within 0..1");
-                    last = ak.t;
-                    tr.keys.push_back(ak);
-                }
-                st.tracks.push_back(std::move(tr));
-            }
+        std::string at = FieldReader::Item("states", i);
+        if (!ReadState(f, (*states)[i], at, st)) return refuse();
+        if (c->Find(st.name) >= 0) {
+            f.Fail(at + ".name", "state '" + st.name + "' appears twice");
+            return refuse();
         }
-        if (s.contains("hooks")) {
-            for (size_t k = 0; k < s["hooks"].size(); ++k) {
-                const json& h = s["hooks"][k];
-                std::string hat = at + ".hooks[" + std::to_string(k) + "]";
-                if (!h.is_object() || !h.contains("name") || !h["name"].is_string())
-                    return fail(hat + ".name", "a hook needs a name");
-                float t = h.value("at", 0.0f);
-                if (t < 0 || t > 1) return fail(hat + ".at", "must lie within 0..1");
-                if (h.contains("arg") && !h["arg"].is_number_integer()) return fail(hat + ".arg", "must be a whole number");
-                st.hooks.push_back({t, h["name"], h.value("arg", 0)});
-            }
-        }
-        if (c->Find(st.name) >= 0) return fail(at + ".name", "state '" + st.name + "' appears twice");
         c->states.push_back(std::move(st));
     }
-    c->defaultState = j.value("default", c->states.front().name);
-    if (c->Find(c->defaultState) < 0) return fail("default", "no state '" + c->defaultState + "'");
-    if (j.contains("transitions")) {
-        for (size_t i = 0; i < j["transitions"].size(); ++i) {
-            const json& t = j["transitions"][i];
-            std::string at = "transitions[" + std::to_string(i) + "]";
-            AnimTransition tr{t.value("from", "*"), t.value("trigger", ""), t.value("to", ""), t.value("blend", 0.0f)};
-            if (tr.blend < 0 || tr.blend > 10) return fail(at + ".blend", "must lie within 0..10 seconds");
-            if (tr.from != "*" && c->Find(tr.from) < 0) return fail(at + ".from", "no state '" + tr.from + "'");
-            if (c->Find(tr.to) < 0) return fail(at + ".to", "no state '" + tr.to + "'");
-            if (tr.trigger.empty() && tr.from == "*") return fail(at + ".trigger", "an end transition needs a 'from'");
+    c->defaultState = c->states.front().name;
+    if (!f.String(j, "", "default", c->defaultState, MAX_NAME)) return refuse();
+    if (c->Find(c->defaultState) < 0) {
+        f.Fail("default", "no state '" + c->defaultState + "'");
+        return refuse();
+    }
+    if (const json* transitions = FieldReader::Find(j, "transitions")) {
+        if (!f.IsList(*transitions, "transitions", MAX_TRANSITIONS)) return refuse();
+        for (size_t i = 0; i < transitions->size(); ++i) {
+            const json& t = (*transitions)[i];
+            std::string at = FieldReader::Item("transitions", i);
+            AnimTransition tr{"*", "", "", 0};
+            if (!f.KnownFields(t, at, {"from", "trigger", "to", "blend"}) || !f.String(t, at, "from", tr.from, MAX_NAME) ||
+                !f.Text(t, at, "trigger", tr.trigger, MAX_NAME) || !f.String(t, at, "to", tr.to, MAX_NAME, true) ||
+                !f.Number(t, at, "blend", tr.blend, 0, 10))
+                return refuse();
+            if (tr.from != "*" && c->Find(tr.from) < 0) f.Fail(at + ".from", "no state '" + tr.from + "'");
+            else if (c->Find(tr.to) < 0) f.Fail(at + ".to", "no state '" + tr.to + "'");
+            else if (tr.trigger.empty() && tr.from == "*") f.Fail(at + ".trigger", "an end transition needs a 'from'");
+            if (!f.Ok()) return refuse();
             c->transitions.push_back(std::move(tr));
         }
     }

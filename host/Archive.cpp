@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/Paths.h"
+#include "host/FieldReader.h"
 
 namespace host {
 namespace {
@@ -22,9 +22,9 @@ bool GetU32(const std::string& s, size_t& at, uint32_t& v) {
 }  // namespace
 
 bool Archive::Load(const std::string& path, Archive& out, std::string& error) {
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        error = path + ": cannot be read";
+    std::string bytes, why;
+    if (!ReadContentFile(path, bytes, why, MAX_BYTES)) {
+        error = path + ": " + why;
         return false;
     }
     if (!Parse(bytes, out, error)) {
@@ -36,6 +36,10 @@ bool Archive::Load(const std::string& path, Archive& out, std::string& error) {
 
 bool Archive::Parse(const std::string& s, Archive& out, std::string& error) {
     out.entries.clear();
+    if (s.size() > MAX_BYTES) {
+        error = "larger than " + std::to_string(MAX_BYTES) + " bytes";
+        return false;
+    }
     if (s.size() < 16 || std::memcmp(s.data(), MAGIC, 8) != 0) {
         error = "not an archive";
         return false;
@@ -52,6 +56,8 @@ bool Archive::Parse(const std::string& s, Archive& out, std::string& error) {
         error = "too many entries (" + std::to_string(count) + ")";
         return false;
     }
+    // Read aside and handed over whole: a refused archive leaves nothing half-read in `out`.
+    std::vector<ArchiveEntry> entries;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLen = 0, dataLen = 0;
         if (!GetU32(s, at, nameLen) || nameLen > s.size() - at) {
@@ -64,13 +70,14 @@ bool Archive::Parse(const std::string& s, Archive& out, std::string& error) {
             error = "entry " + std::to_string(i) + " (" + name + "): data runs past the end";
             return false;
         }
-        out.entries.push_back({std::move(name), s.substr(at, dataLen)});
+        entries.push_back({std::move(name), s.substr(at, dataLen)});
         at += dataLen;
     }
     if (at != s.size()) {
         error = "bytes left over after the last entry";
         return false;
     }
+    out.entries = std::move(entries);
     return true;
 }
 

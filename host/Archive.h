@@ -22,8 +22,12 @@ class Archive {
 public:
     static constexpr uint32_t VERSION = 1;
     static constexpr uint32_t MAX_ENTRIES = 100000;
+    // The largest archive read (the shipped ones are under 40 KB): a damaged
+    // or wrong file is refused before it is read into memory.
+    static constexpr size_t MAX_BYTES = 64u << 20;
 
-    // Reads an archive file; false with `error` saying what is wrong.
+    // Reads an archive file; false with `error` saying what is wrong, and
+    // `out` then holds no entries.
     static bool Load(const std::string& path, Archive& out, std::string& error);
     static bool Parse(const std::string& bytes, Archive& out, std::string& error);
     static std::string Write(const std::vector<ArchiveEntry>& entries);

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/FieldReader.h"
 #include "host/Log.h"
-#include "host/Paths.h"
 
 namespace host {
 
@@ -44,20 +44,15 @@ std::string FormatText(std::string_view pattern, const std::vector<std::string>&
 
 namespace {
 
+// A text is one line or a few on a button or panel; the longest shipped one
+// is under 200 bytes. A runaway one would be drawn into an enormous picture.
+constexpr size_t MAX_TEXT_BYTES = 2000;
+
 // One language file into `texts`; false with the reason in `why`.
 bool ReadTexts(const std::string& path, Localization::Texts& texts, std::string& why) {
     std::string data;
-    if (!ReadFile(path, data)) {
-        why = "cannot be read";
-        return false;
-    }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(data);
-    } catch (const nlohmann::json::exception& e) {
-        why = std::string("is not valid JSON: ") + e.what();
-        return false;
-    }
+    if (!ReadContentFile(path, data, why) || !ParseContent(data, doc, why)) return false;
     if (!doc.is_object()) {
         why = "must hold one object of term -> text";
         return false;
@@ -65,7 +60,11 @@ bool ReadTexts(const std::string& path, Localization::Texts& texts, std::string&
     for (auto& [term, text] : doc.items()) {
         // One bad entry costs that term only: it falls back to English.
         if (!text.is_string()) {
-            Log("Localization: '", path, "': the text of '", term, "' is not a string; ignored.");
+            Log("Localization: ", path, ": ", term, ": must be a string, not ", text.type_name(), "; ignored.");
+            continue;
+        }
+        if (text.get_ref<const std::string&>().size() > MAX_TEXT_BYTES) {
+            Log("Localization: ", path, ": ", term, ": is longer than ", MAX_TEXT_BYTES, " bytes; ignored.");
             continue;
         }
         texts[term] = text.get<std::string>();
@@ -78,23 +77,26 @@ bool ReadTexts(const std::string& path, Localization::Texts& texts, std::string&
 bool Localization::Load(const std::string& dir, std::string& error) {
     tables_.clear();
     reported_.clear();
+    std::string firstWhy;
     for (const std::string& name : LANGUAGES) {
         std::string path = dir + "/" + name + ".json";
         Texts texts;
         std::string why;
         if (!ReadTexts(path, texts, why)) {
-            Log("Localization: '", path, "' ", why, "; ", name, " is left out.");
-            if (name == DEFAULT_LANGUAGE) {
-                error = "'" + path + "' " + why;
-                tables_.clear();
-                return false;
-            }
+            // Every other language still loads; without English a term
+            // missing from one shows as the term itself.
+            Log("Localization: ", path, ": ", why, "; ", name, " is left out.");
+            if (firstWhy.empty()) firstWhy = path + ": " + why;
             continue;
         }
         tables_[name] = std::move(texts);
     }
+    if (tables_.empty()) {
+        error = "no language could be read (" + firstWhy + ")";
+        return false;
+    }
     // A language chosen before the load may be one that failed to load.
-    if (!HasLanguage(CurrentLanguage())) language_.Set(DEFAULT_LANGUAGE);
+    if (!HasLanguage(CurrentLanguage())) language_.Set(HasLanguage(DEFAULT_LANGUAGE) ? DEFAULT_LANGUAGE : Languages().front());
     return true;
 }
 

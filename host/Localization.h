@@ -36,8 +36,9 @@ public:
     static constexpr const char* DEFAULT_LANGUAGE = "ENGLISH";
 
     // Reads <dir>/<NAME>.json for every language. A missing or malformed file
-    // is logged and that language left out; only a missing or broken English
-    // file fails the load, because every fallback ends there.
+    // is logged and that language left out; the others load whatever happened
+    // to English, whose terms are then missing too. An entry that is not a
+    // string costs only its term. The load fails only when no language loads.
     bool Load(const std::string& dir, std::string& error);
 
     // An unknown or unloaded name is logged and the current language kept: a

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <algorithm>
 #include <map>
-#include <set>
+#include <sstream>
 
+#include "host/FieldReader.h"
 #include "host/Log.h"
-#include "host/Paths.h"
 #include "playfield/ObjectPoolManager.h"
 #include "playfield/SceneryArt.h"
 
@@ -17,90 +17,149 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kTextures{"puff", "star", "spark", "glow", "twinkle", "crescent"};
+// Bounds that keep one damaged effect from costing the game its frame: the
+// shipped effects burst 10 to 16 particles of a fraction of a unit.
+constexpr int MAX_EFFECTS = 64;
+constexpr int MAX_TRAILS = 16;
+constexpr int MAX_LIVE_PARTICLES = 1000;  // per copy: the burst and what the rate keeps alive
+constexpr int MAX_PICTURE_PIXELS = 256;   // a particle's picture; a larger particle is drawn scaled
+// The fastest the frog flies (world units a second), for the particles a
+// trail lays by distance.
+constexpr float FASTEST_FROG = 30;
 
-// One particle system's settings from `e`; `at` names the entry in messages
-// ("fx.json: effects[2].").
-bool ParseParticle(const json& e, const std::string& at, host::ParticleSettings& s, std::string& texture,
-                   float& amount, std::string& error) {
-    auto fail = [&](const std::string& field, const std::string& why) {
-        error = at + field + ": " + why;
-        return false;
-    };
-    auto num = [&](const char* key, float& dst, float lo, float hi) {
-        if (!e.contains(key)) return true;
-        if (!e[key].is_number()) return fail(key, "a number is required");
-        double v = e[key].get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi)
-            return fail(key, "must lie within " + std::to_string(lo) + ".." + std::to_string(hi));
-        dst = static_cast<float>(v);
-        return true;
-    };
+// The fields a particle system takes, in an effect and in a trail.
+bool KnownParticleFields(host::FieldReader& f, const json& e, const std::string& at,
+                         std::initializer_list<std::string_view> extra) {
+    static constexpr std::string_view fields[] = {
+        "texture", "burst", "rate", "duration", "loop", "shape", "radius", "direction", "spread", "lifetime",
+        "speed", "size", "sizeEnd", "sizeBloom", "spin", "colorStart", "colorEnd", "gravity", "drag", "align",
+        "palette", "rateOverDistance", "inheritVelocity", "twinkle"};
+    if (!f.IsObject(e, at)) return false;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (it.key() == "about") continue;
+        bool ok = std::find(std::begin(fields), std::end(fields), it.key()) != std::end(fields);
+        for (std::string_view k : extra) ok = ok || it.key() == k;
+        if (!ok) return f.Fail(host::FieldReader::Join(at, it.key()), "unknown field");
+    }
+    return true;
+}
+
+// One particle system's settings; false with the problem kept in `f`.
+bool ReadParticles(host::FieldReader& f, const json& e, const std::string& at, host::ParticleSettings& s,
+                   std::string& texture) {
     auto range = [&](const char* key, host::FloatRange& dst, float lo, float hi) {
-        if (!e.contains(key)) return true;
-        const json& r = e[key];
-        if (!r.is_array() || r.size() != 2 || !r[0].is_number() || !r[1].is_number())
-            return fail(key, "[min, max] is required");
-        float a = r[0].get<float>(), b = r[1].get<float>();
-        if (!std::isfinite(a) || !std::isfinite(b) || a > b || a < lo || b > hi)
-            return fail(key, "needs min <= max within " + std::to_string(lo) + ".." + std::to_string(hi));
-        dst = {a, b};
+        host::Vec2 v{dst.min, dst.max};
+        if (!f.Pair(e, at, key, v, lo, hi)) return false;
+        if (v.x > v.y) return f.Fail(host::FieldReader::Join(at, key), "[min, max] needs min <= max");
+        dst = {v.x, v.y};
         return true;
     };
     auto color = [&](const char* key, host::Color& dst) {
-        if (!e.contains(key)) return true;
-        if (!e[key].is_string() || !host::Color::Parse(e[key].get<std::string>().c_str(), dst))
-            return fail(key, "a colour such as \"#ffffff80\" is required");
+        std::string text;
+        if (!f.String(e, at, key, text, 16)) return false;
+        if (host::FieldReader::Find(e, key) && !host::Color::Parse(text.c_str(), dst))
+            return f.Fail(host::FieldReader::Join(at, key), "a colour such as \"#ffffff80\" is required");
         return true;
     };
     auto palette = [&](const char* key, std::vector<host::Color>& dst) {
-        if (!e.contains(key)) return true;
-        const json& list = e[key];
-        if (!list.is_array() || list.empty() || list.size() > 16) return fail(key, "a list of 1 to 16 colours is required");
-        for (size_t k = 0; k < list.size(); ++k) {
+        const json* list = host::FieldReader::Find(e, key);
+        if (!list) return true;
+        std::string field = host::FieldReader::Join(at, key);
+        if (!f.IsList(*list, field, 16)) return false;
+        if (list->empty()) return f.Fail(field, "a list of 1 to 16 colours is required");
+        for (size_t k = 0; k < list->size(); ++k) {
             host::Color c;
-            if (!list[k].is_string() || !host::Color::Parse(list[k].get<std::string>().c_str(), c))
-                return fail(std::string(key) + "[" + std::to_string(k) + "]", "a colour such as \"#ffffff80\" is required");
+            const json& v = (*list)[k];
+            if (!v.is_string() || !host::Color::Parse(v.get<std::string>().c_str(), c))
+                return f.Fail(host::FieldReader::Item(field, k), "a colour such as \"#ffffff80\" is required");
             dst.push_back(c);
         }
         return true;
     };
-    float burst = static_cast<float>(s.burst);
-    if (!num("burst", burst, 0, 500) || !num("rate", s.rate, 0, 1000) || !num("duration", s.duration, 0.001f, 60) ||
-        !num("radius", s.radius, 0, 20) || !num("direction", s.direction, -360, 360) ||
-        !num("spread", s.spread, 0, 360) || !num("sizeEnd", s.sizeEnd, 0, 10) ||
-        !num("sizeBloom", s.sizeBloom, 0, 10) || !num("gravity", s.gravity, -100, 100) ||
-        !num("drag", s.drag, 0, 100) || !num("amount", amount, 1, 64) ||
-        !num("rateOverDistance", s.rateOverDistance, 0, 100) || !num("inheritVelocity", s.inheritVelocity, -2, 2) ||
-        !num("twinkle", s.twinkle, 0, 1) || !range("lifetime", s.lifetime, 0.01f, 30) ||
-        !range("speed", s.speed, 0, 100) || !range("size", s.size, 0, 20) || !range("spin", s.spin, -3600, 3600) ||
-        !color("colorStart", s.colorStart) || !color("colorEnd", s.colorEnd) || !palette("palette", s.palette))
-        return false;
-    // Looked at before reading, so a wrong type is a message, not an exception.
-    auto flag = [&](const char* key, bool& dst) {
-        if (!e.contains(key)) return true;
-        if (!e[key].is_boolean()) return fail(key, "true or false is required");
-        dst = e[key].get<bool>();
-        return true;
-    };
-    auto word = [&](const char* key, std::string& dst) {
-        if (!e.contains(key)) return true;
-        if (!e[key].is_string()) return fail(key, "a name is required");
-        dst = e[key].get<std::string>();
-        return true;
-    };
-    s.burst = static_cast<int>(burst);
     std::string shape = "circle";
-    texture = "puff";
-    if (!flag("loop", s.loop) || !flag("align", s.alignToDirection) || !word("shape", shape) ||
-        !word("texture", texture))
+    if (!f.OneOf(e, at, "texture", texture, {"puff", "star", "spark", "glow", "twinkle", "crescent"}) ||
+        !f.Whole(e, at, "burst", s.burst, 0, 500) || !f.Number(e, at, "rate", s.rate, 0, 1000) ||
+        !f.Number(e, at, "duration", s.duration, 0.001f, 60) || !f.Bool(e, at, "loop", s.loop) ||
+        !f.OneOf(e, at, "shape", shape, {"point", "circle", "cone"}) || !f.Number(e, at, "radius", s.radius, 0, 5) ||
+        !f.Number(e, at, "direction", s.direction, -360, 360) || !f.Number(e, at, "spread", s.spread, 0, 360) ||
+        !range("lifetime", s.lifetime, 0.01f, 10) || !range("speed", s.speed, 0, 100) ||
+        !range("size", s.size, 0, 5) || !f.Number(e, at, "sizeEnd", s.sizeEnd, 0, 10) ||
+        !f.Number(e, at, "sizeBloom", s.sizeBloom, 0, 3) || !range("spin", s.spin, -3600, 3600) ||
+        !color("colorStart", s.colorStart) || !color("colorEnd", s.colorEnd) ||
+        !f.Number(e, at, "gravity", s.gravity, -100, 100) || !f.Number(e, at, "drag", s.drag, 0, 100) ||
+        !f.Bool(e, at, "align", s.alignToDirection) ||
+        !f.Number(e, at, "rateOverDistance", s.rateOverDistance, 0, 100) ||
+        !f.Number(e, at, "inheritVelocity", s.inheritVelocity, -2, 2) || !f.Number(e, at, "twinkle", s.twinkle, 0, 1) ||
+        !palette("palette", s.palette))
         return false;
-    if (shape == "point") s.shape = host::ParticleSettings::Shape::POINT;
-    else if (shape == "circle") s.shape = host::ParticleSettings::Shape::CIRCLE;
-    else if (shape == "cone") s.shape = host::ParticleSettings::Shape::CONE;
-    else return fail("shape", "unknown shape '" + shape + "' (point, circle, cone)");
-    if (!kTextures.count(texture))
-        return fail("texture", "unknown picture '" + texture + "' (puff, star, spark, glow, twinkle, crescent)");
+    s.shape = shape == "point" ? host::ParticleSettings::Shape::POINT
+            : shape == "cone"  ? host::ParticleSettings::Shape::CONE
+                               : host::ParticleSettings::Shape::CIRCLE;
+    double live = s.burst + (static_cast<double>(s.rate) + s.rateOverDistance * FASTEST_FROG) * s.lifetime.max;
+    if (live > MAX_LIVE_PARTICLES)
+        return f.Fail(at, "keeps about " + host::FieldReader::Show(live) + " particles alive, more than " +
+                              std::to_string(MAX_LIVE_PARTICLES) + " (burst + rate x lifetime)");
+    return true;
+}
+
+// One pooled effect; false with the problem kept in `f`.
+bool ReadEffect(host::FieldReader& f, const json& e, const std::string& at, std::string& name,
+                host::ParticleSettings& s, std::string& texture, int& amount) {
+    return KnownParticleFields(f, e, at, {"name", "amount"}) && f.String(e, at, "name", name, 64, true) &&
+           f.Whole(e, at, "amount", amount, 1, 64) && ReadParticles(f, e, at, s, texture);
+}
+
+// One special trail; false with the problem kept in `f`.
+bool ReadTrail(host::FieldReader& f, const json& t, const std::string& at, TrailLook& look) {
+    if (!f.KnownFields(t, at, {"name", "amount", "ribbons", "particles"}) ||
+        !f.String(t, at, "name", look.name, 64, true) || !f.Whole(t, at, "amount", look.amount, 1, 8))
+        return false;
+    const json empty = json::array();
+    const json* ribbons = host::FieldReader::Find(t, "ribbons");
+    const json* particles = host::FieldReader::Find(t, "particles");
+    std::string rat = host::FieldReader::Join(at, "ribbons"), pat = host::FieldReader::Join(at, "particles");
+    if ((ribbons && !f.IsList(*ribbons, rat, 4)) || (particles && !f.IsList(*particles, pat, 4))) return false;
+    if (!ribbons) ribbons = &empty;
+    if (!particles) particles = &empty;
+    if (ribbons->empty() && particles->empty()) return f.Fail(at, "a trail needs a ribbon or particles");
+    for (size_t k = 0; k < ribbons->size(); ++k) {
+        const json& r = (*ribbons)[k];
+        std::string rk = host::FieldReader::Item(rat, k);
+        TrailRibbon rb;
+        if (!f.KnownFields(r, rk, {"time", "startWidth", "endWidth", "minVertexDistance", "softEdges", "colors"}) ||
+            !f.Number(r, rk, "time", rb.time, 0.02f, 5) || !f.Number(r, rk, "startWidth", rb.startWidth, 0, 4) ||
+            !f.Number(r, rk, "endWidth", rb.endWidth, 0, 4) ||
+            !f.Number(r, rk, "minVertexDistance", rb.minVertexDistance, 0.01f, 2) ||
+            !f.Bool(r, rk, "softEdges", rb.softEdges))
+            return false;
+        const json* colors = host::FieldReader::Find(r, "colors");
+        std::string ck = host::FieldReader::Join(rk, "colors");
+        if (!colors || !colors->is_array() || colors->empty() || colors->size() > 8)
+            return f.Fail(ck, "a list of 1 to 8 colours, head to tail, is required");
+        for (size_t c = 0; c < colors->size(); ++c) {
+            host::Color col;
+            const json& v = (*colors)[c];
+            if (!v.is_string() || !host::Color::Parse(v.get<std::string>().c_str(), col))
+                return f.Fail(host::FieldReader::Item(ck, c), "a colour such as \"#ffffff80\" is required");
+            rb.colors.push_back(col);
+        }
+        look.ribbons.push_back(rb);
+    }
+    for (size_t k = 0; k < particles->size(); ++k) {
+        const json& e = (*particles)[k];
+        std::string pk = host::FieldReader::Item(pat, k);
+        TrailParticles tp;
+        // A trail's particles stream for as long as the trail is worn: no
+        // opening burst unless one is asked for, and never an end.
+        tp.settings.burst = 0;
+        tp.texture = "puff";
+        if (!KnownParticleFields(f, e, pk, {}) || !ReadParticles(f, e, pk, tp.settings, tp.texture)) return false;
+        tp.settings.loop = true;
+        if (tp.settings.rate <= 0 && tp.settings.rateOverDistance <= 0 && tp.settings.burst <= 0)
+            return f.Fail(host::FieldReader::Join(pk, "rateOverDistance"),
+                          "a trail's particles need a rate, a rateOverDistance or a burst");
+        look.particles.push_back(tp);
+    }
     return true;
 }
 
@@ -109,126 +168,67 @@ bool ParseParticle(const json& e, const std::string& at, host::ParticleSettings&
 bool ParseParticleSettings(const std::string& text, const std::string& file, std::vector<std::string>& names,
                            std::vector<host::ParticleSettings>& out, std::vector<std::string>& textures,
                            std::vector<int>& amounts, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = file + ": not a JSON object";
+    host::FieldReader f(file);
+    json j;
+    const json* effects = nullptr;
+    if (f.ParseObject(text, j) && f.KnownFields(j, "", {"effects", "trails"})) {
+        effects = host::FieldReader::Find(j, "effects");
+        if (!effects) f.Fail("effects", "a list is required");
+        else if (!f.IsList(*effects, "effects", MAX_EFFECTS)) effects = nullptr;
+    }
+    if (!effects) {
+        error = f.Error();
         return false;
     }
-    if (!j.contains("effects") || !j["effects"].is_array()) {
-        error = file + ": effects: a list is required";
-        return false;
-    }
-    for (size_t i = 0; i < j["effects"].size(); ++i) {
-        const json& e = j["effects"][i];
-        std::string at = file + ": effects[" + std::to_string(i) + "].";
-        if (!e.is_object()) {
-            error = at + ": each effect is an object";
-            return false;
-        }
-        if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
-            error = at + "name: the pool key is required";
-            return false;
-        }
+    // Each effect stands alone: a bad one is left out and the others still play.
+    error.clear();
+    for (size_t i = 0; i < effects->size(); ++i) {
+        f.Clear();
+        std::string name, texture = "puff";
         host::ParticleSettings s;
-        std::string tex;
-        float amount = 4;
-        if (!ParseParticle(e, at, s, tex, amount, error)) return false;
-        names.push_back(e["name"]);
+        int amount = 4;
+        std::string at = host::FieldReader::Item("effects", i);
+        if (ReadEffect(f, (*effects)[i], at, name, s, texture, amount) &&
+            std::find(names.begin(), names.end(), name) != names.end())
+            f.Fail(at + ".name", "'" + name + "' is already an effect's pool key");
+        if (!f.Ok()) {
+            error += (error.empty() ? "" : "\n") + f.Error();
+            continue;
+        }
+        names.push_back(name);
         out.push_back(s);
-        textures.push_back(tex);
-        amounts.push_back(static_cast<int>(amount));
+        textures.push_back(texture);
+        amounts.push_back(amount);
     }
     return true;
 }
 
 bool ParseTrailLooks(const std::string& text, const std::string& file, std::vector<TrailLook>& out,
                      std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = file + ": not a JSON object";
+    host::FieldReader f(file);
+    json j;
+    if (!f.ParseObject(text, j)) {
+        error = f.Error();
         return false;
     }
-    if (!j.contains("trails")) return true;  // a game without special trails
-    if (!j["trails"].is_array()) {
-        error = file + ": trails: a list is required";
+    const json* trails = host::FieldReader::Find(j, "trails");
+    if (!trails) return true;  // a game without special trails
+    if (!f.IsList(*trails, "trails", MAX_TRAILS)) {
+        error = f.Error();
         return false;
     }
-    std::set<std::string> seen;
-    for (size_t i = 0; i < j["trails"].size(); ++i) {
-        const json& t = j["trails"][i];
-        std::string at = file + ": trails[" + std::to_string(i) + "].";
-        auto fail = [&](const std::string& field, const std::string& why) {
-            error = at + field + ": " + why;
-            return false;
-        };
-        if (!t.is_object()) return fail("", "each trail is an object");
-        if (!t.contains("name") || !t["name"].is_string() || t["name"].get<std::string>().empty())
-            return fail("name", "the pool key is required");
+    // Each trail stands alone: a bad one is left out and the others are worn.
+    error.clear();
+    for (size_t i = 0; i < trails->size(); ++i) {
+        f.Clear();
         TrailLook look;
-        look.name = t["name"];
-        if (!seen.insert(look.name).second) return fail("name", "'" + look.name + "' is given twice");
-        if (t.contains("amount")) {
-            if (!t["amount"].is_number_integer() || t["amount"].get<int>() < 1 || t["amount"].get<int>() > 8)
-                return fail("amount", "a whole number from 1 to 8 is required");
-            look.amount = t["amount"].get<int>();
-        }
-        const json empty = json::array();
-        const json& ribbons = t.contains("ribbons") ? t["ribbons"] : empty;
-        const json& particles = t.contains("particles") ? t["particles"] : empty;
-        if (!ribbons.is_array() || ribbons.size() > 4) return fail("ribbons", "a list of at most 4 ribbons is required");
-        if (!particles.is_array() || particles.size() > 4)
-            return fail("particles", "a list of at most 4 particle systems is required");
-        if (ribbons.empty() && particles.empty()) return fail("", "a trail needs a ribbon or particles");
-        for (size_t k = 0; k < ribbons.size(); ++k) {
-            const json& r = ribbons[k];
-            std::string rat = "ribbons[" + std::to_string(k) + "].";
-            if (!r.is_object()) return fail(rat, "each ribbon is an object");
-            TrailRibbon rb;
-            auto num = [&](const char* key, float& dst, float lo, float hi) {
-                if (!r.contains(key)) return true;
-                double v = r[key].is_number() ? r[key].get<double>() : NAN;
-                if (!std::isfinite(v) || v < lo || v > hi)
-                    return fail(rat + key, "a number within " + std::to_string(lo) + ".." + std::to_string(hi) + " is required");
-                dst = static_cast<float>(v);
-                return true;
-            };
-            if (!num("time", rb.time, 0.02f, 5) || !num("startWidth", rb.startWidth, 0, 4) ||
-                !num("endWidth", rb.endWidth, 0, 4) || !num("minVertexDistance", rb.minVertexDistance, 0.01f, 2))
-                return false;
-            if (r.contains("softEdges")) {
-                if (!r["softEdges"].is_boolean()) return fail(rat + "softEdges", "true or false is required");
-                rb.softEdges = r["softEdges"].get<bool>();
-            }
-            if (!r.contains("colors") || !r["colors"].is_array() || r["colors"].empty() || r["colors"].size() > 8)
-                return fail(rat + "colors", "a list of 1 to 8 colours, head to tail, is required");
-            for (size_t c = 0; c < r["colors"].size(); ++c) {
-                host::Color col;
-                const json& v = r["colors"][c];
-                if (!v.is_string() || !host::Color::Parse(v.get<std::string>().c_str(), col))
-                    return fail(rat + "colors[" + std::to_string(c) + "]", "a colour such as \"#ffffff80\" is required");
-                rb.colors.push_back(col);
-            }
-            look.ribbons.push_back(rb);
-        }
-        for (size_t k = 0; k < particles.size(); ++k) {
-            const json& e = particles[k];
-            std::string pat = at + "particles[" + std::to_string(k) + "].";
-            if (!e.is_object()) {
-                error = pat + ": each particle system is an object";
-                return false;
-            }
-            TrailParticles tp;
-            // A trail's particles stream for as long as the trail is worn:
-            // no opening burst unless one is asked for, and never an end.
-            tp.settings.burst = 0;
-            float unusedAmount = 1;
-            if (!ParseParticle(e, pat, tp.settings, tp.texture, unusedAmount, error)) return false;
-            tp.settings.loop = true;
-            if (tp.settings.rate <= 0 && tp.settings.rateOverDistance <= 0 && tp.settings.burst <= 0) {
-                error = pat + "rateOverDistance: a trail's particles need a rate, a rateOverDistance or a burst";
-                return false;
-            }
-            look.particles.push_back(tp);
+        std::string at = host::FieldReader::Item("trails", i);
+        if (ReadTrail(f, (*trails)[i], at, look) &&
+            std::any_of(out.begin(), out.end(), [&](const TrailLook& t) { return t.name == look.name; }))
+            f.Fail(at + ".name", "'" + look.name + "' is given twice");
+        if (!f.Ok()) {
+            error += (error.empty() ? "" : "\n") + f.Error();
+            continue;
         }
         out.push_back(std::move(look));
     }
@@ -242,18 +242,26 @@ EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, f
     std::vector<host::ParticleSettings> settings;
     std::vector<int> amounts;
     std::vector<TrailLook> trails;
-    if (!host::ReadFile(path, text)) {
-        host::Log("Effects: '", path, "' cannot be read; playing without puffs.");
+    if (!host::ReadContentFile(path, text, error)) {
+        host::Log("Effects: ", path, ": ", error, "; playing without puffs or special trails.");
         return result;
     }
+    auto logLeftOut = [](const std::string& lines, const char* what) {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) host::Log("Effects: ", line, "; ", what);
+    };
     if (!ParseParticleSettings(text, path, names, settings, textures, amounts, error)) {
         host::Log("Effects: ", error, "; playing without puffs.");
         names.clear(), settings.clear(), textures.clear(), amounts.clear();
+    } else {
+        logLeftOut(error, "that effect is left out.");
     }
     error.clear();
     if (!ParseTrailLooks(text, path, trails, error)) {
         host::Log("Effects: ", error, "; the special skins fly without their trails.");
         trails.clear();
+    } else {
+        logLeftOut(error, "that skin flies without its trail.");
     }
     // One picture per kind, drawn at the largest size any particle shows it.
     std::map<std::string, float> sizes;
@@ -267,7 +275,7 @@ EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, f
     std::map<std::string, host::TexturePtr> pictures;
     if (renderer)
         for (auto& [kind, worldSize] : sizes) {
-            int px = std::max(8, static_cast<int>(worldSize * ppu));
+            int px = std::clamp(static_cast<int>(worldSize * ppu), 8, MAX_PICTURE_PIXELS);
             host::TexturePtr t = renderer->MakeTexture(scenery::Particle(kind, px));
             result.textures.push_back(t);
             pictures[kind] = t;

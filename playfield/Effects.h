@@ -43,18 +43,23 @@ struct TrailLook {
     std::vector<TrailParticles> particles;
 };
 
-// Reads and checks the effects file; false with `error` naming the file and field.
+// Reads and checks the effects file. An effect with a bad field is left out
+// and the others kept, with one line for each in `error` naming the file and
+// field ("fx.json: effects[2].burst: ..."). false, with its line in `error`,
+// when the file itself is unusable (not JSON, no list of effects).
 bool ParseParticleSettings(const std::string& json, const std::string& file, std::vector<std::string>& names,
                            std::vector<host::ParticleSettings>& settings, std::vector<std::string>& textures,
                            std::vector<int>& amounts, std::string& error);
 
-// Reads and checks the file's special trails ("trails", optional); false with
-// `error` naming the file and field.
+// Reads and checks the file's special trails ("trails", optional). A bad
+// trail is left out with a line in `error` naming its field, the rest kept;
+// false only when the document or its list cannot be used.
 bool ParseTrailLooks(const std::string& json, const std::string& file, std::vector<TrailLook>& out,
                      std::string& error);
 
-// Builds the templates; a bad effects list leaves no effects (the game runs
-// without puffs), a bad trails list no special trails, and each logs why.
+// Builds the templates, logging each effect or trail left out; an unusable
+// effects list leaves no effects (the game runs without puffs), an unusable
+// trails list no special trails.
 // `pixelsPerUnit` sizes the particle pictures; effects draw on `layer`,
 // trails on `trailLayer`.
 EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, float pixelsPerUnit, int layer,

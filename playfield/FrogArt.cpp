@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "host/FieldReader.h"
 #include "host/Log.h"
 #include "host/Painter.h"
 #include "host/Paths.h"
@@ -1643,6 +1644,8 @@ bool ReadColour(const nlohmann::json& v, const std::string& file, const std::str
     return true;
 }
 
+constexpr size_t MAX_PARTS = 12;  // in one list (the shipped skins wear up to 3)
+
 // A part is a kind's name, or {"kind", "color", "color2"}; a field may hold
 // one part or a list of them.
 bool ReadParts(const nlohmann::json& v, const std::string& file, const std::string& field, const char* what,
@@ -1686,6 +1689,12 @@ bool ReadParts(const nlohmann::json& v, const std::string& file, const std::stri
         return true;
     };
     if (!v.is_array()) return one(v, field, false);
+    // Each part is drawn over the whole picture: a runaway list would hold up
+    // the first wearing of the skin for as long as it is long.
+    if (v.size() > MAX_PARTS) {
+        error = file + ": " + field + ": more than " + std::to_string(MAX_PARTS) + " parts";
+        return false;
+    }
     for (size_t i = 0; i < v.size(); ++i)
         if (!one(v[i], field + "[" + std::to_string(i) + "]", true)) return false;
     return true;
@@ -1720,8 +1729,13 @@ const std::vector<std::string>& SkinLook::BellyShapes() {
 }
 
 bool SkinLook::Parse(const std::string& text, const std::string& file, SkinLook& out, std::string& error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string why;
+    if (!host::ParseContent(text, j, why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    if (!j.is_object()) {
         error = file + ": not a JSON object";
         return false;
     }
@@ -1758,7 +1772,8 @@ bool SkinLook::Parse(const std::string& text, const std::string& file, SkinLook&
             return false;
         }
     }
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
+        j["name"].get<std::string>().size() > 64) {
         error = file + ": name: expected the skin's name";
         return false;
     }
@@ -1874,8 +1889,8 @@ const SkinLook& FrogArt::Look(const std::string& name) {
     SkinLook look;
     std::string text, error;
     std::string path = dir_ + "/" + name + ".json";
-    if (!host::ReadFile(path, text)) {
-        if (name != "frog_00") host::Log("Skin '", name, "' has no look (", path, "); wearing frog_00.");
+    if (!host::ReadContentFile(path, text, error)) {
+        if (name != "frog_00") host::Log("Skin '", name, "' has no look (", path, ": ", error, "); wearing frog_00.");
         return name == "frog_00" ? looks_.emplace(name, look).first->second : (looks_[name] = Look("frog_00"));
     }
     if (!SkinLook::Parse(text, path, look, error)) {

@@ -8,6 +8,7 @@
 
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/FieldReader.h"
 #include "host/Physics.h"
 #include "playfield/Coin.h"
 #include "playfield/Creeper.h"
@@ -46,83 +47,64 @@ const std::map<std::string, Kind>& Kinds() {
     return kinds;
 }
 
+constexpr size_t MAX_PIECES = 256;  // per pattern, children included (the shipped ones use up to 52)
+// Square world units of pictures one pattern may draw, five times the
+// largest shipped pattern's: each piece's picture is drawn at the screen's
+// density when the stage is built, so this bounds the memory a stage takes.
+constexpr float MAX_PICTURE_AREA = 600;
+constexpr size_t MAX_NAME = 64;
+constexpr size_t MAX_ABOUT = 4096;
+
 class Reader {
 public:
-    Reader(const std::string& file, const PatternKit& kit) : file_(file), kit_(kit) {}
-    std::string error;
+    Reader(const std::string& file, const PatternKit& kit) : f_(file), kit_(kit) {}
 
-    bool Fail(const std::string& at, const std::string& why) {
-        if (error.empty()) error = file_ + ": " + at + ": " + why;
-        return false;
-    }
-
-    bool Number(const json& o, const std::string& at, const char* key, float& dst, float lo, float hi) {
-        if (!o.contains(key)) return true;
-        const json& v = o[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(at + "." + key, "a number is required");
-        double d = v.get<double>();
-        if (d < lo || d > hi) return Fail(at + "." + key, "must lie within " + Str(lo) + ".." + Str(hi));
-        dst = static_cast<float>(d);
-        return true;
-    }
-
-    bool Pair(const json& o, const std::string& at, const char* key, Vec2& dst, float lo, float hi) {
-        if (!o.contains(key)) return true;
-        const json& v = o[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(at + "." + key, "[x, y] is required");
-        float a = v[0].get<float>(), b = v[1].get<float>();
-        if (!std::isfinite(a) || !std::isfinite(b) || a < lo || a > hi || b < lo || b > hi)
-            return Fail(at + "." + key, "values must lie within " + Str(lo) + ".." + Str(hi));
-        dst = {a, b};
-        return true;
-    }
+    host::FieldReader& Fields() { return f_; }
 
     bool Object(const json& o, const std::string& at, host::Object& parent, int depth) {
-        if (depth > 8) return Fail(at, "children nest too deep");
-        if (!o.is_object()) return Fail(at, "an object is required");
-        static const std::set<std::string> known{"name", "kind", "position", "size", "rotation", "look", "power",
-                                                 "movers", "children", "about"};
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (!known.count(it.key())) return Fail(at + "." + it.key(), "unknown field");
-        if (!o.contains("kind") || !o["kind"].is_string()) return Fail(at + ".kind", "a kind is required");
-        std::string kindName = o["kind"];
+        if (depth > 8) return f_.Fail(at, "children nest too deep");
+        if (++pieces_ > MAX_PIECES) return f_.Fail(at, "more than " + std::to_string(MAX_PIECES) + " pieces in one pattern");
+        if (!f_.KnownFields(o, at, {"name", "kind", "position", "size", "rotation", "look", "power", "movers",
+                                    "children"}))
+            return false;
+        std::string kindName, about;
+        if (!f_.String(o, at, "kind", kindName, MAX_NAME, true) || !f_.String(o, at, "about", about, MAX_ABOUT))
+            return false;
         auto k = Kinds().find(kindName);
-        if (k == Kinds().end() && kindName != "group") return Fail(at + ".kind", "unknown kind '" + kindName + "'");
-        if (!o.contains("position")) return Fail(at + ".position", "a position is required");
+        if (k == Kinds().end() && kindName != "group") return f_.Fail(at + ".kind", "unknown kind '" + kindName + "'");
         Vec2 pos, size = k != Kinds().end() ? k->second.size : Vec2{1, 1};
         float rotation = 0;
-        if (!Pair(o, at, "position", pos, -20, 150) || !Pair(o, at, "size", size, 0.1f, 20) ||
-            !Number(o, at, "rotation", rotation, -360, 360))
-            return false;
         std::string look = k != Kinds().end() ? k->second.look : "";
-        if (o.contains("look")) {
-            if (!o["look"].is_string()) return Fail(at + ".look", "a name is required");
-            look = o["look"];
-            if (k == Kinds().end() || !k->second.looks.count(look))
-                return Fail(at + ".look", "'" + look + "' is not a look of " + kindName);
+        std::string name = kindName;
+        if (!f_.Pair(o, at, "position", pos, -20, 150, true) || !f_.Pair(o, at, "size", size, 0.1f, 20) ||
+            !f_.Number(o, at, "rotation", rotation, -360, 360) || !f_.String(o, at, "look", look, MAX_NAME) ||
+            !f_.String(o, at, "name", name, MAX_NAME))
+            return false;
+        if (o.contains("look") && (k == Kinds().end() || !k->second.looks.count(look)))
+            return f_.Fail(at + ".look", "'" + look + "' is not a look of " + kindName);
+        if (kindName != "group") {
+            bool round = kindName == "saw" || kindName == "coin";  // drawn size.x square
+            area_ += round ? size.x * size.x : size.x * size.y;
+            if (area_ > MAX_PICTURE_AREA)
+                return f_.Fail(at + ".size", "the pattern's pictures add up to more than " +
+                                                 host::FieldReader::Show(MAX_PICTURE_AREA) + " square units");
         }
-        std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : kindName;
+        const json* movers = host::FieldReader::Find(o, "movers");
+        const json* children = host::FieldReader::Find(o, "children");
+        if (movers && !f_.IsObject(*movers, at + ".movers")) return false;
+        if (children && !f_.IsList(*children, at + ".children", MAX_PIECES)) return false;
         host::Object& obj = parent.AddChild(name);
         obj.transform().localPosition = {pos.x, pos.y, 0};
         obj.transform().localRotation = rotation;
         if (kindName != "group" && !Build(obj, kindName, look, size, o, at)) return false;
-        if (o.contains("movers") && !Movers(obj, o["movers"], at + ".movers", kindName)) return false;
-        if (o.contains("children")) {
-            if (!o["children"].is_array()) return Fail(at + ".children", "a list is required");
-            for (size_t i = 0; i < o["children"].size(); ++i)
-                if (!Object(o["children"][i], at + ".children[" + std::to_string(i) + "]", obj, depth + 1)) return false;
-        }
+        if (movers && !Movers(obj, *movers, at + ".movers", kindName)) return false;
+        if (children)
+            for (size_t i = 0; i < children->size(); ++i)
+                if (!Object((*children)[i], host::FieldReader::Item(at + ".children", i), obj, depth + 1)) return false;
         return true;
     }
 
 private:
-    static std::string Str(float v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%g", v);
-        return b;
-    }
-
     host::SpriteRenderer& Sprite(host::Object& obj, const std::string& kind, const std::string& look, Vec2 size) {
         auto& s = obj.AddComponent<host::SpriteRenderer>();
         s.size = size;
@@ -169,7 +151,7 @@ private:
             box.isTrigger = true;
             box.size = size;
             float power = 24;
-            if (!Number(o, at, "power", power, 5, 60)) return false;
+            if (!f_.Number(o, at, "power", power, 5, 60)) return false;
             host::Object& body = obj.AddChild("Spring");
             Sprite(body, kind, look, size);
             host::Object& point = obj.AddChild("ParticlePoint");
@@ -194,45 +176,47 @@ private:
         } else if (kind == "deco") {
             Sprite(obj, kind, look, size);
         }
-        if (o.contains("power") && kind != "jumpblock") return Fail(at + ".power", "only a jumpblock has a power");
+        if (o.contains("power") && kind != "jumpblock") return f_.Fail(at + ".power", "only a jumpblock has a power");
         return true;
     }
 
     bool Movers(host::Object& obj, const json& m, const std::string& at, const std::string& kind) {
-        if (!m.is_object()) return Fail(at, "an object of movers is required");
         for (auto it = m.begin(); it != m.end(); ++it) {
             const std::string& type = it.key();
             const json& v = it.value();
             std::string vat = at + "." + type;
-            if (!v.is_object()) return Fail(vat, "an object is required");
+            if (type == "about") continue;
             if (type == "horizontal") {
                 auto& c = obj.AddComponent<ObstacleMoveHorizontal>();
-                if (!Number(v, vat, "speed", c.speed, 0, 40) || !Number(v, vat, "leftEnd", c.leftEnd, -10, 10) ||
-                    !Number(v, vat, "rightEnd", c.rightEnd, -10, 10))
+                if (!f_.KnownFields(v, vat, {"speed", "leftEnd", "rightEnd", "startLeft"}) ||
+                    !f_.Number(v, vat, "speed", c.speed, 0, 40) || !f_.Number(v, vat, "leftEnd", c.leftEnd, -10, 10) ||
+                    !f_.Number(v, vat, "rightEnd", c.rightEnd, -10, 10) || !f_.Bool(v, vat, "startLeft", c.isLeft))
                     return false;
-                if (c.leftEnd > c.rightEnd) return Fail(vat + ".rightEnd", "must not be left of leftEnd");
-                c.isLeft = v.value("startLeft", true);
+                if (c.leftEnd > c.rightEnd) return f_.Fail(vat + ".rightEnd", "must not be left of leftEnd");
             } else if (type == "forwardBack") {
                 auto& c = obj.AddComponent<ObstacleMoveForwardBack>();
-                if (!Number(v, vat, "speed", c.speed, 0, 40) || !Number(v, vat, "forwardEnd", c.forwardEnd, 0, 60) ||
-                    !Number(v, vat, "backwardEnd", c.backwardEnd, 0, 60) ||
-                    !Number(v, vat, "minDistance", c.MIN_DISTANCE, 0.05f, 20))
+                if (!f_.KnownFields(v, vat, {"speed", "forwardEnd", "backwardEnd", "smooth", "minDistance"}) ||
+                    !f_.Number(v, vat, "speed", c.speed, 0, 40) ||
+                    !f_.Number(v, vat, "forwardEnd", c.forwardEnd, 0, 60) ||
+                    !f_.Number(v, vat, "backwardEnd", c.backwardEnd, 0, 60) ||
+                    !f_.Number(v, vat, "minDistance", c.MIN_DISTANCE, 0.05f, 20) ||
+                    !f_.Bool(v, vat, "smooth", c.isSmooth))
                     return false;
-                c.isSmooth = v.value("smooth", true);
             } else if (type == "rotate") {
                 auto& c = obj.AddComponent<ObstacleRotate>();
-                if (!Number(v, vat, "speed", c.speed, -720, 720)) return false;
+                if (!f_.KnownFields(v, vat, {"speed"}) || !f_.Number(v, vat, "speed", c.speed, -720, 720)) return false;
             } else if (type == "sweep") {
                 auto& c = obj.AddComponent<MovingObstacle>();
-                if (!Number(v, vat, "speed", c.velocity, 0.5f, 40)) return false;
+                if (!f_.KnownFields(v, vat, {"speed"}) || !f_.Number(v, vat, "speed", c.velocity, 0.5f, 40)) return false;
             } else if (type == "fall") {
                 auto* c = obj.GetComponent<FallingObject>();
-                if (!c) return Fail(vat, "only debris falls");
-                if (!Number(v, vat, "rotatingSpeed", c->rotatingSpeed, -720, 720) ||
-                    !Number(v, vat, "fallingSpeed", c->fallingSpeed, 0, 40))
+                if (!c) return f_.Fail(vat, "only debris falls");
+                if (!f_.KnownFields(v, vat, {"rotatingSpeed", "fallingSpeed"}) ||
+                    !f_.Number(v, vat, "rotatingSpeed", c->rotatingSpeed, -720, 720) ||
+                    !f_.Number(v, vat, "fallingSpeed", c->fallingSpeed, 0, 40))
                     return false;
             } else {
-                return Fail(vat, "unknown mover (horizontal, forwardBack, rotate, sweep, fall)");
+                return f_.Fail(vat, "unknown mover (horizontal, forwardBack, rotate, sweep, fall)");
             }
         }
         // A moved collider is a kinematic body, so it pushes the frog instead of teleporting through it.
@@ -241,39 +225,41 @@ private:
         return true;
     }
 
-    std::string file_;
+    host::FieldReader f_;
     const PatternKit& kit_;
+    size_t pieces_ = 0;
+    float area_ = 0;
 };
 
 }  // namespace
 
 PatternLoadResult LoadPattern(const std::string& text, const std::string& file, const PatternKit& kit) {
     PatternLoadResult r;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        r.error = file + ": not a JSON object";
+    Reader reader(file, kit);
+    host::FieldReader& f = reader.Fields();
+    json j;
+    std::string name, about;
+    if (!f.ParseObject(text, j) || !f.KnownFields(j, "", {"name", "objects"}) ||
+        !f.String(j, "", "name", name, MAX_NAME, true) || !f.String(j, "", "about", about, MAX_ABOUT)) {
+        r.error = f.Error();
         return r;
     }
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-        r.error = file + ": name: a template name is required";
-        return r;
-    }
-    std::string name = j["name"];
     size_t pieces = 1;
     for (char c : name) pieces += c == '_';
     if (pieces < 3) {
         r.error = file + ": name: '" + name + "' needs the pool and a number as its second and third '_' pieces";
         return r;
     }
-    if (!j.contains("objects") || !j["objects"].is_array()) {
-        r.error = file + ": objects: a list is required";
+    const json* objects = host::FieldReader::Find(j, "objects");
+    if (!objects) f.Fail("objects", "is missing");
+    if (!objects || !f.IsList(*objects, "objects", MAX_PIECES)) {
+        r.error = f.Error();
         return r;
     }
     auto templ = host::Object::Template(name);
-    Reader reader(file, kit);
-    for (size_t i = 0; i < j["objects"].size(); ++i)
-        if (!reader.Object(j["objects"][i], "objects[" + std::to_string(i) + "]", *templ, 0)) {
-            r.error = reader.error;
+    for (size_t i = 0; i < objects->size(); ++i)
+        if (!reader.Object((*objects)[i], host::FieldReader::Item("objects", i), *templ, 0)) {
+            r.error = f.Error();
             return r;
         }
     r.templ = std::move(templ);

@@ -27,8 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/FieldReader.h"
 #include "host/Log.h"
-#include "host/Paths.h"
 
 namespace plimo {
 
@@ -122,6 +122,10 @@ public:
         return false;
     }
     const std::string& Error() const { return error_; }
+    void Clear() { error_.clear(); }
+    bool Ok() const { return error_.empty(); }
+    // Instruments left out for a fault of their own: a voice naming one says so.
+    std::set<std::string> refusedInstruments;
 
     bool IsObject(const json& j, const std::string& path) {
         if (!j.is_object()) return Fail(path, "must be an object {...}");
@@ -286,17 +290,33 @@ public:
         return true;
     }
 
-    bool Instruments(const json& root, std::map<std::string, VoiceSpec>& out) {
+    // A bad instrument is left out (its line added to `problems`); the clips
+    // that play it are then left out too, and the others still sound.
+    void Instruments(const json& root, std::map<std::string, VoiceSpec>& out, std::vector<std::string>& problems) {
         auto it = root.find("instruments");
-        if (it == root.end()) return true;
-        if (!IsObject(*it, "instruments")) return false;
+        if (it == root.end()) return;
+        Clear();
+        if (!IsObject(*it, "instruments")) {
+            problems.push_back(Error());
+            return;
+        }
         for (auto in = it->begin(); in != it->end(); ++in) {
             if (in.key() == "about") continue;
             VoiceSpec v;
-            if (!VoiceFields(in.value(), "instruments." + in.key(), v, true)) return false;
+            Clear();
+            if (!VoiceFields(in.value(), "instruments." + in.key(), v, true)) {
+                problems.push_back(Error());
+                refusedInstruments.insert(in.key());
+                continue;
+            }
             out[in.key()] = v;
         }
-        return true;
+        Clear();
+    }
+
+    bool NoInstrument(const std::string& path, const std::string& name) {
+        if (refusedInstruments.count(name)) return Fail(path, "instrument '" + name + "' was left out");
+        return Fail(path, "unknown instrument '" + name + "'");
     }
 
     bool Voices(const json& clip, const std::string& path, const std::map<std::string, VoiceSpec>& instruments,
@@ -315,7 +335,7 @@ public:
                 std::string name;
                 if (!String(vj, "instrument", vp, name, true)) return false;
                 auto in = instruments.find(name);
-                if (in == instruments.end()) return Fail(Join(vp, "instrument"), "unknown instrument '" + name + "'");
+                if (in == instruments.end()) return NoInstrument(Join(vp, "instrument"), name);
                 v = in->second;
             }
             if (!VoiceFields(vj, vp, v, false) || !FinishVoice(v, vp)) return false;
@@ -376,7 +396,7 @@ public:
             }
             for (const std::string& n : names) {
                 auto f = instruments.find(n);
-                if (f == instruments.end()) return Fail(Join(pp, "instrument"), "unknown instrument '" + n + "'");
+                if (f == instruments.end()) return NoInstrument(Join(pp, "instrument"), n);
                 ins.push_back(&f->second);
             }
             double transpose = 0, volume = 1, repeat = 1, every = 0;
@@ -397,9 +417,10 @@ public:
                     return Fail(kp, "must be [note, start, length] or [note, start, length, velocity]");
                 std::vector<int> keys;
                 if (note[0].is_number_integer()) {
-                    int m = note[0].get<int>();
-                    if (m < 0 || m > 127) return Fail(kp, "MIDI note " + std::to_string(m) + " is out of range 0..127");
-                    keys.push_back(m);
+                    // Read wide: get<int> of 4294967356 would wrap to a valid note.
+                    double m = note[0].get<double>();
+                    if (m < 0 || m > 127) return Fail(kp, "MIDI note " + Fmt(m) + " is out of range 0..127");
+                    keys.push_back(int(m));
                 } else if (note[0].is_string()) {
                     std::istringstream words(note[0].get<std::string>());
                     std::string w;
@@ -999,32 +1020,54 @@ class EffectsReader {
 public:
     EffectsReader(Reader& r, const json& root) : r_(r), root_(root) {}
 
-    bool Read(std::vector<ClipDef>& out) {
-        if (!r_.IsObject(root_, "") || !r_.KnownFields(root_, "", {"instruments", "clips"}) ||
-            !r_.Instruments(root_, instruments_))
-            return false;
+    // Every clip that checks out goes to `out`; each one left out (and each
+    // instrument, unknown slot or missing slot) adds a line to `problems`.
+    // false only when the file is not a set of clips at all.
+    bool Read(std::vector<ClipDef>& out, std::vector<std::string>& problems) {
+        problems_ = &problems;
+        if (!r_.IsObject(root_, "")) return false;
         auto it = root_.find("clips");
         if (it == root_.end()) return r_.Fail("clips", "is missing");
         clips_ = &*it;
         if (!r_.IsObject(*clips_, "clips")) return false;
+        if (!r_.KnownFields(root_, "", {"instruments", "clips"})) problems.push_back(r_.Error());
+        r_.Instruments(root_, instruments_, problems);
         const auto& slots = SoundSlotNames();
         for (auto c = clips_->begin(); c != clips_->end(); ++c) {
+            r_.Clear();
             if (c.key() == "about") continue;
-            if (c.key() == "BGM") return r_.Fail("clips.BGM", "the music is defined in music.json");
-            if (std::find(slots.begin(), slots.end(), c.key()) == slots.end())
-                return r_.Fail("clips." + c.key(), "unknown slot '" + c.key() + "'");
+            if (c.key() == "BGM") r_.Fail("clips.BGM", "the music is defined in music.json");
+            else if (std::find(slots.begin(), slots.end(), c.key()) == slots.end())
+                r_.Fail("clips." + c.key(), "unknown slot '" + c.key() + "'");
+            if (!r_.Ok()) problems.push_back(r_.Error());
         }
         for (const std::string& slot : slots) {
             if (slot == "BGM") continue;
-            if (!clips_->contains(slot)) return r_.Fail("clips", "missing slot '" + slot + "'");
+            r_.Clear();
+            if (!clips_->contains(slot)) {
+                r_.Fail("clips", "missing slot '" + slot + "'");
+                problems.push_back(r_.Error());
+                continue;
+            }
             const ClipDef* def = nullptr;
-            if (!Clip(slot, def)) return false;
-            out.push_back(*def);
+            if (ClipChecked(slot, def)) out.push_back(*def);
         }
+        r_.Clear();
         return true;
     }
 
 private:
+    // Clip, with a refusal recorded once and remembered, so a clip derived
+    // from a refused one is refused in its turn without repeating the reason.
+    bool ClipChecked(const std::string& name, const ClipDef*& result) {
+        if (failed_.count(name)) return false;
+        r_.Clear();
+        if (Clip(name, result)) return true;
+        if (failed_.insert(name).second) problems_->push_back(r_.Error());
+        inProgress_.erase(name);
+        return false;
+    }
+
     bool Clip(const std::string& name, const ClipDef*& result) {
         if (auto done = parsed_.find(name); done != parsed_.end()) {
             result = &done->second;
@@ -1047,7 +1090,10 @@ private:
             if (!clips_->contains(base) || base == "about")
                 return r_.Fail(path + ".from", "unknown clip '" + base + "'");
             const ClipDef* from = nullptr;
-            if (!Clip(base, from)) return false;
+            if (!ClipChecked(base, from)) {
+                r_.Clear();
+                return r_.Fail(path + ".from", "'" + base + "' was left out");
+            }
             def = *from;
             def.name = name;
             const double k = std::exp2(transpose / 12);
@@ -1082,12 +1128,13 @@ private:
     const json* clips_ = nullptr;
     std::map<std::string, VoiceSpec> instruments_;
     std::map<std::string, ClipDef> parsed_;
-    std::set<std::string> inProgress_;
+    std::set<std::string> inProgress_, failed_;
+    std::vector<std::string>* problems_ = nullptr;
 };
 
 // music.json: {"bpm": 96, "bars": 8, "beatsPerBar": 4, "channels": 2, "peakDb": -14,
 //              "echo": {...}, "instruments": {...}, "parts": [...], "voices": [...]}
-bool ReadMusic(Reader& r, const json& root, ClipDef& def) {
+bool ReadMusic(Reader& r, const json& root, ClipDef& def, std::vector<std::string>& problems) {
     if (!r.IsObject(root, "") ||
         !r.KnownFields(root, "", {"bpm", "bars", "beatsPerBar", "channels", "peakDb", "echo", "instruments",
                                   "parts", "voices"}))
@@ -1101,9 +1148,9 @@ bool ReadMusic(Reader& r, const json& root, ClipDef& def) {
     if (!root.contains("bars")) return r.Fail("bars", "is missing");
     if (!r.Number(root, "bpm", "", 20, 400, bpm) || !r.Number(root, "bars", "", 1, 64, bars) ||
         !r.Number(root, "beatsPerBar", "", 1, 16, beatsPerBar) || !r.Number(root, "channels", "", 1, 2, channels) ||
-        !r.Number(root, "peakDb", "", -40, -0.5, def.peakDb) || !r.EchoField(root, "", def.echo) ||
-        !r.Instruments(root, instruments))
+        !r.Number(root, "peakDb", "", -40, -0.5, def.peakDb) || !r.EchoField(root, "", def.echo))
         return false;
+    r.Instruments(root, instruments, problems);
     if (bars != std::floor(bars)) return r.Fail("bars", "must be a whole number");
     if (beatsPerBar != std::floor(beatsPerBar)) return r.Fail("beatsPerBar", "must be a whole number");
     if (channels != std::floor(channels)) return r.Fail("channels", "must be 1 or 2");
@@ -1125,53 +1172,57 @@ bool ReadMusic(Reader& r, const json& root, ClipDef& def) {
 
 bool SynthesiseSoundFile(const std::string& fileName, const std::string& text, std::vector<SynthClip>& out,
                          std::string& error) {
+    error.clear();
     try {
-        json root = json::parse(text, nullptr, false);
-        if (root.is_discarded()) {
-            error = fileName + ": not valid JSON";
-            // Point at the place: parse again for the message only.
-            try {
-                json again = json::parse(text);
-                (void)again;
-            } catch (const json::parse_error& e) {
-                error += std::string(" (") + e.what() + ")";
-            }
+        json root;
+        std::string why;
+        if (!host::ParseContent(text, root, why)) {
+            error = fileName + ": " + why;
             return false;
         }
         Reader r(fileName);
         std::vector<ClipDef> defs;
-        if (fileName == "music.json") {
+        std::vector<std::string> problems;
+        const bool music = fileName == "music.json";
+        const size_t before = out.size();
+        if (music) {
             ClipDef def;
-            if (!ReadMusic(r, root, def)) {
-                error = r.Error();
+            if (!ReadMusic(r, root, def, problems)) {
+                problems.push_back(r.Error());
+                error = problems.front();
                 return false;
             }
             defs.push_back(std::move(def));
         } else {
             EffectsReader effects(r, root);
-            if (!effects.Read(defs)) {
+            if (!effects.Read(defs, problems)) {
                 error = r.Error();
                 return false;
             }
         }
+        // Clips in file order until the voices add up past what the start-up
+        // can afford; the rest are left out.
         double voiceSeconds = 0;
-        for (const ClipDef& def : defs)
-            for (const VoiceSpec& v : def.voices) voiceSeconds += v.duration;
-        if (voiceSeconds > kMaxVoiceSeconds) {
-            error = fileName + ": its voices last " + Fmt(std::round(voiceSeconds)) + " s in all, more than the " +
-                    Fmt(kMaxVoiceSeconds) + " s the start-up can afford";
-            return false;
-        }
         for (const ClipDef& def : defs) {
+            double seconds = 0;
+            for (const VoiceSpec& v : def.voices) seconds += v.duration;
+            if (voiceSeconds + seconds > kMaxVoiceSeconds) {
+                std::string what = music ? fileName : fileName + ": clips." + def.name;
+                problems.push_back(what + ": its voices last " + Fmt(std::round(voiceSeconds + seconds)) +
+                                   " s in all, more than the " + Fmt(kMaxVoiceSeconds) + " s the start-up can afford");
+                continue;
+            }
+            voiceSeconds += seconds;
             SynthClip clip;
             std::string e;
             if (!RenderClip(def, clip, e)) {
-                error = fileName + ": clips." + e;
-                return false;
+                problems.push_back(fileName + ": clips." + e);
+                continue;
             }
             out.push_back(std::move(clip));
         }
-        return true;
+        for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+        return !music || out.size() > before;
     } catch (const std::exception& e) {
         // The reader never throws by design; this guards against a case it missed.
         error = fileName + ": " + e.what();
@@ -1181,30 +1232,37 @@ bool SynthesiseSoundFile(const std::string& fileName, const std::string& text, s
 
 bool SoundBank::Load(const std::string& soundsDir, SoundBank& out, std::string& error) {
     out.clips.clear();
+    out.problems.clear();
     out.synthMs = 0;
     std::vector<SynthClip> clips;
     double ms = 0;
     for (const char* file : {"effects.json", "music.json"}) {
-        std::string text;
+        std::string text, why;
         std::string path = soundsDir + "/" + file;
-        if (!host::ReadFile(path, text)) {
-            error = std::string(file) + ": cannot read " + path;
-            return false;
+        if (!host::ReadContentFile(path, text, why)) {
+            out.problems.push_back(std::string(file) + ": " + (why == "cannot be read" ? "cannot read " + path : why));
+            continue;
         }
         auto t0 = std::chrono::steady_clock::now();
-        if (!SynthesiseSoundFile(file, text, clips, error)) return false;
+        std::string problems;
+        SynthesiseSoundFile(file, text, clips, problems);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::istringstream lines(problems);
+        for (std::string line; std::getline(lines, line);) out.problems.push_back(line);
     }
+    std::string silent;
     for (const std::string& slot : SoundSlotNames()) {
         auto it = std::find_if(clips.begin(), clips.end(), [&](const SynthClip& c) { return c.name == slot; });
-        if (it == clips.end()) {
-            error = std::string(slot == "BGM" ? "music.json" : "effects.json") + ": missing slot '" + slot + "'";
-            return false;
-        }
-        out.clips.push_back(std::move(*it));
+        if (it == clips.end()) silent += (silent.empty() ? "" : ", ") + slot;
+        else out.clips.push_back(std::move(*it));
     }
+    for (const std::string& p : out.problems) host::Log("Sounds: ", p);
     out.synthMs = ms;
-    host::Log("Sounds: synthesised ", out.clips.size(), " clips in ", ms, " ms");
+    if (out.clips.empty()) {
+        error = out.problems.empty() ? "no clips" : out.problems.front();
+        return false;
+    }
+    host::Log("Sounds: synthesised ", out.clips.size(), " clips in ", ms, " ms", silent.empty() ? "" : "; silent: ", silent);
     return true;
 }
 

@@ -25,17 +25,22 @@ struct SynthClip {
 
 class SoundBank {
 public:
-    // Reads <soundsDir>/effects.json and <soundsDir>/music.json and synthesises every clip.
-    // On a malformed file: false, with `error` naming the file and the field (e.g.
-    // "effects.json: clips.COIN_2.voices[1].wave: unknown wave 'sawtooth2'"); nothing is thrown.
+    // Reads <soundsDir>/effects.json and <soundsDir>/music.json and synthesises
+    // every clip that checks out. A clip (or an instrument it plays) with a bad
+    // field, a missing slot and a file that cannot be read leave those slots
+    // silent, each with a line naming the file and the field in `problems` and
+    // the log (e.g. "effects.json: clips.COIN_2.voices[1].wave: unknown wave
+    // 'sawtooth2'"); nothing is thrown. false, with the first problem in
+    // `error`, only when not one clip could be made.
     static bool Load(const std::string& soundsDir, SoundBank& out, std::string& error);
-    // The 23 slots in this exact order, then nothing else:
+    // The 23 slots in this exact order (a silent one left out), then nothing else:
     // COIN_0 COIN_1 COIN_2 COIN_3 BUTTON_0 BUTTON_1 BUTTON_CLOSE BOUNCE_0 BOUNCE_1 JUMPING_BLOCK
     // JUMP_0 JUMP_1 JUMP_2 JUMP_3 GAME_CLEAR_0 GAME_CLEAR_1 GAME_OVER PURCHASE SKIN_SCROLL
     // FROG_FALL_0 FROG_FALL_1 MOON_DROP BGM      (BGM holds the music loop, loop = true)
     std::vector<SynthClip> clips;
     // By slot name; "music" is accepted for BGM. nullptr when absent.
     const SynthClip* Find(const std::string& name) const;
+    std::vector<std::string> problems;  // what was left out at the last Load, and why
     double synthMs = 0;      // how long Load took to synthesise, for the log and benchmark
 };
 
@@ -44,7 +49,9 @@ const std::vector<std::string>& SoundSlotNames();
 
 // One definition file on its own: `text` is the file's contents and `fileName`
 // ("effects.json" or "music.json") says which kind it is and prefixes errors.
-// Appends the clips it defines to `out` in file order. The benchmark times the
+// Appends the clips that check out to `out` in file order, with a line in
+// `error` for each one left out; false when the file gives nothing (not JSON,
+// not a set of clips, or music that does not read). The benchmark times the
 // music alone with it; SoundBank::Load is built on it.
 bool SynthesiseSoundFile(const std::string& fileName, const std::string& text,
                          std::vector<SynthClip>& out, std::string& error);

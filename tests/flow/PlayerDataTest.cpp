@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/SaveFile.h"
 #include "flow/SkinFigure.h"
 #include "flow/TimeController.h"
 #include "host/Log.h"
+#include "host/Paths.h"
 #include "host/Prefs.h"
 #include "playfield/Frog.h"
 #include "support/TestWorld.h"
@@ -221,6 +224,57 @@ TEST_F(PlayerDataTest, TheEndlessTipOnStageNineComesOncePerInstallation) {
     gm().SetStateByIdx(1);
     test::Frames(*game, 60);
     EXPECT_EQ(gm().playerState(), PlayerState::READY);
+}
+
+// The skin records in content/data: every shipped one reads as its own skin,
+// and a field of the wrong type, out of range or unknown refuses the record
+// naming the field ("hasCustomTrail": "no" used to throw out of the loader).
+TEST(SkinRecordTest, ShippedRecordsReadAndBadFieldsAreNamed) {
+    for (int skin = 0; skin < SKIN_RECORD_COUNT; ++skin) {
+        std::string path = std::string(PLIMO_CONTENT_DIR) + "/data/FrogSkin_" + std::to_string(skin) + ".json";
+        std::string text, error;
+        ASSERT_TRUE(host::ReadFile(path, text)) << path;
+        SkinData d;
+        EXPECT_TRUE(ParseSkinRecord(text, path, skin, d, error)) << error;
+        char name[16];
+        std::snprintf(name, sizeof name, "frog_%02d", skin);
+        EXPECT_EQ(d.skinIdx, skin);
+        EXPECT_EQ(d.skinName, name);
+    }
+    using nlohmann::json;
+    const json base = {{"skinIdx", 3}, {"skinName", "frog_03"}, {"hasCustomTrail", true}};
+    const std::pair<const char*, std::vector<json>> wrong[] = {
+        {"skinIdx", {"3", true, nullptr, json::array(), json::object(), 3.5, -1, 28, 1e300}},
+        {"skinName", {3, true, nullptr, json::array(), json::object(), "", std::string(65, 'x')}},
+        {"hasCustomTrail", {"no", 0, 1.0, nullptr, json::array(), json::object()}},
+    };
+    for (const auto& [field, values] : wrong) {
+        for (const json& v : values) {
+            SCOPED_TRACE(std::string(field) + " = " + v.dump());
+            json doc = base;
+            doc[field] = v;
+            SkinData d{99, "untouched", false};
+            std::string error;
+            EXPECT_FALSE(ParseSkinRecord(doc.dump(), "FrogSkin_3.json", 3, d, error));
+            EXPECT_EQ(error.rfind(std::string("FrogSkin_3.json: ") + field + ": ", 0), 0u) << error;
+            EXPECT_EQ(d.skinName, "untouched");
+        }
+    }
+    struct Case {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {R"({"skinIdx": 4, "skinName": "frog_04"})", "FrogSkin_3.json: skinIdx: 4 is not this record's skin (3)"},
+        {R"({"skinName": "frog_03"})", "FrogSkin_3.json: skinIdx: is missing"},
+        {R"({"skinIdx": 3, "skinName": "frog_03", "trail": true})", "FrogSkin_3.json: trail: unknown field"},
+        {R"({"skinIdx": 3, )", "FrogSkin_3.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SkinData d;
+        std::string error;
+        EXPECT_FALSE(ParseSkinRecord(c.text, "FrogSkin_3.json", 3, d, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "flow/GameManager.h"
+#include "host/Archive.h"
 #include "host/Log.h"
+#include "host/Paths.h"
 #include "playfield/Frog.h"
 #include "support/TestWorld.h"
 
@@ -163,6 +167,54 @@ TEST_F(AssemblyTest, AnEmptyPoolIsSkippedWithALogLine) {
     gm.prevStage = -1;
     got = Build(35);
     EXPECT_EQ(got, (std::map<PT, int>{{PT::FEVER, 2}}));
+}
+
+// A pattern archive with damaged entries: each refused pattern is left out
+// with a line naming its file and field, and the rest of the pool loads. A
+// starting pattern keeps its stage's place, so a gap does not shift the
+// stages after it: that stage plays its neighbour's pattern.
+TEST_F(AssemblyTest, ARefusedPatternLeavesOutOnlyItselfAndStartingStagesKeepTheirPlaces) {
+    auto pattern = [](const char* pool, int n, bool damaged) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      R"({"name": "Pattern_%s_%02d", "objects": [{"kind": "coin", "position": [0, 5]%s}]})", pool, n,
+                      damaged ? R"(, "movers": {"horizontal": {"startLeft": "yes"}})" : "");
+        char name[40];
+        std::snprintf(name, sizeof name, "x/x_%02d.json", n);
+        return host::ArchiveEntry{name, text};
+    };
+    std::string dir = ::testing::TempDir() + "/assembly-archives";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* file, const std::vector<host::ArchiveEntry>& entries) {
+        std::string path = dir + "/" + file;
+        EXPECT_TRUE(host::WriteFileAtomic(path, host::Archive::Write(entries)));
+        return path;
+    };
+    std::vector<host::ArchiveEntry> start, easy;
+    for (int i = 1; i <= 10; ++i) start.push_back(pattern("START", i, i == 1 || i == 4 || i == 5));
+    for (int i = 1; i <= 4; ++i) easy.push_back(pattern("EASY", i, i == 2));
+    Fill({});
+    host::LogCapture cap;
+    gm.AddPatternsToList(write("start", start), PT::START);
+    gm.AddPatternsToList(write("easy", easy), PT::EASY);
+    EXPECT_TRUE(cap.Contains("x/x_04.json: objects[0].movers.horizontal.startLeft: must be true or false, not string"))
+        << cap.Text();
+    EXPECT_TRUE(cap.Contains("x/x_02.json: objects[0].movers.horizontal.startLeft")) << cap.Text();
+
+    std::vector<std::string> easyNames;
+    for (const host::Object* o : gm.Pool(PT::EASY)) easyNames.push_back(o->name);
+    EXPECT_EQ(easyNames, (std::vector<std::string>{"Pattern_EASY_01", "Pattern_EASY_03", "Pattern_EASY_04"}));
+    EXPECT_EQ(gm.unusedPatterns[PT::EASY].size(), 3u);
+
+    // Stage 1 has no pattern before it and takes the next; 4 and 5 take 3's.
+    const char* expected[] = {"02", "02", "03", "03", "03", "06", "07", "08", "09", "10"};
+    ASSERT_EQ(gm.Pool(PT::START).size(), 10u);
+    for (int stage = 1; stage <= 10; ++stage) {
+        Build(stage);
+        ASSERT_EQ(gm.PlacedPatterns().size(), 1u) << "stage " << stage;
+        EXPECT_EQ(gm.PlacedPatterns()[0].name, std::string("Pattern_START_") + expected[stage - 1]) << "stage " << stage;
+    }
+    EXPECT_TRUE(cap.Contains("stage 4 plays the starting pattern of stage 3 (Pattern_START_03)")) << cap.Text();
 }
 
 TEST_F(AssemblyTest, TheFailureReportNamesThePatternTheFrogDiedIn) {

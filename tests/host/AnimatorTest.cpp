@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "host/Animator.h"
 #include "host/Engine.h"
 #include "support/TestWorld.h"
@@ -124,7 +128,13 @@ TEST(AnimatorControllerTest, ErrorsNameTheFileAndField) {
         const char* json;
         const char* expect;
     } cases[] = {
-        {"[]", "frog.json: not a JSON object"},
+        {"[]", "frog.json: must be a JSON object, not array"},
+        {"{\"states\": [", "frog.json: not valid JSON (at line 1"},
+        {R"({"states": [{"name": "a", "speed": 2}]})", "frog.json: states[0].speed: unknown field"},
+        {R"({"states": [{"name": "a", "tracks": [{"property": "x", "keys": [[0, 1e30]]}]}]})",
+         "states[0].tracks[0].keys[0][1]: 1e+30 is out of range -1000..1000"},
+        {R"({"states": [{"name": "a", "tracks": [{"property": "alpha", "keys": [[0, 2]]}]}]})",
+         "states[0].tracks[0].keys[0][1]: 2 is out of range 0..1"},
         {R"({"states": []})", "frog.json: states:"},
         {R"({"states": [{"name": "a", "length": 0}]})", "frog.json: states[0].length"},
         {R"({"states": [{"name": "a", "tracks": [{"property": "wobble", "keys": [[0,1]]}]}]})",
@@ -143,6 +153,83 @@ TEST(AnimatorControllerTest, ErrorsNameTheFileAndField) {
         std::string err;
         EXPECT_EQ(AnimatorController::Parse(c.json, "frog.json", err), nullptr) << c.json;
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
+}
+
+// Every field given the types it must not have: refused with the file and
+// that field named, never thrown (value() and get<>() used to throw here).
+TEST(AnimatorControllerTest, EveryFieldOfTheWrongTypeIsRefusedNamingIt) {
+    using nlohmann::json;
+    const json base = json::parse(R"({"name": "t", "default": "a",
+        "states": [{"name": "a", "length": 1, "loop": true,
+                    "tracks": [{"target": "Body", "property": "x", "ease": "linear", "keys": [[0, 0], [1, 2]]}],
+                    "hooks": [{"name": "h", "at": 0.5, "arg": 2}]},
+                   {"name": "b"}],
+        "transitions": [{"from": "a", "trigger": "go", "to": "b", "blend": 0.2}]})");
+    std::string err;
+    ASSERT_NE(AnimatorController::Parse(base.dump(), "t.json", err), nullptr) << err;
+    enum Type { NUMBER, WHOLE, BOOL, STRING, TEXT, LIST, OBJECT, PAIR };
+    const std::vector<json> numbers = {"yes", "3", true, nullptr, json::array(), {3}, json::object(), 1e300, -1e300};
+    std::map<Type, std::vector<json>> wrong = {
+        {NUMBER, numbers},
+        {WHOLE, numbers},
+        {BOOL, {"yes", "true", 2.0, 1, nullptr, json::array(), json::object()}},
+        {STRING, {2.0, 7, true, nullptr, json::array(), {"a"}, json::object(), ""}},
+        {TEXT, {2.0, 7, true, nullptr, json::array(), {"a"}, json::object()}},
+        {LIST, {"yes", 2.0, true, nullptr, json::object()}},
+        {OBJECT, {"yes", 2.0, true, nullptr, json::array(), {json::object()}}},
+        {PAIR, {"yes", 2.0, true, nullptr, json::object(), json::array(), {1}, {1, 2, 3}, {"1", 2}, {1, nullptr}}},
+    };
+    wrong[WHOLE].push_back(2.5);
+    const std::string track = "/states/0/tracks/0", hook = "/states/0/hooks/0", tran = "/transitions/0";
+    const struct Field {
+        std::string pointer;
+        Type type;
+        std::string name;
+    } fields[] = {
+        {"/name", TEXT, "name"},
+        {"/default", STRING, "default"},
+        {"/states", LIST, "states"},
+        {"/states/0", OBJECT, "states[0]"},
+        {"/states/0/name", STRING, "states[0].name"},
+        {"/states/0/length", NUMBER, "states[0].length"},
+        {"/states/0/loop", BOOL, "states[0].loop"},
+        {"/states/0/tracks", LIST, "states[0].tracks"},
+        {track, OBJECT, "states[0].tracks[0]"},
+        {track + "/target", TEXT, "states[0].tracks[0].target"},
+        {track + "/property", STRING, "states[0].tracks[0].property"},
+        {track + "/ease", STRING, "states[0].tracks[0].ease"},
+        {track + "/keys", LIST, "states[0].tracks[0].keys"},
+        {track + "/keys/1", PAIR, "states[0].tracks[0].keys[1]"},
+        {track + "/keys/1/0", NUMBER, "states[0].tracks[0].keys[1][0]"},
+        {track + "/keys/1/1", NUMBER, "states[0].tracks[0].keys[1][1]"},
+        {"/states/0/hooks", LIST, "states[0].hooks"},
+        {hook, OBJECT, "states[0].hooks[0]"},
+        {hook + "/name", STRING, "states[0].hooks[0].name"},
+        {hook + "/at", NUMBER, "states[0].hooks[0].at"},
+        {hook + "/arg", WHOLE, "states[0].hooks[0].arg"},
+        {"/transitions", LIST, "transitions"},
+        {tran, OBJECT, "transitions[0]"},
+        {tran + "/from", STRING, "transitions[0].from"},
+        {tran + "/trigger", TEXT, "transitions[0].trigger"},
+        {tran + "/to", STRING, "transitions[0].to"},
+        {tran + "/blend", NUMBER, "transitions[0].blend"},
+    };
+    for (const Field& f : fields) {
+        for (const json& value : wrong.at(f.type)) {
+            json doc = base;
+            doc[json::json_pointer(f.pointer)] = value;
+            SCOPED_TRACE(f.pointer + " = " + value.dump());
+            std::shared_ptr<AnimatorController> c;
+            try {
+                c = AnimatorController::Parse(doc.dump(), "t.json", err);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "threw " << e.what();
+                continue;
+            }
+            EXPECT_EQ(c, nullptr);
+            EXPECT_EQ(err.rfind("t.json: " + f.name, 0), 0u) << err;
+        }
     }
 }
 

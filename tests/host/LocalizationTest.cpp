@@ -272,11 +272,11 @@ TEST(LocalizationTest, ABrokenFileLeavesOutOnlyItsLanguage) {
     LogCapture cap;
     ASSERT_TRUE(loc.Load(dir, error)) << error;
     EXPECT_EQ(loc.Languages(), (std::vector<std::string>{"ENGLISH", "FRENCH", "SPANISH"}));
-    EXPECT_TRUE(cap.Contains("KOREAN.json' is not valid JSON")) << cap.Text();
-    EXPECT_TRUE(cap.Contains("JAPANESE.json'")) << cap.Text();
-    EXPECT_TRUE(cap.Contains("GERMAN.json'")) << cap.Text();
+    EXPECT_TRUE(cap.Contains("KOREAN.json: not valid JSON (at line 1")) << cap.Text();
+    EXPECT_TRUE(cap.Contains("JAPANESE.json: must hold one object")) << cap.Text();
+    EXPECT_TRUE(cap.Contains("GERMAN.json: cannot be read")) << cap.Text();
     // A bad entry costs only that term.
-    EXPECT_TRUE(cap.Contains("'COINS' is not a string")) << cap.Text();
+    EXPECT_TRUE(cap.Contains("FRENCH.json: COINS: must be a string, not number")) << cap.Text();
     loc.SetCurrentLanguage("FRENCH");
     EXPECT_EQ(loc.Get("PLAY"), "Jouer");
     EXPECT_EQ(loc.Get("COINS"), "Coins");
@@ -291,17 +291,42 @@ TEST(LocalizationTest, ABrokenFileLeavesOutOnlyItsLanguage) {
     EXPECT_EQ(reloaded.Get("PLAY"), "Play");
 }
 
-TEST(LocalizationTest, WithoutEnglishTheLoadFails) {
+// A damaged English file used to drop every language. Now the others load,
+// and a term missing from one of them (or of the wrong type in it) shows as
+// the term, as it would with English missing it too.
+TEST(LocalizationTest, ADamagedEnglishFileLeavesEveryOtherLanguage) {
+    for (const char* english : std::initializer_list<const char*>{"{\"PLAY\": ", "[\"Play\"]", nullptr}) {
+        SCOPED_TRACE(english ? english : "no English file");
+        std::map<std::string, std::string> files = {
+            {"FRENCH", R"({"PLAY": "Jouer", "COINS": 5})"},
+            {"SPANISH", R"({"PLAY": "Jugar", "COINS": "Monedas"})"},
+        };
+        if (english) files["ENGLISH"] = english;
+        Localization loc;
+        std::string error;
+        LogCapture cap;
+        ASSERT_TRUE(loc.Load(WriteTexts("badenglish", files), error)) << error;
+        EXPECT_TRUE(cap.Contains("ENGLISH.json: ")) << cap.Text();
+        EXPECT_TRUE(cap.Contains("; ENGLISH is left out.")) << cap.Text();
+        EXPECT_EQ(loc.Languages(), (std::vector<std::string>{"FRENCH", "SPANISH"}));
+        EXPECT_EQ(loc.CurrentLanguage(), "FRENCH");  // English cannot be current
+        EXPECT_EQ(loc.Get("PLAY"), "Jouer");
+        EXPECT_EQ(loc.Get("COINS"), "COINS");
+        loc.SetCurrentLanguage("SPANISH");
+        EXPECT_EQ(loc.Get("COINS"), "Monedas");
+        loc.SetCurrentLanguage("ENGLISH");
+        EXPECT_EQ(loc.CurrentLanguage(), "SPANISH");
+    }
+}
+
+TEST(LocalizationTest, WithoutAnyLanguageTheLoadFails) {
     Localization loc;
     std::string error;
-    EXPECT_FALSE(loc.Load(WriteTexts("noenglish", {{"FRENCH", R"({"PLAY": "Jouer"})"}}), error));
-    EXPECT_NE(error.find("ENGLISH.json"), std::string::npos) << error;
+    EXPECT_FALSE(loc.Load(WriteTexts("nolanguage", {{"FRENCH", "{\"PLAY\": }"}}), error));
+    EXPECT_NE(error.find("no language could be read"), std::string::npos) << error;
+    EXPECT_NE(error.find("ENGLISH.json: cannot be read"), std::string::npos) << error;
     EXPECT_TRUE(loc.Languages().empty());
-
-    error.clear();
-    EXPECT_FALSE(loc.Load(WriteTexts("badenglish", {{"ENGLISH", "{\"PLAY\": }"}}), error));
-    EXPECT_NE(error.find("ENGLISH.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    EXPECT_EQ(loc.Get("PLAY"), "PLAY");
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/Particles.h"
 #include "playfield/Effects.h"
 #include "playfield/ObjectPoolManager.h"
@@ -141,9 +147,86 @@ TEST(EffectsTest, ShippedEffectsLoadAndBadOnesNameTheField) {
         std::vector<host::ParticleSettings> s;
         std::vector<int> amounts;
         std::string err;
-        EXPECT_FALSE(ParseParticleSettings(c.json, "fx.json", n, s, tex, amounts, err)) << c.json;
+        ParseParticleSettings(c.json, "fx.json", n, s, tex, amounts, err);
+        EXPECT_TRUE(n.empty()) << c.json;
         EXPECT_NE(err.find(c.field), std::string::npos) << err;
     }
+}
+
+// Every field of an effect given the types it must not have: that effect is
+// left out naming the field, the next one still loads, nothing is thrown
+// ("loop": "yes" used to throw out of the loader and cost every effect).
+TEST(EffectsTest, AnEffectWithAFieldOfTheWrongTypeIsLeftOutAndTheOthersKept) {
+    using nlohmann::json;
+    const json base = json::parse(R"({"effects": [
+        {"name": "a", "amount": 3, "texture": "star", "burst": 10, "rate": 5, "duration": 0.1, "loop": false,
+         "shape": "cone", "radius": 0.2, "direction": 90, "spread": 40, "lifetime": [0.2, 0.4], "speed": [1, 2],
+         "size": [0.2, 0.3], "sizeEnd": 0.5, "sizeBloom": 0.3, "spin": [-90, 90], "colorStart": "#ffffffff",
+         "colorEnd": "#ffffff00", "gravity": 2, "drag": 3, "align": true},
+        {"name": "b"}]})");
+    enum Type { NUMBER, WHOLE, BOOL, STRING, PAIR };
+    const std::vector<json> numbers = {"yes", "3", true, nullptr, json::array(), {3}, json::object(), 1e300, -1e300};
+    std::map<Type, std::vector<json>> wrong = {
+        {NUMBER, numbers},
+        {WHOLE, numbers},
+        {BOOL, {"yes", "true", 2.0, 1, nullptr, json::array(), json::object()}},
+        {STRING, {2.0, 7, true, nullptr, json::array(), {"star"}, json::object(), ""}},
+        {PAIR, {"yes", 2.0, true, nullptr, json::object(), json::array(), {1}, {1, 2, 3}, {"1", 2}, {1, nullptr},
+                {1e300, 1}}},
+    };
+    wrong[WHOLE].push_back(2.5);
+    const std::pair<const char*, Type> fields[] = {
+        {"name", STRING},      {"amount", WHOLE},    {"texture", STRING},    {"burst", WHOLE},
+        {"rate", NUMBER},      {"duration", NUMBER}, {"loop", BOOL},         {"shape", STRING},
+        {"radius", NUMBER},    {"direction", NUMBER}, {"spread", NUMBER},    {"lifetime", PAIR},
+        {"speed", PAIR},       {"size", PAIR},       {"sizeEnd", NUMBER},    {"sizeBloom", NUMBER},
+        {"spin", PAIR},        {"colorStart", STRING}, {"colorEnd", STRING}, {"gravity", NUMBER},
+        {"drag", NUMBER},      {"align", BOOL},
+    };
+    for (auto [field, type] : fields) {
+        for (const json& value : wrong.at(type)) {
+            SCOPED_TRACE(std::string(field) + " = " + value.dump());
+            json doc = base;
+            doc["effects"][0][field] = value;
+            std::vector<std::string> n, tex;
+            std::vector<host::ParticleSettings> s;
+            std::vector<int> amounts;
+            std::string err;
+            try {
+                EXPECT_TRUE(ParseParticleSettings(doc.dump(), "fx.json", n, s, tex, amounts, err));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "threw " << e.what();
+                continue;
+            }
+            EXPECT_EQ(n, std::vector<std::string>{"b"});
+            EXPECT_EQ(err.rfind(std::string("fx.json: effects[0].") + field, 0), 0u) << err;
+        }
+    }
+    for (const json& list : {json("yes"), json(3), json::object(), json(nullptr)}) {
+        std::vector<std::string> n, tex;
+        std::vector<host::ParticleSettings> s;
+        std::vector<int> amounts;
+        std::string err;
+        EXPECT_FALSE(ParseParticleSettings(json{{"effects", list}}.dump(), "fx.json", n, s, tex, amounts, err));
+        EXPECT_EQ(err.rfind("fx.json: effects: must be a list", 0), 0u) << err;
+    }
+}
+
+TEST(EffectsTest, ARunawayEffectOrARepeatedKeyIsLeftOutWithALogLine) {
+    std::string path = ::testing::TempDir() + "/runaway-effects.json";
+    std::ofstream(path) << R"({"effects": [
+        {"name": "Effect_Bounce", "rate": 1000, "lifetime": [1, 10], "loop": true},
+        {"name": "Effect_Getcoin"},
+        {"name": "Effect_Getcoin", "burst": 3},
+        {"name": "Jump_Particle", "size": [0.5, 5], "sizeBloom": 3}]})";
+    host::LogCapture cap;
+    auto fx = LoadEffects(path, nullptr, 50, 0);
+    std::vector<std::string> names;
+    for (auto& t : fx.templates) names.push_back(t->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Effect_Getcoin", "Jump_Particle"}));
+    EXPECT_TRUE(cap.Contains("effects[0]: keeps about 10010 particles alive, more than 1000")) << cap.Text();
+    EXPECT_TRUE(cap.Contains("effects[2].name: 'Effect_Getcoin' is already an effect's pool key; that effect is left out"))
+        << cap.Text();
 }
 
 }  // namespace

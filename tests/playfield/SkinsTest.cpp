@@ -185,6 +185,13 @@ TEST(SkinsTest, ABadLookNamesItsFileAndField) {
         {"part without a kind", R"({"name": "X", "accessory": {"color": "#ffffff"}})", "accessory.kind: missing"},
         {"no name", R"({"body": "#6cc24a"})", "name: expected the skin's name"},
         {"not an object", R"(["bow"])", "not a JSON object"},
+        {"not JSON", R"({"name": "X", )", "not valid JSON (at line 1"},
+        {"a name of the wrong type", R"({"name": 7})", "name: expected the skin's name"},
+        {"too many parts", R"({"name": "X", "accessory": ["bow", "bow", "bow", "bow", "bow", "bow", "bow",
+                                                         "bow", "bow", "bow", "bow", "bow", "bow"]})",
+         "accessory: more than 12 parts"},
+        {"nested without end", R"({"name": "X", "bellyShape": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["square"]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "nests deeper than 32 levels"},
     };
     for (auto& c : cases) {
         SkinLook look;

@@ -1,7 +1,7 @@
 // The synthesised sound set: every shipped sound loads with the length, level
-// and clean edges it was designed with; damaged definitions are refused with
-// the file and the field named; the same definitions always give the same
-// samples.
+// and clean edges it was designed with; a damaged definition leaves out only
+// its own clip, with the file and the field named; the same definitions always
+// give the same samples.
 
 #include <gtest/gtest.h>
 
@@ -273,15 +273,26 @@ private:
     std::filesystem::path dir_;
 };
 
+// Every slot of effects.json, for a case that silences them all.
+const std::vector<std::string> kAllEffects = [] {
+    std::vector<std::string> v = SoundSlotNames();
+    v.pop_back();  // BGM
+    return v;
+}();
+
 struct BadCase {
     const char* what;
     std::function<void(json& effects, json& music)> damage;
-    std::string expected;           // the whole message, or its start
+    std::string expected;             // one problem: the whole message, or its start
+    std::vector<std::string> silent;  // the slots left out; every other slot still sounds
     const char* rawEffects = nullptr;  // the file's text instead of JSON
     const char* rawMusic = nullptr;
 };
 
-TEST_F(SynthTest, DamagedDefinitionsAreRefusedNamingTheFileAndTheField) {
+// A damaged definition costs only its own clip: the problem is named, that
+// slot stays silent and every other sound still loads (one bad clip used to
+// silence the whole game).
+TEST_F(SynthTest, DamagedDefinitionsLeaveOutOnlyTheirOwnSlotsNamingTheFileAndTheField) {
     {
         SoundDir dir;
         dir.Write("effects.json", SmallEffects().dump());
@@ -289,50 +300,75 @@ TEST_F(SynthTest, DamagedDefinitionsAreRefusedNamingTheFileAndTheField) {
         SoundBank bank;
         std::string error;
         ASSERT_TRUE(SoundBank::Load(dir.Path(), bank, error)) << "the undamaged definitions load: " << error;
+        EXPECT_EQ(bank.clips.size(), SoundSlotNames().size());
+        EXPECT_TRUE(bank.problems.empty());
     }
     const std::vector<BadCase> cases = {
         {"unknown wave",
          [](json& e, json&) { e["clips"]["COIN_2"]["voices"][1]["wave"] = "sawtooth2"; },
-         "effects.json: clips.COIN_2.voices[1].wave: unknown wave 'sawtooth2'"},
+         "effects.json: clips.COIN_2.voices[1].wave: unknown wave 'sawtooth2'", {"COIN_2"}},
         {"negative duration",
          [](json& e, json&) { e["clips"]["BUTTON_0"]["voices"][0]["duration"] = -0.1; },
-         "effects.json: clips.BUTTON_0.voices[0].duration: -0.1 is out of range"},
+         "effects.json: clips.BUTTON_0.voices[0].duration: -0.1 is out of range", {"BUTTON_0"}},
         {"huge duration",
          [](json& e, json&) { e["clips"]["BOUNCE_1"]["voices"][0]["duration"] = 1e9; },
-         "effects.json: clips.BOUNCE_1.voices[0].duration: 1e+09 is out of range"},
+         "effects.json: clips.BOUNCE_1.voices[0].duration: 1e+09 is out of range", {"BOUNCE_1"}},
         {"missing slot", [](json& e, json&) { e["clips"].erase("GAME_OVER"); },
-         "effects.json: clips: missing slot 'GAME_OVER'"},
+         "effects.json: clips: missing slot 'GAME_OVER'", {"GAME_OVER"}},
         {"unknown slot", [](json& e, json&) { e["clips"]["COIN_4"] = e["clips"]["COIN_0"]; },
-         "effects.json: clips.COIN_4: unknown slot 'COIN_4'"},
+         "effects.json: clips.COIN_4: unknown slot 'COIN_4'", {}},
         {"frequency too low", [](json& e, json&) { e["clips"]["BOUNCE_0"]["voices"][0]["freq"] = 5; },
-         "effects.json: clips.BOUNCE_0.voices[0].freq: 5 is out of range 20..20000"},
+         "effects.json: clips.BOUNCE_0.voices[0].freq: 5 is out of range 20..20000", {"BOUNCE_0"}},
         {"frequency too high", [](json& e, json&) { e["clips"]["BOUNCE_0"]["voices"][1]["freqEnd"] = 30000; },
-         "effects.json: clips.BOUNCE_0.voices[1].freqEnd: 30000 is out of range 20..20000"},
+         "effects.json: clips.BOUNCE_0.voices[1].freqEnd: 30000 is out of range 20..20000", {"BOUNCE_0"}},
         {"frequency as text", [](json& e, json&) { e["clips"]["JUMP_1"]["voices"][0]["freq"] = "880"; },
-         "effects.json: clips.JUMP_1.voices[0].freq: must be a number"},
+         "effects.json: clips.JUMP_1.voices[0].freq: must be a number", {"JUMP_1"}},
         {"volume above 1", [](json& e, json&) { e["clips"]["PURCHASE"]["voices"][0]["volume"] = 2; },
-         "effects.json: clips.PURCHASE.voices[0].volume: 2 is out of range 0..1"},
+         "effects.json: clips.PURCHASE.voices[0].volume: 2 is out of range 0..1", {"PURCHASE"}},
         {"misspelt field", [](json& e, json&) { e["clips"]["JUMP_3"]["voices"][0]["frequency"] = 440; },
-         "effects.json: clips.JUMP_3.voices[0].frequency: unknown field 'frequency'"},
+         "effects.json: clips.JUMP_3.voices[0].frequency: unknown field 'frequency'", {"JUMP_3"}},
         {"unknown filter",
          [](json& e, json&) { e["clips"]["MOON_DROP"]["voices"][0]["filter"] = {{"type", "notch"}, {"cutoff", 500}}; },
-         "effects.json: clips.MOON_DROP.voices[0].filter.type: unknown filter 'notch'"},
+         "effects.json: clips.MOON_DROP.voices[0].filter.type: unknown filter 'notch'", {"MOON_DROP"}},
         {"unknown instrument", [](json& e, json&) { e["clips"]["COIN_1"]["voices"][0]["instrument"] = "tuba"; },
-         "effects.json: clips.COIN_1.voices[0].instrument: unknown instrument 'tuba'"},
+         "effects.json: clips.COIN_1.voices[0].instrument: unknown instrument 'tuba'", {"COIN_1"}},
+        {"a refused instrument",
+         [](json& e, json&) {
+             e["instruments"]["pluck"]["attack"] = 50;
+             e["clips"]["COIN_1"]["voices"][0]["instrument"] = "pluck";
+         },
+         "effects.json: clips.COIN_1.voices[0].instrument: instrument 'pluck' was left out", {"COIN_1"}},
+        {"the refused instrument's own line", [](json& e, json&) { e["instruments"]["pluck"]["attack"] = 50; },
+         "effects.json: instruments.pluck.attack: 50 is out of range 0.001..10", {}},
         {"clip derived from itself", [](json& e, json&) { e["clips"]["COIN_3"] = {{"from", "COIN_3"}}; },
-         "effects.json: clips.COIN_3.from: 'COIN_3' is derived from itself"},
-        {"effects not JSON", nullptr, "effects.json: not valid JSON", "{\"clips\": {\"COIN_0\": "},
-        {"music not JSON", nullptr, "music.json: not valid JSON", nullptr, "[1, 2"},
-        {"tempo zero", [](json&, json& m) { m["bpm"] = 0; }, "music.json: bpm: 0 is out of range 20..400"},
-        {"loop too long", [](json&, json& m) { m["bars"] = 40; }, "music.json: bars: the loop lasts 80 s"},
+         "effects.json: clips.COIN_3.from: 'COIN_3' is derived from itself", {"COIN_3"}},
+        {"clip derived from a refused one",
+         [](json& e, json&) {
+             e["clips"]["COIN_2"]["voices"][0]["wave"] = 3;
+             e["clips"]["COIN_3"] = {{"from", "COIN_2"}};
+         },
+         "effects.json: clips.COIN_3.from: 'COIN_2' was left out", {"COIN_2", "COIN_3"}},
+        {"a clip that is not an object", [](json& e, json&) { e["clips"]["SKIN_SCROLL"] = 5; },
+         "effects.json: clips.SKIN_SCROLL: must be an object", {"SKIN_SCROLL"}},
+        {"voices that are not a list", [](json& e, json&) { e["clips"]["BUTTON_1"]["voices"] = "sine"; },
+         "effects.json: clips.BUTTON_1.voices: must be a list", {"BUTTON_1"}},
+        {"level of the wrong type", [](json& e, json&) { e["clips"]["FROG_FALL_0"]["peakDb"] = "loud"; },
+         "effects.json: clips.FROG_FALL_0.peakDb: must be a number", {"FROG_FALL_0"}},
+        {"effects not JSON", nullptr, "effects.json: not valid JSON", kAllEffects, "{\"clips\": {\"COIN_0\": "},
+        {"effects without clips", [](json& e, json&) { e.erase("clips"); }, "effects.json: clips: is missing", kAllEffects},
+        {"music not JSON", nullptr, "music.json: not valid JSON", {"BGM"}, nullptr, "[1, 2"},
+        {"tempo zero", [](json&, json& m) { m["bpm"] = 0; }, "music.json: bpm: 0 is out of range 20..400", {"BGM"}},
+        {"loop too long", [](json&, json& m) { m["bars"] = 40; }, "music.json: bars: the loop lasts 80 s", {"BGM"}},
         {"unknown note", [](json&, json& m) { m["parts"][0]["notes"][0][0] = "H5"; },
-         "music.json: parts[0].notes[0]: unknown note 'H5'"},
+         "music.json: parts[0].notes[0]: unknown note 'H5'", {"BGM"}},
+        {"MIDI number past the int range", [](json&, json& m) { m["parts"][0]["notes"][0][0] = 4294967356u; },
+         "music.json: parts[0].notes[0]: MIDI note 4.29497e+09 is out of range 0..127", {"BGM"}},
         {"note after the loop", [](json&, json& m) { m["parts"][0]["notes"][0][1] = 9; },
-         "music.json: parts[0].notes[0]: starts at beat 9, after the end of the loop (4 beats)"},
+         "music.json: parts[0].notes[0]: starts at beat 9, after the end of the loop (4 beats)", {"BGM"}},
         {"unknown part instrument", [](json&, json& m) { m["parts"][0]["instrument"] = "kazoo"; },
-         "music.json: parts[0].instrument: unknown instrument 'kazoo'"},
+         "music.json: parts[0].instrument: unknown instrument 'kazoo'", {"BGM"}},
         {"negative note length", [](json&, json& m) { m["parts"][0]["notes"][0][2] = -1; },
-         "music.json: parts[0].notes[0]: length -1 is out of range"},
+         "music.json: parts[0].notes[0]: length -1 is out of range", {"BGM"}},
         {"far too much to synthesise",
          [](json&, json& m) {
              m["bars"] = 15;
@@ -340,9 +376,12 @@ TEST_F(SynthTest, DamagedDefinitionsAreRefusedNamingTheFileAndTheField) {
              m["parts"][0]["every"] = 0.01;
              m["parts"][0]["notes"][0] = json::array({"C4 E4 G4 C5 E5 G5 C6 E6", 0, 58});
          },
-         "music.json: its voices last"},
+         "music.json: its voices last", {"BGM"}},
         {"instrument field out of range", [](json&, json& m) { m["instruments"]["pad"]["attack"] = 50; },
-         "music.json: instruments.pad.attack: 50 is out of range 0.001..10"},
+         "music.json: instruments.pad.attack: 50 is out of range 0.001..10", {"BGM"}},
+        {"an unused instrument of the music out of range",
+         [](json&, json& m) { m["instruments"]["bell"] = {{"wave", "sine"}, {"volume", 3}}; },
+         "music.json: instruments.bell.volume: 3 is out of range 0..1", {}},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,9 +392,16 @@ TEST_F(SynthTest, DamagedDefinitionsAreRefusedNamingTheFileAndTheField) {
         dir.Write("music.json", c.rawMusic ? c.rawMusic : music.dump());
         SoundBank bank;
         std::string error;
-        EXPECT_FALSE(SoundBank::Load(dir.Path(), bank, error));
-        EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << error;
-        EXPECT_TRUE(bank.clips.empty());
+        host::LogCapture cap;
+        ASSERT_TRUE(SoundBank::Load(dir.Path(), bank, error)) << error;
+        bool named = false;
+        for (const std::string& p : bank.problems) named = named || p.rfind(c.expected, 0) == 0;
+        EXPECT_TRUE(named) << cap.Text();
+        EXPECT_TRUE(cap.Contains("Sounds: " + c.expected)) << cap.Text();
+        for (const std::string& slot : SoundSlotNames()) {
+            bool silent = std::find(c.silent.begin(), c.silent.end(), slot) != c.silent.end();
+            EXPECT_EQ(bank.Find(slot) == nullptr, silent) << slot;
+        }
     }
     // A folder without the files says which one it could not read.
     SoundDir empty;
@@ -363,6 +409,7 @@ TEST_F(SynthTest, DamagedDefinitionsAreRefusedNamingTheFileAndTheField) {
     std::string error;
     EXPECT_FALSE(SoundBank::Load(empty.Path(), bank, error));
     EXPECT_EQ(error.rfind("effects.json: cannot read", 0), 0u) << error;
+    EXPECT_TRUE(bank.clips.empty());
 }
 
 }  // namespace

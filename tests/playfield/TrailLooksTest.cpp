@@ -1,6 +1,6 @@
 // The special trails in content/effects/effects.json: the shipped ones load,
 // one for every special skin, as looping ribbons and particles behind the
-// frog; a bad entry is refused naming its field, and costs only the trails.
+// frog; a bad trail is left out naming its field, and costs only itself.
 
 #include <gtest/gtest.h>
 
@@ -54,35 +54,45 @@ TEST(TrailLooksTest, EverySpecialSkinHasAShippedTrailDrawnBehindTheFrog) {
     }
 }
 
-TEST(TrailLooksTest, ABadTrailIsRefusedNamingItsField) {
+TEST(TrailLooksTest, ABadTrailIsLeftOutNamingItsFieldAndTheOthersKept) {
+    // Each bad trail comes before a good one, which must still load.
+    const std::string good = R"({"name": "Good", "ribbons": [{"colors": ["#ffffff"]}]})";
     struct Case {
-        const char* json;
+        const char* trail;
         const char* field;
     } cases[] = {
-        {R"({"trails": {}})", "fx.json: trails: a list"},
-        {R"({"trails": [{"ribbons": [{"colors": ["#fff"]}]}]})", "trails[0].name"},
-        {R"({"trails": [{"name": "T"}]})", "trails[0].: a trail needs"},
-        {R"({"trails": [{"name": "T", "amount": 0, "ribbons": [{"colors": ["#ffffff"]}]}]})", "trails[0].amount"},
-        {R"({"trails": [{"name": "T", "ribbons": [{"time": 0.3}]}]})", "trails[0].ribbons[0].colors"},
-        {R"({"trails": [{"name": "T", "ribbons": [{"colors": ["#ffffff", "blue"]}]}]})", "ribbons[0].colors[1]"},
-        {R"({"trails": [{"name": "T", "ribbons": [{"colors": ["#ffffff"], "startWidth": 40}]}]})", "ribbons[0].startWidth"},
-        {R"({"trails": [{"name": "T", "ribbons": [{"colors": ["#ffffff"], "softEdges": "yes"}]}]})", "ribbons[0].softEdges"},
-        {R"({"trails": [{"name": "T", "particles": [{"lifetime": [0.5, 1]}]}]})", "particles[0].rateOverDistance"},
-        {R"({"trails": [{"name": "T", "particles": [{"rate": 5, "palette": ["#ffffff", 3]}]}]})", "particles[0].palette[1]"},
-        {R"({"trails": [{"name": "T", "particles": [{"rate": 5, "texture": "heart"}]}]})", "particles[0].texture"},
-        {R"({"trails": [{"name": "T", "particles": [{"rate": 5, "loop": "always"}]}]})", "particles[0].loop"},
-        {R"({"trails": [{"name": "T", "particles": [{"rateOverDistance": 5, "twinkle": 2}]}]})", "particles[0].twinkle"},
-        {R"({"trails": [{"name": "T", "ribbons": [{"colors": ["#ffffff"]}]}, {"name": "T", "particles": [{"rate": 1}]}]})",
-         "trails[1].name: 'T' is given twice"},
+        {R"({"ribbons": [{"colors": ["#fff"]}]})", "fx.json: trails[0].name"},
+        {R"({"name": "T"})", "fx.json: trails[0]: a trail needs"},
+        {R"({"name": "T", "amount": 0, "ribbons": [{"colors": ["#ffffff"]}]})", "trails[0].amount"},
+        {R"({"name": "T", "ribbons": [{"time": 0.3}]})", "trails[0].ribbons[0].colors"},
+        {R"({"name": "T", "ribbons": [{"colors": ["#ffffff", "blue"]}]})", "ribbons[0].colors[1]"},
+        {R"({"name": "T", "ribbons": [{"colors": ["#ffffff"], "startWidth": 40}]})", "ribbons[0].startWidth"},
+        {R"({"name": "T", "ribbons": [{"colors": ["#ffffff"], "softEdges": "yes"}]})", "ribbons[0].softEdges"},
+        {R"({"name": "T", "ribbons": [{"colors": ["#ffffff"], "glow": 1}]})", "ribbons[0].glow: unknown field"},
+        {R"({"name": "T", "particles": [{"lifetime": [0.5, 1]}]})", "particles[0].rateOverDistance"},
+        {R"({"name": "T", "particles": [{"rate": 5, "palette": ["#ffffff", 3]}]})", "particles[0].palette[1]"},
+        {R"({"name": "T", "particles": [{"rate": 5, "texture": "heart"}]})", "particles[0].texture"},
+        {R"({"name": "T", "particles": [{"rate": 5, "loop": "always"}]})", "particles[0].loop"},
+        {R"({"name": "T", "particles": [{"rateOverDistance": 5, "twinkle": 2}]})", "particles[0].twinkle"},
+        {R"({"name": "Good", "particles": [{"rate": 1}]})", "trails[1].name: 'Good' is given twice"},
     };
     for (auto& c : cases) {
+        std::string doc = std::string(R"({"trails": [)") + c.trail + ", " + good + "]}";
+        // A repeated name is the later one's fault: that case lists the good trail first.
+        if (std::string(c.field).find("twice") != std::string::npos) doc = R"({"trails": [)" + good + ", " + c.trail + "]}";
         std::vector<TrailLook> looks;
         std::string err;
-        EXPECT_FALSE(ParseTrailLooks(c.json, "fx.json", looks, err)) << c.json;
-        EXPECT_NE(err.find(c.field), std::string::npos) << c.json << "\n" << err;
+        EXPECT_TRUE(ParseTrailLooks(doc, "fx.json", looks, err)) << doc;
+        ASSERT_EQ(looks.size(), 1u) << doc;
+        EXPECT_EQ(looks[0].name, "Good") << doc;
+        EXPECT_NE(err.find(c.field), std::string::npos) << doc << "\n" << err;
     }
+    // A list that is not one costs every trail.
     std::vector<TrailLook> looks;
     std::string err;
+    EXPECT_FALSE(ParseTrailLooks(R"({"trails": {}})", "fx.json", looks, err));
+    EXPECT_NE(err.find("fx.json: trails: must be a list"), std::string::npos) << err;
+    looks.clear();
     ASSERT_TRUE(ParseTrailLooks(R"({"effects": []})", "fx.json", looks, err)) << "no trails is no fault: " << err;
     EXPECT_TRUE(looks.empty());
 }

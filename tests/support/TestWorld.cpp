@@ -1,6 +1,9 @@
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "flow/GameManager.h"
 #include "host/Log.h"
@@ -23,8 +26,15 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.dataDir = o.dataDir;
     go.screen = o.screen;
     go.seed = o.seed;
-    go.contentDir = PLIMO_CONTENT_DIR;
+    go.contentDir = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     return std::make_unique<Game>(go);
+}
+
+std::string CopyContent(const std::string& name) {
+    std::string dir = ::testing::TempDir() + "/content-" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(PLIMO_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    return dir;
 }
 
 void Frames(Game& g, int n) {

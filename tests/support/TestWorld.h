@@ -16,10 +16,15 @@ struct GameFixtureOptions {
     bool audio = false;   // nor sound
     host::Screen screen{};
     uint64_t seed = 7;
-    std::string dataDir{};  // set: preferences and the save file live there, as in a real run
+    std::string dataDir{};     // set: preferences and the save file live there, as in a real run
+    std::string contentDir{};  // empty: the source tree's content
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
+
+// A fresh copy of the shipped content under the test's temporary folder, for
+// a test that damages a file; returns its path.
+std::string CopyContent(const std::string& name);
 
 // Runs frames of 1/60 s.
 void Frames(Game& g, int n);

@@ -1,0 +1,50 @@
+#include "app/PlayTuning.h"
+
+#include "host/FieldReader.h"
+#include "host/Log.h"
+
+namespace plimo {
+
+PlayTuning PlayTuning::Load(const std::string& path) {
+    std::string text, why;
+    if (!host::ReadContentFile(path, text, why)) {
+        host::Log("Tuning: ", path, ": ", why, "; using built-in values.");
+        return PlayTuning{};
+    }
+    return Parse(text, path);
+}
+
+PlayTuning PlayTuning::Parse(const std::string& text, const std::string& file) {
+    PlayTuning t;
+    host::FieldReader f(file);
+    nlohmann::json j;
+    if (!f.ParseObject(text, j)) {
+        host::Log("Tuning: ", f.Error(), "; using built-in values.");
+        return t;
+    }
+    // A misspelt name would silently keep the built-in value: say so.
+    for (auto g = j.begin(); g != j.end(); ++g) {
+        bool known = g.key() == "about";
+        for (const TuningField& field : TUNING_FIELDS) known = known || g.key() == field.group;
+        if (!known) host::Log("Tuning: ", file, ": ", g.key(), ": unknown field; ignored.");
+        if (!known || !g->is_object()) continue;
+        for (auto k = g->begin(); k != g->end(); ++k) {
+            bool knownKey = k.key() == "about";
+            for (const TuningField& field : TUNING_FIELDS)
+                knownKey = knownKey || (g.key() == field.group && k.key() == field.key);
+            if (!knownKey) host::Log("Tuning: ", file, ": ", g.key(), ".", k.key(), ": unknown field; ignored.");
+        }
+    }
+    // Each value stands alone: a bad one keeps its built-in value, the others still count.
+    for (const TuningField& field : TUNING_FIELDS) {
+        f.Clear();
+        const nlohmann::json* group = host::FieldReader::Find(j, field.group);
+        if (!group) continue;
+        float& dst = t.*field.member;
+        if (!f.Number(*group, field.group, field.key, dst, field.lo, field.hi))
+            host::Log("Tuning: ", f.Error(), "; keeping ", dst, ".");
+    }
+    return t;
+}
+
+}  // namespace plimo

@@ -1,0 +1,116 @@
+// Tuning: every value is checked for its type and its range, and one that
+// fails keeps its built-in value while the others still count. Numbers far out
+// of range used to reach Box2D and abort the game in its assertions.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PlayTuning.h"
+#include "flow/GameManager.h"
+#include "host/Log.h"
+#include "host/Physics.h"
+#include "playfield/Frog.h"
+#include "support/TestWorld.h"
+
+namespace plimo {
+namespace {
+
+using nlohmann::json;
+
+// A file with every value inside its range but none at its built-in value, so
+// a test can tell a value read from one kept.
+json Midpoints() {
+    json j = json::object();
+    for (const TuningField& f : TUNING_FIELDS) j[f.group][f.key] = (f.lo + f.hi) / 2 + 0.125;
+    return j;
+}
+
+TEST(PlayTuningTest, BuiltInAndShippedValuesLieInTheirRanges) {
+    const PlayTuning built;
+    host::LogCapture cap;
+    const PlayTuning shipped = PlayTuning::Load(std::string(PLIMO_CONTENT_DIR) + "/tuning/play.json");
+    EXPECT_EQ(cap.Text(), "");
+    for (const TuningField& f : TUNING_FIELDS) {
+        SCOPED_TRACE(std::string(f.group) + "." + f.key);
+        EXPECT_GE(built.*f.member, f.lo);
+        EXPECT_LE(built.*f.member, f.hi);
+        EXPECT_GE(shipped.*f.member, f.lo);
+        EXPECT_LE(shipped.*f.member, f.hi);
+    }
+    EXPECT_FLOAT_EQ(shipped.frogRadius, 0.55f);  // the file's, not the built-in 0.48
+}
+
+TEST(PlayTuningTest, AValueOfTheWrongTypeOrOutOfRangeKeepsItsBuiltInValueAlone) {
+    const PlayTuning built;
+    for (const TuningField& bad : TUNING_FIELDS) {
+        const float span = bad.hi - bad.lo;
+        const json values[] = {1e300, -1e300, 1e38, bad.lo - span * 0.01f - 0.001f, bad.hi + span * 0.01f + 0.001f,
+                               "3", true, nullptr, json::array({1}), json::object()};
+        for (const json& v : values) {
+            SCOPED_TRACE(std::string(bad.group) + "." + bad.key + " = " + v.dump());
+            json doc = Midpoints();
+            doc[bad.group][bad.key] = v;
+            host::LogCapture cap;
+            PlayTuning t = PlayTuning::Parse(doc.dump(), "t.json");
+            EXPECT_EQ(t.*bad.member, built.*bad.member);
+            EXPECT_TRUE(cap.Contains(std::string("Tuning: t.json: ") + bad.group + "." + bad.key + ": ")) << cap.Text();
+            EXPECT_TRUE(cap.Contains("keeping")) << cap.Text();
+            for (const TuningField& other : TUNING_FIELDS)
+                if (other.member != bad.member)
+                    EXPECT_FLOAT_EQ(t.*other.member, (other.lo + other.hi) / 2 + 0.125f) << other.group << "." << other.key;
+        }
+    }
+}
+
+TEST(PlayTuningTest, ADamagedDocumentGroupOrNameIsReportedAndTheRestCounts) {
+    const PlayTuning built;
+    struct Case {
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"{\"frog\": {\"mass\": 2,", "Tuning: t.json: not valid JSON"},
+        {"[1, 2]", "Tuning: t.json: must be a JSON object, not array"},
+        {R"({"frog": 5, "camera": {"damping": 8}})", "Tuning: t.json: frog: must be an object"},
+        {R"({"frogs": {"mass": 2}, "camera": {"damping": 8}})", "Tuning: t.json: frogs: unknown field"},
+        {R"({"frog": {"weight": 2}, "camera": {"damping": 8}})", "Tuning: t.json: frog.weight: unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::LogCapture cap;
+        PlayTuning t = PlayTuning::Parse(c.text, "t.json");
+        EXPECT_TRUE(cap.Contains(c.logged)) << cap.Text();
+        EXPECT_EQ(t.frogMass, built.frogMass);
+        if (c.text.find("damping") != std::string::npos) EXPECT_EQ(t.cameraDamping, 8);
+    }
+    host::LogCapture cap;
+    PlayTuning::Load(::testing::TempDir() + "/no-such-play.json");
+    EXPECT_TRUE(cap.Contains("no-such-play.json: cannot be read; using built-in values")) << cap.Text();
+}
+
+// The values a play-tester wrote: each used to abort the game in Box2D.
+TEST(PlayTuningTest, AGameWithAbsurdTuningPlaysOnWithTheBuiltInValues) {
+    std::string dir = test::CopyContent("absurd-tuning");
+    {
+        std::ofstream out(dir + "/tuning/play.json");
+        out << R"({"frog": {"mass": 1e300, "radius": 1e300, "linearDrag": 1e300},
+                   "camera": {"orthographicSize": 1e300, "damping": 1e300},
+                   "walls": {"thickness": 1e38, "height": 1e38}})";
+    }
+    host::LogCapture cap;
+    auto game = test::MakeGame({.contentDir = dir});
+    EXPECT_TRUE(cap.Contains("camera.orthographicSize: 1e+300 is out of range 5..20; keeping 9.6")) << cap.Text();
+    EXPECT_FLOAT_EQ(game->engine().camera->orthographicSize, 9.6f);
+    ASSERT_NE(game->frog().object().GetComponent<host::CircleCollider2D>(), nullptr);
+    EXPECT_FLOAT_EQ(game->frog().object().GetComponent<host::CircleCollider2D>()->radius, 0.48f);
+    test::StartStage(*game, 2);
+    test::Fling(*game, 200);
+    test::Frames(*game, 120);
+    EXPECT_EQ(game->gm().playerState(), PlayerState::PLAYING);
+    EXPECT_GT(game->frog().object().Position().y, 2);
+}
+
+}  // namespace
+}  // namespace plimo
