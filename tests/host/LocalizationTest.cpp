@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestWorld.h"
+
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -27,9 +29,7 @@ std::string ShippedDir() { return std::string(PLIMO_CONTENT_DIR) + "/texts"; }
 
 // A fresh folder of language files for one test.
 std::string WriteTexts(const char* name, const std::map<std::string, std::string>& files) {
-    auto dir = std::filesystem::temp_directory_path() / ("plimo-texts-" + std::to_string(::getpid())) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = plimo::test::Scratch(std::string("texts-") + name);
     for (auto& [language, body] : files) std::ofstream(dir / (language + ".json")) << body;
     return dir.string();
 }

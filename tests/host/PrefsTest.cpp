@@ -19,14 +19,8 @@ using namespace host;
 
 namespace {
 
-std::string TempPath(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("plimo-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto p = dir / name;
-    std::filesystem::remove(p);
-    std::filesystem::remove(p.string() + ".damaged");
-    return p.string();
-}
+// A store's path in a fresh folder of its own.
+std::string TempPath(const char* name) { return (plimo::test::Scratch(std::string("prefs-") + name) / name).string(); }
 
 TEST(PrefsTest, ValuesSurviveReopeningWithTheirTypes) {
     std::string path = TempPath("a.sqlite");
