@@ -123,14 +123,17 @@ TEST(PatternLoaderTest, EveryFieldOfTheWrongTypeIsRefusedNamingIt) {
     ASSERT_TRUE(LoadPattern(base.dump(), "p.json", {}).templ) << LoadPattern(base.dump(), "p.json", {}).error;
 
     enum Type { NUMBER, BOOL, STRING, LIST, OBJECT, PAIR };
+    // Lists spelled out: a braced list of one json is a copy of it, not an
+    // array, with some compilers (clang reads {json::object()} as {}).
+    using A = json::array_t;
     const std::map<Type, std::vector<json>> wrong = {
-        {NUMBER, {"yes", "3", true, nullptr, json::array(), {3}, json::object(), 1e300, -1e300}},
+        {NUMBER, {"yes", "3", true, nullptr, json::array(), json(A{3}), json::object(), 1e300, -1e300}},
         {BOOL, {"yes", "true", 2.0, 1, 0, nullptr, json::array(), json::object()}},
-        {STRING, {2.0, 7, true, nullptr, json::array(), {"wood"}, json::object(), ""}},
+        {STRING, {2.0, 7, true, nullptr, json::array(), json(A{"wood"}), json::object(), ""}},
         {LIST, {"yes", 2.0, true, nullptr, json::object()}},
-        {OBJECT, {"yes", 2.0, true, nullptr, json::array(), {json::object()}}},
-        {PAIR, {"yes", 2.0, true, nullptr, json::object(), json::array(), {1}, {1, 2, 3}, {"1", 2}, {1, nullptr},
-                {{1}, 2}, {1e300, 2}}},
+        {OBJECT, {"yes", 2.0, true, nullptr, json::array(), json(A{json::object()})}},
+        {PAIR, {"yes", 2.0, true, nullptr, json::object(), json::array(), json(A{1}), json(A{1, 2, 3}), json(A{"1", 2}),
+                json(A{1, nullptr}), json(A{json(A{1}), 2}), json(A{1e300, 2})}},
     };
     const std::string mover = "/objects/0/movers/";
     const struct Field {
