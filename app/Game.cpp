@@ -49,7 +49,6 @@ using host::Vec2;
 using host::Vec3;
 namespace ui = host::ui;
 
-
 Game::Game(const GameOptions& o) {
     host::EngineOptions eo;
     eo.headless = o.headless;
