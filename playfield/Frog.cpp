@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "host/Clock.h"
+#include "host/Drawable.h"
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Timers.h"
@@ -375,9 +376,8 @@ void Frog::UpdatePointer() {
     // The arrow waits with the egg: while a new stage is still coming in (the
     // Moon dropping to the start) there is nothing to aim from yet.
     bool shown = !gm || gm->playerState() != PlayerState::READY || gm->isReady;
-    std::vector<host::Drawable*> arrow;
-    pointer->GetComponentsInChildren(arrow, true);
-    for (host::Drawable* d : arrow) d->visible = shown;
+    for (host::Object* part : {pointerBody, pointerHead})
+        if (auto* d = part ? part->GetComponent<host::SpriteRenderer>() : nullptr) d->visible = shown;
     Vec2 fireForce = fireDir.xy() * firePower;
     if (pointerBody) {
         Vec3 s{modifiedPointerScale.x, host::Lerp(0.0f, POINTER_LENGTH_MAX, perc), modifiedPointerScale.z};
