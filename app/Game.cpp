@@ -82,13 +82,13 @@ Game::Game(const GameOptions& o) {
     if (!localization_->Load(contentDir_ + "/texts", textError))
         host::Log("Texts: ", textError, "; screens show their terms.");
     engine_->ctx.localization = localization_.get();
-    PlayTuning tuning = PlayTuning::Load(contentDir_ + "/tuning/play.json");
+    tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
-    worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
+    worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning_.cameraSize) : 50;
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
     BuildPool();
     BuildSound();
-    BuildWorld(tuning);
+    BuildWorld(tuning_);
     BuildScreens();
     engine_->scene->FinishLoading();
 
@@ -138,14 +138,15 @@ void Game::BuildSound() {
     host::Object& obj = e.scene->Create("SoundManager");
     sound_ = &obj.AddComponent<SoundManager>();
     sound_->prefs = prefs_.get();
-    // Four shared effect sources: a jump, a bounce and a pickup can overlap.
-    for (int i = 0; i < 4; ++i)
+    // Shared effect sources: a jump, a bounce and a pickup can overlap.
+    constexpr int EFFECT_SOURCES = 4;
+    for (int i = 0; i < EFFECT_SOURCES; ++i)
         sound_->EffectSources.push_back(&obj.AddChild("Effect" + std::to_string(i)).AddComponent<host::AudioSource>());
     sound_->SeparatedSources = &obj.AddChild("Protected").AddComponent<host::AudioSource>();
     auto& music = obj.AddChild("Music").AddComponent<host::AudioSource>();
     music.loop = true;
     music.playOnAwake = true;
-    music.volume = 0.8f;
+    music.volume = tuning_.musicVolume;
     sound_->MusicSource = &music;
 
     std::vector<host::AudioClipPtr> clips(SOUND_TYPE_COUNT);
@@ -181,7 +182,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     camObj.SetPosition({0, t.cameraStartY, -10});
     auto& camera = camObj.AddComponent<host::Camera>();
     camera.orthographicSize = t.cameraSize;
-    camera.backgroundColor = Color::Rgb8(0x8f, 0xd3, 0xf8);
+    camera.backgroundColor = t.cameraBackground;
     e.camera = &camera;
     e.ctx.camera = &camera;
     cameraFollow_ = &camObj.AddComponent<CameraFollow>();
@@ -222,29 +223,32 @@ void Game::BuildWorld(const PlayTuning& t) {
     // A screen wider than 9:16 sees past the course: the landscapes reach
     // across the whole view (a tall one leans, and 12 units cover that).
     float viewHalfWidth = t.cameraSize * e.screen.Aspect();
-    landscapeWidth_ = std::max(12.0f, 2 * viewHalfWidth + 1.2f);
+    landscapeWidth_ = std::max(t.landscapeMinWidth, 2 * viewHalfWidth + t.landscapeMargin);
     float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
-    sprite(bgMoon, scenery::BgMoon(Px(5.5f)), {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
+    sprite(bgMoon, scenery::BgMoon(Px(t.bgMoonSize)), {t.bgMoonSize, t.bgMoonSize}, LAYER_SKY + 10, {0.5f, 0.5f});
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
-    sprite(bank, scenery::CloudBank(Px(lw), Px(7), lw), {lw, 7}, LAYER_SKY + 20, {0.5f, 1});
+    sprite(bank, scenery::CloudBank(Px(lw), Px(t.cloudBankHeight), lw), {lw, t.cloudBankHeight}, LAYER_SKY + 20,
+           {0.5f, 1});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
-    far.transform().localPosition = {0, bottom + 2.2f, 0};
-    sprite(far, scenery::FarMountains(Px(lw), Px(5), lw), {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
+    far.transform().localPosition = {0, bottom + t.mountainsY, 0};
+    sprite(far, scenery::FarMountains(Px(lw), Px(t.mountainsHeight), lw), {lw, t.mountainsHeight}, LAYER_SKY + 40,
+           {0.5f, 0});
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
-    mid.transform().localPosition = {0, bottom + 0.8f, 0};
-    sprite(mid, scenery::RollingHills(Px(lw), Px(4), lw), {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
+    mid.transform().localPosition = {0, bottom + t.hillsY, 0};
+    sprite(mid, scenery::RollingHills(Px(lw), Px(t.hillsHeight), lw), {lw, t.hillsHeight}, LAYER_SKY + 45, {0.5f, 0});
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
-            plant.transform().localPosition = {side * 4.3f, bottom + 1.0f, 0};
+            plant.transform().localPosition = {side * t.plantX, bottom + t.plantY, 0};
             plant.transform().localScale = {static_cast<float>(side), 1, 1};
-            sprite(plant, scenery::BgPlant(kind, Px(2), Px(2.2f)), {2, 2.2f}, LAYER_SKY + 48, {0.5f, 0});
+            sprite(plant, scenery::BgPlant(kind, Px(t.plantWidth), Px(t.plantHeight)), {t.plantWidth, t.plantHeight},
+                   LAYER_SKY + 48, {0.5f, 0});
             bg.scrollObjectsByType.push_back(&plant);
         }
     bg.Toggle(false, ScrollObject::NONE);
@@ -263,7 +267,7 @@ void Game::BuildWorld(const PlayTuning& t) {
         box.size = {t.wallThickness, t.wallHeight};
         box.offset = {side * wallOffset, 0};
         box.bounciness = t.wallBounciness;
-        box.friction = 0.1f;
+        box.friction = t.wallFriction;
     }
     wall_ = &wallObj.AddComponent<Wall>();
     wall_->cam = &camObj;
@@ -272,19 +276,19 @@ void Game::BuildWorld(const PlayTuning& t) {
         // bounce off earth rather than off thin air at the edge of the course.
         auto& face = wallObj.AddComponent<WallFace>();
         face.cam = &camObj;
-        face.width = margin + 0.3f;
-        face.tileHeight = 4;
+        face.width = margin + t.wallFaceOverlap;
+        face.tileHeight = t.wallFaceTile;
         face.viewHalfHeight = t.cameraSize + 0.5f;
         face.layer = LAYER_PLAY + 2;
         face.texture = MakeTex(e, scenery::WallSide(Px(face.width), Px(face.tileHeight), face.width, face.tileHeight), keep_);
     }
 
     host::Object& hint = playObj.AddChild("TutorialAnim");
-    hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
+    hint.SetPosition({t.hintX, Frog::INIT_POS.y + t.hintY, 0});
     host::Object& hand = hint.AddChild("Hand");
     auto& handSprite = hand.AddComponent<host::SpriteRenderer>();
-    handSprite.texture = MakeTex(e, scenery::Hand(Px(1.1f)), keep_);
-    handSprite.size = {1.1f, 1.1f};
+    handSprite.texture = MakeTex(e, scenery::Hand(Px(t.hintHandSize)), keep_);
+    handSprite.size = {t.hintHandSize, t.hintHandSize};
     handSprite.layer = LAYER_HINT;
     auto& hintAnim = hint.AddComponent<host::Animator>();
     hintAnim.controller = LoadController("aim_hint");
@@ -307,9 +311,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     host::Object& trailObj = frogObj.AddChild("Trail");
     auto& trail = trailObj.AddComponent<host::TrailRenderer>();
     trail.layer = LAYER_FROG - 1;
-    trail.startColor = Color{1, 1, 1, 0.75f};
+    trail.startColor = Color{1, 1, 1, t.trailAlpha};
     trail.endColor = Color{1, 1, 1, 0};
-    trail.startWidth = 0.55f;
+    trail.startWidth = t.trailWidth;
     host::Object& body = frogObj.AddChild("Body");
     host::Object& figure = body.AddChild("Figure");
     auto& anim = figure.AddComponent<host::Animator>();
@@ -326,18 +330,19 @@ void Game::BuildWorld(const PlayTuning& t) {
     // Under the run's objects, so the menu never shows it.
     host::Object& pointer = playObj.AddChild("Pointer");
     host::Object& shaft = pointer.AddChild("Shaft");
-    shaft.transform().localPosition = {0, 0.62f, 0};
+    shaft.transform().localPosition = {0, t.aimShaftStart, 0};
     auto& shaftSprite = shaft.AddComponent<host::SpriteRenderer>();
+    // A small picture: the shaft is stretched with the power anyway.
     shaftSprite.texture = MakeTex(e, scenery::ArrowShaft(32, 96), keep_);
-    shaftSprite.size = {0.32f, 0.6f};
+    shaftSprite.size = {t.aimShaftWidth, t.aimShaftLength};
     shaftSprite.pivot = {0.5f, 0};
     shaftSprite.layer = LAYER_AIM;
     host::Object& tip = shaft.AddChild("Tip");
-    tip.transform().localPosition = {0, 0.6f, 0};
+    tip.transform().localPosition = {0, t.aimShaftLength, 0};
     host::Object& head = pointer.AddChild("Head");
     auto& headSprite = head.AddComponent<host::SpriteRenderer>();
-    headSprite.texture = MakeTex(e, scenery::ArrowHead(Px(0.72f)), keep_);
-    headSprite.size = {0.72f, 0.72f};
+    headSprite.texture = MakeTex(e, scenery::ArrowHead(Px(t.aimHeadSize)), keep_);
+    headSprite.size = {t.aimHeadSize, t.aimHeadSize};
     headSprite.pivot = {0.5f, 0.08f};
     headSprite.layer = LAYER_AIM;
     pointer.SetActive(false);
@@ -400,6 +405,18 @@ void Game::BuildWorld(const PlayTuning& t) {
     playObj.SetActive(false);
 }
 
+host::ParticleSettings Game::SceneParticles(const std::string& name) const {
+    if (effects_) {
+        auto it = effects_->scene.find(name);
+        if (it != effects_->scene.end()) return it->second;
+    }
+    host::Log("Effects: no scene particles '", name, "'; that object shows none.");
+    host::ParticleSettings none;
+    none.burst = 0;
+    none.rate = 0;
+    return none;
+}
+
 std::shared_ptr<host::AnimatorController> Game::LoadController(const std::string& name) const {
     // A broken controller leaves its object still; the game goes on.
     std::string error;
@@ -424,28 +441,29 @@ void Game::BuildStage(host::Object& camObj) {
     gm.patternKit.layer = LAYER_PLAY;
     gm.assetDir = assetDir_;
 
-    // Slots 70 units apart from height 20; the goal line sits on slot n.
+    // One slot per pattern, a pattern's height apart; the goal line sits on slot n.
+    const PlayTuning& t = tuning_;
     host::Object& layout = s.Create("PatternLayout");
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < SLOT_COUNT; ++i) {
         host::Object& slot = layout.AddChild("Slot" + std::to_string(i));
-        slot.SetPosition({0, 20.0f + 70.0f * i, 0});
+        slot.SetPosition({0, t.firstSlotY + t.slotSpacing * i, 0});
         gm.patternLayout.push_back(&slot);
     }
 
     host::Object& goal = s.Create("GoalLine");
     auto& goalBox = goal.AddComponent<host::BoxCollider2D>();
     goalBox.isTrigger = true;
-    goalBox.size = {14, 1.2f};
+    goalBox.size = {t.goalWidth, t.goalHeight};
     host::Object& ribbon = goal.AddChild("Ribbon");
     auto& ribbonSprite = ribbon.AddComponent<host::SpriteRenderer>();
-    ribbonSprite.texture = MakeTex(e, scenery::GoalRibbon(Px(10.8f), Px(0.9f)), keep_);
-    ribbonSprite.size = {10.8f, 0.9f};
+    ribbonSprite.texture = MakeTex(e, scenery::GoalRibbon(Px(t.goalRibbonWidth), Px(t.goalRibbonHeight)), keep_);
+    ribbonSprite.size = {t.goalRibbonWidth, t.goalRibbonHeight};
     ribbonSprite.layer = LAYER_PLAY - 1;
     host::Object& effect = goal.AddChild("Effect");
     auto& effectSprite = effect.AddComponent<host::SpriteRenderer>();
-    effectSprite.texture = MakeTex(e, scenery::Particle("star", Px(1.6f)), keep_);
-    effectSprite.size = {1.6f, 1.6f};
-    effectSprite.color = Color::Rgb8(0xff, 0xf0, 0x7a);
+    effectSprite.texture = MakeTex(e, scenery::Particle("star", Px(t.goalGlowSize)), keep_);
+    effectSprite.size = {t.goalGlowSize, t.goalGlowSize};
+    effectSprite.color = t.goalGlow;
     effectSprite.layer = LAYER_AIM;
     effect.transform().localScale = {0, 0, 1};
     auto& goalAnim = goal.AddComponent<host::Animator>();
@@ -453,16 +471,16 @@ void Game::BuildStage(host::Object& camObj) {
     auto& goalLine = goal.AddComponent<GoalLine>();
     goalLine.lineEffect = &effect;
     goalLine.lineAnim = &goalAnim;
-    goal.SetPosition({0, 160, 0});
+    goal.SetPosition(gm.patternLayout[2]->Position());  // until the first stage places it
     gm.goalLine = &goal;
 
     // The hazard line just below the view: falling out of sight ends the run.
     host::Object& dead = s.Create("DeadLine", &camObj);
-    dead.transform().localPosition = {0, -(e.camera->orthographicSize + 1.65f), 10};
+    dead.transform().localPosition = {0, -(e.camera->orthographicSize + t.hazardBelowView), 10};
     cameraFollow_->deadLine = &dead;
     auto& deadBox = dead.AddComponent<host::BoxCollider2D>();
     deadBox.isTrigger = true;
-    deadBox.size = {20, 1};
+    deadBox.size = {t.hazardWidth, 1};
     dead.AddComponent<host::Rigidbody2D>().SetBodyType(host::BodyType::KINEMATIC);
     dead.AddComponent<Death>();
 }

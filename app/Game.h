@@ -11,6 +11,7 @@
 
 #include "app/PlayTuning.h"
 #include "host/Engine.h"
+#include "host/Particles.h"
 #include "host/Prefs.h"
 #include "host/Tween.h"
 #include "host/ui/Ui.h"
@@ -93,6 +94,9 @@ private:
     void LoadFont();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
+    // The named particle settings of content/effects ("scene"); a missing
+    // entry emits nothing, so its object simply shows no particles.
+    host::ParticleSettings SceneParticles(const std::string& name) const;
     std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;
 
     std::unique_ptr<host::Engine> engine_;
@@ -123,6 +127,7 @@ private:
     std::string contentDir_;
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
+    PlayTuning tuning_;   // content/tuning/play.json, read once at start
     float worldPx_ = 50;  // output pixels per world unit
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }

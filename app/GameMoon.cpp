@@ -25,6 +25,7 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
+    const PlayTuning& t = tuning_;
     auto controller = [this](const char* name) { return LoadController(name); };
     auto sprite = [&](host::Object& o, const host::Image& img, float size, int layer) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
@@ -36,12 +37,12 @@ void Game::BuildMoon(host::Object& camObj) {
 
     // The starting point: the hill at the bottom of every stage.
     host::Object& start = s.Create("StartingPoint");
-    start.SetPosition({0, -3.0f, 0});
+    start.SetPosition({0, t.startY, 0});
     host::Object& ground = start.AddChild("Ground");
     auto& hill = ground.AddComponent<host::SpriteRenderer>();
     // Earth under the hill, below the view once it is in place, so that the
     // start coming down from above at a new stage shows no cut edge.
-    constexpr float HILL = 4, UNDERSIDE = 2.2f;
+    const float HILL = t.startHillHeight, UNDERSIDE = t.startUnderside;
     hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(HILL + UNDERSIDE), landscapeWidth_, UNDERSIDE), keep_);
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
     hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
@@ -62,14 +63,14 @@ void Game::BuildMoon(host::Object& camObj) {
     moonObj.SetPosition(Moon::initPos);
     auto& trigger = moonObj.AddComponent<host::CircleCollider2D>();
     trigger.isTrigger = true;
-    trigger.radius = 1.4f;
+    trigger.radius = t.moonTriggerRadius;
     trigger.SetEnabled(false);  // only open while it receives the frog
 
     // The character: halo, disc and a face per mood (cross-faded by the animations).
     host::Object& body = moonObj.AddChild("Body");
     moonBody_ = &body;
-    constexpr float DISC = 4.2f;
-    auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(DISC * 1.6f)), DISC * 1.6f, LAYER_SCENERY + 5);
+    const float DISC = t.moonDiscSize, GLOW = DISC * t.moonGlowScale;
+    auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(GLOW)), GLOW, LAYER_SCENERY + 5);
     glow.color.a = 0;
     sprite(body.AddChild("Disc"), moonart::Disc(Px(DISC)), DISC, LAYER_PLAY - 4);
     const std::pair<const char*, moonart::Mood> faces[] = {{"FaceCalm", moonart::Mood::CALM},
@@ -82,51 +83,29 @@ void Game::BuildMoon(host::Object& camObj) {
     }
     host::Object& sparkles = moonObj.AddChild("Sparkles");
     auto& sp = sparkles.AddComponent<host::ParticleSystem>();
-    sp.texture = MakeTex(e, scenery::Particle("star", Px(0.6f)), keep_);
+    sp.texture = MakeTex(e, scenery::Particle("star", Px(t.moonSparkleSize)), keep_);
     sp.layer = LAYER_AIM;
-    sp.settings.loop = true;
-    sp.settings.duration = 1;
-    sp.settings.burst = 14;
-    sp.settings.rate = 16;
-    sp.settings.radius = 2.3f;
-    sp.settings.lifetime = {0.6f, 1.2f};
-    sp.settings.speed = {0.3f, 1.4f};
-    sp.settings.size = {0.25f, 0.55f};
-    sp.settings.sizeEnd = 0.1f;
-    sp.settings.colorStart = Color::Rgb8(0xff, 0xf3, 0x9a);
-    sp.settings.colorEnd = Color{1, 1, 0.85f, 0};
+    sp.settings = SceneParticles("Moon_Sparkles");
     sparkles.SetActive(false);
 
     // The egg, at the frog's starting place below the Moon's home.
     host::Object& egg = moonObj.AddChild("Egg");
     egg_ = &egg;
-    egg.transform().localPosition = {0, Frog::INIT_POS.y - 0.05f - Moon::initPos.y, 0};
+    egg.transform().localPosition = {0, Frog::INIT_POS.y - t.eggDrop - Moon::initPos.y, 0};
     host::Object& ring = egg.AddChild("RingLight");
-    auto& ringSprite = sprite(ring, moonart::Ring(Px(2.6f)), 2.6f, LAYER_PLAY - 2);
-    ringSprite.color.a = 0.8f;
+    auto& ringSprite = sprite(ring, moonart::Ring(Px(t.eggRingSize)), t.eggRingSize, LAYER_PLAY - 2);
+    ringSprite.color.a = t.eggRingAlpha;
     ring.SetActive(false);
-    sprite(egg.AddChild("Whole"), scenery::Egg(Px(1.6f), false), 1.6f, LAYER_PLAY);
+    const float EGG = t.eggSize;
+    sprite(egg.AddChild("Whole"), scenery::Egg(Px(EGG), false), EGG, LAYER_PLAY);
     // The broken halves sit in front of the frog, which climbs out between them.
-    sprite(egg.AddChild("Top"), moonart::EggTop(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
-    sprite(egg.AddChild("Bottom"), scenery::ShellBottom(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Top"), moonart::EggTop(Px(EGG)), EGG, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Bottom"), scenery::ShellBottom(Px(EGG)), EGG, LAYER_FROG + 1).color.a = 0;
     host::Object& burst = egg.AddChild("Burst");
     auto& bp = burst.AddComponent<host::ParticleSystem>();
-    bp.texture = MakeTex(e, moonart::ShellBit(Px(0.4f)), keep_);
+    bp.texture = MakeTex(e, moonart::ShellBit(Px(t.shellBitSize)), keep_);
     bp.layer = LAYER_FROG + 2;
-    bp.settings.burst = 12;
-    bp.settings.duration = 0.1f;
-    bp.settings.shape = host::ParticleSettings::Shape::CONE;
-    bp.settings.radius = 0.3f;
-    bp.settings.direction = 90;
-    bp.settings.spread = 150;
-    bp.settings.lifetime = {0.5f, 0.9f};
-    bp.settings.speed = {2.5f, 5.5f};
-    bp.settings.size = {0.16f, 0.3f};
-    bp.settings.sizeEnd = 0.6f;
-    bp.settings.spin = {-540, 540};
-    bp.settings.colorStart = Color{1, 1, 1, 1};
-    bp.settings.colorEnd = Color{1, 1, 1, 0};
-    bp.settings.gravity = 14;
+    bp.settings = SceneParticles("Egg_Burst");
     burst.SetActive(false);
 
     auto& anim = moonObj.AddComponent<host::Animator>();
@@ -144,7 +123,7 @@ void Game::BuildMoon(host::Object& camObj) {
     frog_->moonGrowPoint = &point;
     // Where the frog and the camera come back in at every new endless floor.
     host::Object& circle = s.Create("EndlessModeCirclePoint");
-    circle.SetPosition({0, 6, 0});
+    circle.SetPosition({0, t.endlessEntryY, 0});
     gm.endlessModeCirclePoint = &circle;
     gm.moon = &moon;
     gm.toggle = &toggle;

@@ -18,6 +18,9 @@ constexpr float MOON_POINT_Y = 1.5f;
 // The Moon's disc on screen as it waits there (world units across, at its largest).
 constexpr float MOON_DISC_SHOWN = 4.4f;
 
+// Pattern slots in a stage's layout: the most patterns a stage places, the goal's one included.
+constexpr int SLOT_COUNT = 6;
+
 // A texture of the picture, kept alive by `keep` (none without a renderer).
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep);
 

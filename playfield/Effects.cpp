@@ -171,7 +171,7 @@ bool ParseParticleSettings(const std::string& text, const std::string& file, std
     host::FieldReader f(file);
     json j;
     const json* effects = nullptr;
-    if (f.ParseObject(text, j) && f.KnownFields(j, "", {"effects", "trails"})) {
+    if (f.ParseObject(text, j) && f.KnownFields(j, "", {"effects", "trails", "scene"})) {
         effects = host::FieldReader::Find(j, "effects");
         if (!effects) f.Fail("effects", "a list is required");
         else if (!f.IsList(*effects, "effects", MAX_EFFECTS)) effects = nullptr;
@@ -235,6 +235,41 @@ bool ParseTrailLooks(const std::string& text, const std::string& file, std::vect
     return true;
 }
 
+bool ParseSceneParticles(const std::string& text, const std::string& file,
+                         std::map<std::string, host::ParticleSettings>& out, std::string& error) {
+    host::FieldReader f(file);
+    json j;
+    if (!f.ParseObject(text, j)) {
+        error = f.Error();
+        return false;
+    }
+    const json* list = host::FieldReader::Find(j, "scene");
+    if (!list) return true;
+    if (!f.IsList(*list, "scene", MAX_EFFECTS)) {
+        error = f.Error();
+        return false;
+    }
+    error.clear();
+    for (size_t i = 0; i < list->size(); ++i) {
+        f.Clear();
+        const json& e = (*list)[i];
+        std::string at = host::FieldReader::Item("scene", i), name, texture;
+        host::ParticleSettings s;
+        if (KnownParticleFields(f, e, at, {"name"}) && f.String(e, at, "name", name, 64, true)) {
+            if (host::FieldReader::Find(e, "texture"))
+                f.Fail(at + ".texture", "scene particles use the picture of the object they belong to");
+            else if (ReadParticles(f, e, at, s, texture) && out.count(name))
+                f.Fail(at + ".name", "'" + name + "' is given twice");
+        }
+        if (!f.Ok()) {
+            error += (error.empty() ? "" : "\n") + f.Error();
+            continue;
+        }
+        out[name] = s;
+    }
+    return true;
+}
+
 EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, float ppu, int layer, int trailLayer) {
     EffectTemplates result;
     std::string text, error;
@@ -262,6 +297,13 @@ EffectTemplates LoadEffects(const std::string& path, host::Renderer* renderer, f
         trails.clear();
     } else {
         logLeftOut(error, "that skin flies without its trail.");
+    }
+    error.clear();
+    if (!ParseSceneParticles(text, path, result.scene, error)) {
+        host::Log("Effects: ", error, "; the Moon and the egg show no particles.");
+        result.scene.clear();
+    } else {
+        logLeftOut(error, "that object shows no particles.");
     }
     // One picture per kind, drawn at the largest size any particle shows it.
     std::map<std::string, float> sizes;

@@ -3,6 +3,7 @@
 // template per effect, named by its pool key, with the particle settings and
 // the picture its particles use.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct EffectTemplates {
     // that the frog wears on its trail (ribbons and particles that never stop).
     std::vector<std::unique_ptr<host::Object>> trails;
     std::vector<int> trailAmounts;
+    // Particle systems that belong to one object of the scene (the Moon's
+    // sparkles, the egg's burst), by name; the object brings its own picture.
+    std::map<std::string, host::ParticleSettings> scene;
 };
 
 // A ribbon of a special trail: a TrailRenderer's settings.
@@ -56,6 +60,12 @@ bool ParseParticleSettings(const std::string& json, const std::string& file, std
 // false only when the document or its list cannot be used.
 bool ParseTrailLooks(const std::string& json, const std::string& file, std::vector<TrailLook>& out,
                      std::string& error);
+
+// Reads and checks the file's scene particles ("scene", optional), named
+// particle systems without a pool or a picture of their own. A bad entry is
+// left out with a line in `error`; false only when the list cannot be used.
+bool ParseSceneParticles(const std::string& json, const std::string& file,
+                         std::map<std::string, host::ParticleSettings>& out, std::string& error);
 
 // Builds the templates, logging each effect or trail left out; an unusable
 // effects list leaves no effects (the game runs without puffs), an unusable

@@ -60,6 +60,14 @@ TEST(ContentDamageTest, AFieldOfTheWrongTypeInAnyFileLeavesTheGamePlaying) {
         {"texts/SPANISH.json", [](json& j) { j["STAGE"] = 5; }, "SPANISH.json: STAGE: must be a string, not number"},
         {"tuning/play.json", [](json& j) { j["frog"]["radius"] = "big"; },
          "play.json: frog.radius: must be a number, not string; keeping 0.48"},
+        {"effects/effects.json", [](json& j) { j["scene"][0]["burst"] = "many"; },
+         "effects.json: scene[0].burst: must be a number, not string; that object shows no particles"},
+        {"effects/effects.json", [](json& j) { j["scene"][1]["texture"] = "star"; },
+         "effects.json: scene[1].texture: scene particles use the picture of the object they belong to"},
+        {"tuning/play.json", [](json& j) { j["goal"]["glowColor"] = "gold"; },
+         "play.json: goal.glowColor: \"gold\" is not a colour such as \"#8fd3f8\"; keeping the built-in colour"},
+        {"tuning/play.json", [](json& j) { j["camera"]["background"] = 7; },
+         "play.json: camera.background: must be a string, not number; keeping the built-in colour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,7 +11,10 @@
 #include "app/PlayTuning.h"
 #include "flow/GameManager.h"
 #include "host/Log.h"
+#include "host/Drawable.h"
+#include "host/Particles.h"
 #include "host/Physics.h"
+#include "playfield/SoundManager.h"
 #include "playfield/Frog.h"
 #include "support/TestWorld.h"
 
@@ -88,6 +91,42 @@ TEST(PlayTuningTest, ADamagedDocumentGroupOrNameIsReportedAndTheRestCounts) {
     host::LogCapture cap;
     PlayTuning::Load(::testing::TempDir() + "/no-such-play.json");
     EXPECT_TRUE(cap.Contains("no-such-play.json: cannot be read; using built-in values")) << cap.Text();
+}
+
+// The scene is built from the files, not from numbers in the code: a changed
+// value shows in the game without a rebuild.
+TEST(PlayTuningTest, TheScenesSizesColoursAndParticlesComeFromTheFiles) {
+    std::string dir = test::CopyContent("scene-tuning");
+    json play = json::parse(std::ifstream(dir + "/tuning/play.json"));
+    play["moon"]["triggerRadius"] = 2.25;
+    play["music"]["volume"] = 0.5;
+    play["course"]["firstSlotY"] = 25;
+    play["goal"]["glowColor"] = "#102030";
+    play["hazard"]["belowView"] = 2.5;
+    std::ofstream(dir + "/tuning/play.json") << play.dump();
+    json fx = json::parse(std::ifstream(dir + "/effects/effects.json"));
+    for (json& e : fx["scene"])
+        if (e["name"] == "Moon_Sparkles") e["burst"] = 3;
+    std::ofstream(dir + "/effects/effects.json") << fx.dump();
+
+    host::LogCapture cap;
+    auto game = test::MakeGame({.contentDir = dir});
+    EXPECT_EQ(cap.Text().find("Tuning:"), std::string::npos) << cap.Text();
+    host::Scene& scene = *game->engine().scene;
+    const host::Object* moon = scene.Find("Moon");
+    ASSERT_NE(moon, nullptr);
+    EXPECT_FLOAT_EQ(moon->GetComponent<host::CircleCollider2D>()->radius, 2.25f);
+    const host::Object* sparkles = moon->Find("Sparkles");
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_EQ(sparkles->GetComponent<host::ParticleSystem>()->settings.burst, 3);
+    EXPECT_TRUE(sparkles->GetComponent<host::ParticleSystem>()->settings.loop);
+    EXPECT_FLOAT_EQ(game->sound().MusicSource->volume, 0.5f);
+    EXPECT_FLOAT_EQ(game->gm().patternLayout[0]->Position().y, 25);
+    EXPECT_FLOAT_EQ(game->gm().patternLayout[1]->Position().y, 95);
+    const host::Object* glow = scene.Find("GoalLine")->Find("Effect");
+    EXPECT_EQ(glow->GetComponent<host::SpriteRenderer>()->color, host::Color::Rgb8(0x10, 0x20, 0x30));
+    EXPECT_FLOAT_EQ(scene.Find("DeadLine")->transform().localPosition.y,
+                    -(game->engine().camera->orthographicSize + 2.5f));
 }
 
 // The values a play-tester wrote: each used to abort the game in Box2D.
