@@ -377,6 +377,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The timed values come first: the game manager reads them as it starts.
     host::Object& tcObj = s.Create("TimeController");
     timeController_ = &tcObj.AddComponent<TimeController>();
+    e.ctx.slots.Put<TimeController>(timeController_);
     timeController_->prefs = prefs_.get();
 
     // The game manager.
@@ -551,7 +552,7 @@ nlohmann::json Game::Dump() const {
     j["inventory"] = inventory;
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
-    j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
+    j["bestFloor"] = gm.StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["bgIdx"] = gm.bgIdx;
     j["buttons"] = ClickableButtonNames();
     j["rects"] = Rects();

@@ -250,8 +250,8 @@ public:
     void UpdateLanguageButtonState(int langIdx);
     std::string Term(const std::string& term) const;
     // Stored values of the time controller (their defaults when it is absent).
-    static int StoredInt(TimeCtrlKey key, int defV = 0);
-    static void SetStoredInt(TimeCtrlKey key, int value);
+    int StoredInt(TimeCtrlKey key, int defV = 0) const;
+    void SetStoredInt(TimeCtrlKey key, int value);
     void RefreshStageText();
     int StarsShown() const;
     // The clip of a slot (empty while the sounds are missing).
