@@ -307,19 +307,19 @@ public:
     void Start() override;
 
     // ---- the run as the play field sees it ----
-    PlayerState RunState() const override { return _playerState; }
+    PlayerState RunState() const override { return playerState(); }
     bool FrogMayBeSteered() const override;
     bool InAimSlowMotion() const override { return isSlowMotion; }
     bool EggReady() const override { return isReady; }
     bool InTutorialHold() const override { return isTutorialPause; }
     bool EndingBegun() const override { return isStageClear; }
-    bool RunLost() const override { return isGameOver; }
-    bool InEndless() const override { return isEndlessMode_; }
+    bool RunLost() const override { return IsGameOver(); }
+    bool InEndless() const override { return IsEndlessMode(); }
     bool MoonAwaitsFrog() const override { return isEndingSceneReady; }
-    int StageJustCleared() const override { return selectedStage_ - 1; }
-    float ScrollFraction() const override { return scrollProgress; }
+    int StageJustCleared() const override { return SelectedStage() - 1; }
+    float ScrollFraction() const override { return ScrollProgress(); }
     int ColourSetIndex() const override { return bgIdx; }
-    int WornSkin() const override { return skinIdx; }
+    int WornSkin() const override { return SkinIdx(); }
     int TakeLentSkin() override;
     host::AudioClipPtr SoundClip(SoundType t) const override { return Sfx(t); }
     void ToggleAimSlowMotion() override { ToggleSlowMotion(); }
