@@ -108,6 +108,7 @@ Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
     engine_->ctx.localization = nullptr;
+    engine_->ctx.slots = {};
     keep_.clear();
     frogArt_.reset();
     patternArt_.reset();
@@ -121,6 +122,7 @@ void Game::BuildPool() {
                                                              worldPx_, /*layer*/ 15, /*trailLayer*/ LAYER_FROG - 1));
     host::Object& obj = e.scene->Create("ObjectPoolManager");
     pool_ = &obj.AddComponent<ObjectPoolManager>();
+    e.ctx.slots.Put<ObjectPoolManager>(pool_);
     // The special trails first: one copy each, so they are all ready a few
     // frames after start, while a missing puff would only cost one moment.
     for (size_t i = 0; i < effects_->trails.size(); ++i) {
@@ -137,6 +139,7 @@ void Game::BuildSound() {
     host::Engine& e = *engine_;
     host::Object& obj = e.scene->Create("SoundManager");
     sound_ = &obj.AddComponent<SoundManager>();
+    e.ctx.slots.Put<SoundManager>(sound_);
     sound_->prefs = prefs_.get();
     // Shared effect sources: a jump, a bounce and a pickup can overlap.
     constexpr int EFFECT_SOURCES = 4;
@@ -379,6 +382,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The timed values come first: the game manager reads them as it starts.
     host::Object& tcObj = s.Create("TimeController");
     timeController_ = &tcObj.AddComponent<TimeController>();
+    e.ctx.slots.Put<TimeController>(timeController_);
     timeController_->prefs = prefs_.get();
 
     // The game manager.
@@ -387,7 +391,6 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.frog = &frog;
     gm.cam = cameraFollow_;
     gm.bgScroll = bgScroll_;
-    bgScroll_->gm = &gm;
     cameraFollow_->scroll = bgScroll_;
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
@@ -395,8 +398,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.localization = localization_.get();
     gm.saveDir = saveDir_;
     gm.soundEffects = soundClips_;
-    frog.gm = &gm;
-    cameraFollow_->gm = &gm;
+    // The play field asks and tells the run through its own interface, handed
+    // in through the context: playfield/ knows nothing of the game manager.
+    e.ctx.slots.Put<RunLink>(&gm);
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);
@@ -566,7 +570,7 @@ nlohmann::json Game::Dump() const {
     j["inventory"] = inventory;
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
-    j["bestFloor"] = GameManager::StoredInt(TimeCtrlKey::EndlessBestStage, 1);
+    j["bestFloor"] = gm.StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["bgIdx"] = gm.bgIdx;
     j["buttons"] = ClickableButtonNames();
     j["rects"] = Rects();

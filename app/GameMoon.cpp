@@ -117,7 +117,6 @@ void Game::BuildMoon(host::Object& camObj) {
     moon.moonParticle = &sparkles;
     moon.ringLight = &ring;
     moon.hatchBurst = &burst;
-    moon.gm = &gm;
     moon_ = &moon;
 
     frog_->moonGrowPoint = &point;

@@ -570,6 +570,7 @@ void Game::BuildScreens() {
     faderImg.raycastTarget = false;
     auto& fader = faderObj.AddComponent<Fader>();
     fader.fadeImage = &faderImg;
+    fader.gm = &gm;
     gm.fader = &fader;
 
     // ---- blurs: the play field behind screens, the screens behind a message ----
@@ -618,7 +619,7 @@ void Game::BuildScreens() {
     cpm_->cancelOrPauseButtons = closers;
     cpm_->blurAnimating = [&playBlur, &uiBlur] { return playBlur.IsPlaying() || uiBlur.IsPlaying(); };
     cpm_->quitApplication = [this] { Quit(); };
-    cameraFollow_->platform = cpm_;
+    e.ctx.slots.Put<CrossPlatformManager>(cpm_);
 }
 
 }  // namespace plimo

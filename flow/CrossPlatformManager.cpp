@@ -7,20 +7,6 @@
 
 namespace plimo {
 
-CrossPlatformManager* CrossPlatformManager::instance_ = nullptr;
-
-CrossPlatformManager::~CrossPlatformManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void CrossPlatformManager::Awake() {
-    if (instance_ && instance_ != this) {
-        object().scene()->Destroy(object());
-        return;
-    }
-    instance_ = this;
-}
-
 void CrossPlatformManager::Update() {
     if (!ctx().input->BackKeyDown()) return;
     if (blurAnimating && blurAnimating()) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The device back key: it presses the visible close, back or pause button, as
-// a tap would; on the main menu it asks the application to quit.
+// a tap would; on the main menu it asks the application to quit. One per
+// game, reached through the context's slots (the game manager asks it whether
+// the screen is tablet-like).
 
 #include <functional>
 #include <vector>
@@ -14,9 +16,6 @@ class GameManager;
 
 class CrossPlatformManager : public host::Component {
 public:
-    static CrossPlatformManager* Instance() { return instance_; }
-    ~CrossPlatformManager() override;
-
     GameManager* gm = nullptr;
     std::vector<host::ui::Button*> cancelOrPauseButtons;
     bool bIsTablet = false;
@@ -24,12 +23,8 @@ public:
     // While a blur animates the back key is ignored; the blur comes with the screens.
     std::function<bool()> blurAnimating;
 
-    void Awake() override;
     void Update() override;
     void OnBackButtonClicked();
-
-private:
-    static CrossPlatformManager* instance_;
 };
 
 }  // namespace plimo

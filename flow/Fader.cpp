@@ -5,15 +5,8 @@
 
 namespace plimo {
 
-Fader* Fader::instance_ = nullptr;
-
-Fader::~Fader() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
 void Fader::Awake() {
     if (!fadeImage) fadeImage = object().GetComponent<host::ui::Image>();
-    instance_ = this;
 }
 
 void Fader::ResetFader() {
@@ -27,7 +20,6 @@ void Fader::FadeOutAndIn(int dest) {
 }
 
 host::Routine Fader::PlayFadeOutAndIn(int dest) {
-    GameManager* gm = GameManager::Instance();
     double fadeTime = gm && gm->playerState() == PlayerState::GAMEOVER ? FADE_TIME_GAMEOVER : FADE_TIME;
     isPlaying = true;
     // While it fades nothing behind it can be pressed.

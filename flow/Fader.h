@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen fade in front of every screen: to black, a run state is
 // entered behind it, back from black. Restarts, stage picks, the endless
-// start and screen buttons go through it so the change is never seen.
+// start and screen buttons go through it so the change is never seen. The
+// game manager owns it (GameManager::fader) and is the run it changes.
 
 #include <functional>
 
@@ -9,16 +10,16 @@
 
 namespace plimo {
 
+class GameManager;
+
 class Fader : public host::Component {
 public:
-    static Fader* Instance() { return instance_; }
-    ~Fader() override;
-
     static constexpr host::Color RESET_COLOR{0, 0, 0, 0};
     static constexpr double FADE_TIME = 0.5;           // (real seconds) each way
     static constexpr double FADE_TIME_GAMEOVER = 0.25;  // from the game-over screen
 
     host::ui::Image* fadeImage = nullptr;
+    GameManager* gm = nullptr;  // whose state it changes behind the black
 
     bool IsPlaying() const { return isPlaying; }
     // Fades out, enters `destPlayerState` (a PlayerState value; others change
@@ -30,7 +31,6 @@ public:
 
 private:
     host::Routine PlayFadeOutAndIn(int dest);
-    static Fader* instance_;
     bool isPlaying = false;
 };
 

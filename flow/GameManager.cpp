@@ -454,7 +454,7 @@ host::AudioClipPtr GameManager::Sfx(SoundType t) const {
 }
 
 void GameManager::PlaySfx(SoundType first, int count) {
-    SoundManager* sm = SoundManager::Instance();
+    SoundManager* sm = ctx().slots.Get<SoundManager>();
     if (!sm) return;
     int pick = static_cast<int>(first) + (count > 1 ? ctx().random->Range(0, count) : 0);
     sm->Play(Sfx(static_cast<SoundType>(pick)));

@@ -2,7 +2,8 @@
 // The game manager: entry of all game logic. It owns the run state machine,
 // the time scale (normal, aiming slow motion, the pause freeze), the run flags
 // every other part reads to know whether the frog may be steered, and the
-// stage counters. Screens and play-field parts reach it through Instance().
+// stage counters. Screens reach it through Instance(); the play field knows it
+// only as its RunLink (flow/GameManagerRunLink.cpp).
 
 #include <array>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "host/ui/Ui.h"
 #include "playfield/MoonAnimation.h"
 #include "playfield/PatternLoader.h"
+#include "playfield/RunLink.h"
 #include "playfield/SoundType.h"
 
 namespace host {
@@ -39,7 +41,7 @@ class ToggleObjects;
 class CameraFollow;
 class BackgroundScrollDown;
 
-class GameManager : public host::Component {
+class GameManager : public host::Component, public RunLink {
 public:
     // The first manager made is the instance; a later one removes its own object.
     static GameManager* Instance() { return instance_; }
@@ -248,8 +250,8 @@ public:
     void UpdateLanguageButtonState(int langIdx);
     std::string Term(const std::string& term) const;
     // Stored values of the time controller (their defaults when it is absent).
-    static int StoredInt(TimeCtrlKey key, int defV = 0);
-    static void SetStoredInt(TimeCtrlKey key, int value);
+    int StoredInt(TimeCtrlKey key, int defV = 0) const;
+    void SetStoredInt(TimeCtrlKey key, int value);
     void RefreshStageText();
     int StarsShown() const;
     // The clip of a slot (empty while the sounds are missing).
@@ -303,6 +305,36 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // ---- the run as the play field sees it ----
+    PlayerState RunState() const override { return playerState(); }
+    bool FrogMayBeSteered() const override;
+    bool InAimSlowMotion() const override { return isSlowMotion; }
+    bool EggReady() const override { return isReady; }
+    bool InTutorialHold() const override { return isTutorialPause; }
+    bool EndingBegun() const override { return isStageClear; }
+    bool RunLost() const override { return IsGameOver(); }
+    bool InEndless() const override { return IsEndlessMode(); }
+    bool MoonAwaitsFrog() const override { return isEndingSceneReady; }
+    int StageJustCleared() const override { return SelectedStage() - 1; }
+    float ScrollFraction() const override { return ScrollProgress(); }
+    int ColourSetIndex() const override { return bgIdx; }
+    int WornSkin() const override { return SkinIdx(); }
+    int TakeLentSkin() override;
+    host::AudioClipPtr SoundClip(SoundType t) const override { return Sfx(t); }
+    void ToggleAimSlowMotion() override { ToggleSlowMotion(); }
+    void FrogFirstFired() override { FrogFirstFire(); }
+    void TutorialHoldReleased() override { isTutorialPause = false; }
+    void CueMoon(MoonAnimation a) override { PlayMoonAnimation(a); }
+    void PlaySound(SoundType first, int count) override { PlaySfx(first, count); }
+    void FrogDied() override { SetState(PlayerState::GAMEOVER); }
+    void FrogReachedGoal() override;
+    void CoinTaken() override { GetCoin(); }
+    void TabletScreen() override;
+    void MoonOpenedForFrog() override { isEndingSceneReady = true; }
+    void EndingSceneDone() override { isEndingSceneReady = false; }
+    void MoonBackAtStart() override { SetStateByIdx(static_cast<int>(PlayerState::READY)); }
+    void EggInPlace() override { isReady = true; }
 
 private:
     void EnterPausing();

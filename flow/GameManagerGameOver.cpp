@@ -125,7 +125,8 @@ void GameManager::RestartFromDeathPoint() {
     StartRoutine(ShowProgressBar());
     float y = TUTORIAL_RESTART_HEIGHT;
     if (SelectedStage() > TUTORIAL_STAGE_MAX && !patternLayout.empty()) y = patternLayout[RestartSlot()]->Position().y;
-    bool tablet = cam && cam->platform && cam->platform->bIsTablet;
+    auto* platform = ctx().slots.Get<CrossPlatformManager>();
+    bool tablet = platform && platform->bIsTablet;
     if (frog) frog->object().SetPosition({0, y + (tablet ? 2.5f : 0.0f), 0.1f});
     if (cam) cam->PlaceAt({0, y + (tablet ? 1.5f : 3.0f), -10});
     if (fader) fader->FadeOutAndIn(static_cast<int>(PlayerState::PLAYING));

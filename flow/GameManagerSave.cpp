@@ -107,7 +107,7 @@ void GameManager::GetCoin() {
     ++currCoin;
     ++coinsCollected;
     if (coinText) coinText->text = std::to_string(currCoin);
-    SoundManager* sm = SoundManager::Instance();
+    SoundManager* sm = ctx().slots.Get<SoundManager>();
     if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
     PlaySfx(SoundType::COIN_0, 4);
 }
@@ -116,7 +116,7 @@ void GameManager::GetCoin(int coinCount) {
     currCoin += coinCount;
     if (coinText) coinText->text = std::to_string(currCoin);
     SavePlayerData();
-    SoundManager* sm = SoundManager::Instance();
+    SoundManager* sm = ctx().slots.Get<SoundManager>();
     if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
     PlaySfx(SoundType::COIN_0, 4);
 }

@@ -235,12 +235,13 @@ void GameManager::UpdateLanguageButtonState(int langIdx) {
     }
 }
 
-int GameManager::StoredInt(TimeCtrlKey key, int defV) {
-    return TimeController::Instance() ? TimeController::GetStoredIntData(key, defV) : defV;
+int GameManager::StoredInt(TimeCtrlKey key, int defV) const {
+    TimeController* tc = ctx().slots.Get<TimeController>();
+    return tc ? tc->GetStoredIntData(key, defV) : defV;
 }
 
 void GameManager::SetStoredInt(TimeCtrlKey key, int value) {
-    if (TimeController::Instance()) TimeController::SetStoredIntData(key, value);
+    if (TimeController* tc = ctx().slots.Get<TimeController>()) tc->SetStoredIntData(key, value);
 }
 
 std::string GameManager::Term(const std::string& term) const { return localization ? localization->Get(term) : term; }

@@ -2,19 +2,6 @@
 
 namespace plimo {
 
-std::string_view Name(PlayerState s) {
-    switch (s) {
-        case PlayerState::DEFAULT: return "DEFAULT";
-        case PlayerState::READY: return "READY";
-        case PlayerState::PLAYING: return "PLAYING";
-        case PlayerState::PAUSING: return "PAUSING";
-        case PlayerState::GAMEOVER: return "GAMEOVER";
-        case PlayerState::STAGECLEAR: return "STAGECLEAR";
-        case PlayerState::NONE: return "NONE";
-    }
-    return "NONE";
-}
-
 std::string_view Name(UIState s) {
     static constexpr std::string_view names[UI_STATE_COUNT] = {
         "MAINMENU", "INGAME", "PAUSE", "GAMEOVER", "STAGECLEAR", "SKIN", "SHOP", "OPTION",

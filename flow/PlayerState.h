@@ -1,12 +1,12 @@
 #pragma once
-// The run state and the visible screen, with the member names the driver and
-// the logs print.
+// The visible screen, with the member names the driver and the logs print,
+// and the run state (the play field's) that goes with it.
 
 #include <string_view>
 
-namespace plimo {
+#include "playfield/PlayerState.h"
 
-enum class PlayerState { DEFAULT = 0, READY = 1, PLAYING = 2, PAUSING = 3, GAMEOVER = 4, STAGECLEAR = 5, NONE = 6 };
+namespace plimo {
 
 enum class UIState {
     MAINMENU = 0, INGAME = 1, PAUSE = 2, GAMEOVER = 3, STAGECLEAR = 4, SKIN = 5, SHOP = 6, OPTION = 7,
@@ -14,7 +14,6 @@ enum class UIState {
 };
 constexpr int UI_STATE_COUNT = 15;
 
-std::string_view Name(PlayerState s);
 std::string_view Name(UIState s);
 
 }  // namespace plimo

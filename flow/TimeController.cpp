@@ -162,19 +162,7 @@ std::vector<Countdown> TimeController::DefaultCountdowns() {
 
 // ---- lifecycle -------------------------------------------------------------------
 
-TimeController* TimeController::instance_ = nullptr;
-
-TimeController::~TimeController() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
 void TimeController::Awake() {
-    if (instance_ && instance_ != this) {
-        host::Log("A second time controller was made; keeping the first.");
-        SetEnabled(false);
-        return;
-    }
-    instance_ = this;
     for (const DailyRefreshInt& d : intDailyRefreshes)
         timerDailyRefreshIntDic.emplace(d.key, std::make_unique<host::Observable<int>>(d.refreshValue));
     for (const DailyRefreshFloat& d : floatDailyRefreshes)
@@ -195,11 +183,6 @@ float TimeController::CurrentValue(TimeCtrlKey key) const {
     if (auto it = timerDailyRefreshFloatDic.find(key); it != timerDailyRefreshFloatDic.end()) return it->second->Value();
     if (auto it = timerCountdownDic.find(key); it != timerCountdownDic.end()) return it->second->Value();
     return prefs ? prefs->GetInt("stored_" + std::string(Name(key)), 0) : 0;
-}
-
-TimeController& TimeController::Require() {
-    if (!instance_) throw std::logic_error("the time controller has not started");
-    return *instance_;
 }
 
 template <class Map>
@@ -311,21 +294,21 @@ void TimeController::Update() {
 // ---- live values -----------------------------------------------------------------
 
 host::Observable<int>& TimeController::GetIntDailyRefresh(TimeCtrlKey key) {
-    return Find(Require().timerDailyRefreshIntDic, key, "daily integer");
+    return Find(timerDailyRefreshIntDic, key, "daily integer");
 }
 
 host::Observable<float>& TimeController::GetFloatDailyRefresh(TimeCtrlKey key) {
-    return Find(Require().timerDailyRefreshFloatDic, key, "daily float");
+    return Find(timerDailyRefreshFloatDic, key, "daily float");
 }
 
 host::Observable<int>& TimeController::GetCountdown(TimeCtrlKey key) {
-    return Find(Require().timerCountdownDic, key, "countdown");
+    return Find(timerCountdownDic, key, "countdown");
 }
 
 void TimeController::StartCountdown(TimeCtrlKey key) { GetCountdown(key).Set(GetCountdownDefaultValue(key)); }
 
 int TimeController::GetCountdownDefaultValue(TimeCtrlKey key) {
-    TimeController& tc = Require();
+    TimeController& tc = *this;
     Find(tc.timerCountdownDic, key, "countdown");
     std::string k = "countdown_" + std::string(Name(key)) + "_default";
     if (tc.prefs && tc.prefs->HasKey(k)) return tc.prefs->GetInt(k);
@@ -335,7 +318,7 @@ int TimeController::GetCountdownDefaultValue(TimeCtrlKey key) {
 }
 
 int TimeController::GetIntDailyRefreshDefaultValue(TimeCtrlKey key) {
-    TimeController& tc = Require();
+    TimeController& tc = *this;
     Find(tc.timerDailyRefreshIntDic, key, "daily integer");
     std::string k = "daily_int_" + std::string(Name(key)) + "_default";
     if (tc.prefs && tc.prefs->HasKey(k)) return tc.prefs->GetInt(k);
@@ -345,7 +328,7 @@ int TimeController::GetIntDailyRefreshDefaultValue(TimeCtrlKey key) {
 }
 
 float TimeController::GetFloatDailyRefreshDefaultValue(TimeCtrlKey key) {
-    TimeController& tc = Require();
+    TimeController& tc = *this;
     Find(tc.timerDailyRefreshFloatDic, key, "daily float");
     std::string k = "daily_float_" + std::string(Name(key)) + "_default";
     if (tc.prefs && tc.prefs->HasKey(k)) return tc.prefs->GetFloat(k);
@@ -380,7 +363,7 @@ bool ParseDecimal(const std::string& s, float& v) {
 }  // namespace
 
 void TimeController::SetDefaultLoadData(const std::string* dataJson) {
-    TimeController& tc = Require();
+    TimeController& tc = *this;
     if (!dataJson || !tc.prefs) return;
     auto doc = nlohmann::json::parse(*dataJson, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
@@ -431,29 +414,29 @@ std::string StoredKey(TimeCtrlKey key) { return "stored_" + std::string(Name(key
 }  // namespace
 
 int TimeController::GetStoredIntData(TimeCtrlKey key, int defV) {
-    host::Prefs* p = Require().prefs;
+    host::Prefs* p = prefs;
     return p ? p->GetInt(StoredKey(key), defV) : defV;
 }
 void TimeController::SetStoredIntData(TimeCtrlKey key, int value) {
-    if (host::Prefs* p = Require().prefs) p->SetInt(StoredKey(key), value);
+    if (host::Prefs* p = prefs) p->SetInt(StoredKey(key), value);
 }
 float TimeController::GetStoredFloatData(TimeCtrlKey key, float defV) {
-    host::Prefs* p = Require().prefs;
+    host::Prefs* p = prefs;
     return p ? p->GetFloat(StoredKey(key), defV) : defV;
 }
 void TimeController::SetStoredFloatData(TimeCtrlKey key, float value) {
-    if (host::Prefs* p = Require().prefs) p->SetFloat(StoredKey(key), value);
+    if (host::Prefs* p = prefs) p->SetFloat(StoredKey(key), value);
 }
 std::string TimeController::GetStoredStringData(TimeCtrlKey key, const std::string& defV) {
-    host::Prefs* p = Require().prefs;
+    host::Prefs* p = prefs;
     return p ? p->GetString(StoredKey(key), defV) : defV;
 }
 void TimeController::SetStoredStringData(TimeCtrlKey key, const std::string& value) {
-    if (host::Prefs* p = Require().prefs) p->SetString(StoredKey(key), value);
+    if (host::Prefs* p = prefs) p->SetString(StoredKey(key), value);
 }
 
 LocalDateTime TimeController::GetRegisterDate() {
-    TimeController& tc = Require();
+    TimeController& tc = *this;
     LocalDateTime t = tc.now();
     if (!tc.prefs) return t;
     if (tc.prefs->HasKey("register_game_date")) {

@@ -3,7 +3,9 @@
 // that refill when the local day changes, countdowns in seconds that keep
 // running while the game is closed, and plain stored values, all addressed by
 // TimeCtrlKey and all kept in the preference store. Allowances and countdowns
-// are observable, so the texts that show them follow every change.
+// are observable, so the texts that show them follow every change. One per
+// game, reached through the context's slots (the game manager's StoredInt
+// is the front the screens use).
 
 #include <cstdint>
 #include <functional>
@@ -72,9 +74,6 @@ struct Countdown {
 
 class TimeController : public host::Component {
 public:
-    static TimeController* Instance() { return instance_; }
-    ~TimeController() override;
-
     // ---- configuration (before the controller starts) ----
     std::vector<DailyRefreshInt> intDailyRefreshes = DefaultIntDailyRefreshes();
     std::vector<DailyRefreshFloat> floatDailyRefreshes;
@@ -87,24 +86,24 @@ public:
     static std::vector<Countdown> DefaultCountdowns();
 
     // ---- live values (a key that is not configured throws std::out_of_range) ----
-    static host::Observable<int>& GetIntDailyRefresh(TimeCtrlKey key);
-    static host::Observable<float>& GetFloatDailyRefresh(TimeCtrlKey key);
-    static host::Observable<int>& GetCountdown(TimeCtrlKey key);
-    static void StartCountdown(TimeCtrlKey key);
-    static int GetCountdownDefaultValue(TimeCtrlKey key);
-    static int GetIntDailyRefreshDefaultValue(TimeCtrlKey key);
-    static float GetFloatDailyRefreshDefaultValue(TimeCtrlKey key);
-    static void SetDefaultLoadData(const std::string* dataJson);
+    host::Observable<int>& GetIntDailyRefresh(TimeCtrlKey key);
+    host::Observable<float>& GetFloatDailyRefresh(TimeCtrlKey key);
+    host::Observable<int>& GetCountdown(TimeCtrlKey key);
+    void StartCountdown(TimeCtrlKey key);
+    int GetCountdownDefaultValue(TimeCtrlKey key);
+    int GetIntDailyRefreshDefaultValue(TimeCtrlKey key);
+    float GetFloatDailyRefreshDefaultValue(TimeCtrlKey key);
+    void SetDefaultLoadData(const std::string* dataJson);
     static std::string GetCountdownStr(int cd);
 
     // ---- stored values ----
-    static int GetStoredIntData(TimeCtrlKey key, int defV = 0);
-    static void SetStoredIntData(TimeCtrlKey key, int value);
-    static float GetStoredFloatData(TimeCtrlKey key, float defV = 0);
-    static void SetStoredFloatData(TimeCtrlKey key, float value);
-    static std::string GetStoredStringData(TimeCtrlKey key, const std::string& defV = "");
-    static void SetStoredStringData(TimeCtrlKey key, const std::string& value);
-    static LocalDateTime GetRegisterDate();
+    int GetStoredIntData(TimeCtrlKey key, int defV = 0);
+    void SetStoredIntData(TimeCtrlKey key, int value);
+    float GetStoredFloatData(TimeCtrlKey key, float defV = 0);
+    void SetStoredFloatData(TimeCtrlKey key, float value);
+    std::string GetStoredStringData(TimeCtrlKey key, const std::string& defV = "");
+    void SetStoredStringData(TimeCtrlKey key, const std::string& value);
+    LocalDateTime GetRegisterDate();
 
     // ---- lifecycle ----
     void LoadTimerData();
@@ -120,12 +119,10 @@ public:
     void Update() override;
 
 private:
-    static TimeController& Require();
     void Refill();
     template <class Map>
     static auto& Find(Map& m, TimeCtrlKey key, const char* kind);
 
-    static TimeController* instance_;
     std::map<TimeCtrlKey, std::unique_ptr<host::Observable<int>>> timerDailyRefreshIntDic;
     std::map<TimeCtrlKey, std::unique_ptr<host::Observable<float>>> timerDailyRefreshFloatDic;
     std::map<TimeCtrlKey, std::unique_ptr<host::Observable<int>>> timerCountdownDic;

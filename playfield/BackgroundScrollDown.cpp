@@ -1,14 +1,15 @@
 #include "playfield/BackgroundScrollDown.h"
 
-#include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Random.h"
+#include "playfield/RunLink.h"
 
 namespace plimo {
 
 void BackgroundScrollDown::FixedUpdate() {
-    if (!isOn || !gm) return;
-    progress = gm->ScrollProgress();
+    RunLink* run = ctx().slots.Get<RunLink>();
+    if (!isOn || !run) return;
+    progress = run->ScrollFraction();
     for (int i = 0; i < SCROLL_OBJECTS_COUNT; ++i)
         if (scrollObjects[i]) scrollObjects[i]->transform().localPosition = VECTOR_DOWN * (scrollOffsets[i] * progress);
     if (moon) moon->transform().localPosition = host::Lerp(MOON_INIT_POS, MOON_DEST_POS, progress);
@@ -26,7 +27,8 @@ void BackgroundScrollDown::Initialize(bool show) {
     } else {
         for (host::Object* layer : scrollObjects)
             if (layer) layer->transform().localPosition = {};
-        Toggle(true, static_cast<ScrollObject>((gm ? gm->bgIdx : 0) % 3));
+        RunLink* run = ctx().slots.Get<RunLink>();
+        Toggle(true, static_cast<ScrollObject>((run ? run->ColourSetIndex() : 0) % 3));
     }
 }
 

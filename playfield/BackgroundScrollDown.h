@@ -11,8 +11,6 @@
 
 namespace plimo {
 
-class GameManager;
-
 enum class ScrollObject { BG_PLANT_A = 0, BG_PLANT_B = 1, BG_PLANT_C = 2, NONE = 3 };
 
 class BackgroundScrollDown : public host::Component {
@@ -25,7 +23,6 @@ public:
     static constexpr host::Vec3 MOON_INIT_POS{0, 11, 10};
     static constexpr host::Vec3 MOON_DEST_POS{0, 9.608f, 10};
 
-    GameManager* gm = nullptr;
     host::Object* initParent = nullptr;
     std::array<host::Object*, SCROLL_OBJECTS_COUNT> scrollObjects{};
     // How far each layer sinks over a whole stage (world units): the near

@@ -1,11 +1,10 @@
 #include "playfield/CameraFollow.h"
 
-#include "flow/CrossPlatformManager.h"
-#include "flow/GameManager.h"
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Screen.h"
 #include "playfield/BackgroundScrollDown.h"
+#include "playfield/RunLink.h"
 #include "playfield/Wall.h"
 
 namespace plimo {
@@ -39,7 +38,7 @@ void CameraFollow::Start() {
         // course with both walls inside the picture, where shrinking the view
         // (as a tablet rule once did) cut the patterns off at the sides and
         // lifted the hazard line over the resting frog.
-        if (platform) platform->bIsTablet = true;
+        if (RunLink* run = ctx().slots.Get<RunLink>()) run->TabletScreen();
         followOffset_Height = 1;
         if (wall) wall->OnDeviceTablet();
     }
@@ -53,8 +52,9 @@ void CameraFollow::Initialize() {
 }
 
 void CameraFollow::FixedUpdate() {
-    if (!gm || !target || !isFollowing) return;
-    PlayerState s = gm->playerState();
+    RunLink* run = ctx().slots.Get<RunLink>();
+    if (!run || !target || !isFollowing) return;
+    PlayerState s = run->RunState();
     if (s != PlayerState::PLAYING && s != PlayerState::STAGECLEAR) return;
     host::Vec3 cam = object().Position();
     host::Vec3 frog = target->Position();
@@ -87,7 +87,7 @@ host::Routine CameraFollow::EndingSceneProcess() {
     isFollowing = false;
     host::Vec3 from = object().Position();
     host::Vec3 to{0, from.y + 50, from.z};
-    if (gm) gm->PlayMoonAnimation(MoonAnimation::GROW);
+    if (RunLink* run = ctx().slots.Get<RunLink>()) run->CueMoon(MoonAnimation::GROW);
     float t = 0;
     for (;;) {
         if (t >= 0.2f) co_return;

@@ -7,9 +7,7 @@
 
 namespace plimo {
 
-class GameManager;
 class Wall;
-class CrossPlatformManager;
 class BackgroundScrollDown;
 
 class CameraFollow : public host::Component {
@@ -18,9 +16,7 @@ public:
     static constexpr int STANDARD_SCREEN_WIDTH = 1080;
 
     host::Object* target = nullptr;  // the frog
-    GameManager* gm = nullptr;
     Wall* wall = nullptr;
-    CrossPlatformManager* platform = nullptr;  // told whether the screen is tablet-like
     host::Object* deadLine = nullptr;          // the hazard line below the view
     BackgroundScrollDown* scroll = nullptr;    // on the same object
     float damping = 4.0f;                      // follow stiffness (1/s)

@@ -1,9 +1,9 @@
 #include "playfield/Coin.h"
 
-#include "flow/GameManager.h"
 #include "host/Random.h"
 #include "playfield/FrogTag.h"
 #include "playfield/ObjectPoolManager.h"
+#include "playfield/RunLink.h"
 
 namespace plimo {
 
@@ -16,8 +16,8 @@ void Coin::OnEnable() {
 
 void Coin::OnTriggerEnter(host::Collider2D& other) {
     if (!IsFrog(other)) return;
-    if (GameManager* gm = GameManager::Instance()) gm->GetCoin();
-    if (ObjectPoolManager* pool = ObjectPoolManager::Instance())
+    if (RunLink* run = ctx().slots.Get<RunLink>()) run->CoinTaken();
+    if (ObjectPoolManager* pool = ctx().slots.Get<ObjectPoolManager>())
         if (host::Object* fx = pool->Get(EFFECT_GETCOIN)) fx->SetPosition(object().Position());
     // Stays collected until the stage is built again.
     object().SetActive(false);

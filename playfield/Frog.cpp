@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Drawable.h"
 #include "host/Input.h"
@@ -11,6 +10,7 @@
 #include "playfield/CameraFollow.h"
 #include "playfield/FrogFigure.h"
 #include "playfield/ObjectPoolManager.h"
+#include "playfield/RunLink.h"
 
 namespace plimo {
 
@@ -43,6 +43,8 @@ std::string Frog::SkinName(int skinIdx) {
     return skinIdx < 10 ? "frog_0" + std::to_string(skinIdx) : "frog_" + std::to_string(skinIdx);
 }
 
+RunLink* Frog::run() const { return ctx().slots.Get<RunLink>(); }
+
 void Frog::Awake() {
     if (frogBody) initScale = frogBody->transform().localScale;
 }
@@ -63,12 +65,13 @@ Vec2 Frog::ToWorld(Vec3 screen) const { return cam ? cam->ScreenToWorld(screen.x
 void Frog::Update() { HandleInput(); }
 
 void Frog::HandleInput() {
-    if (!gm || !gm->IsFrogControllable() || gm->IsFreeSkinGetTutorial()) return;
+    RunLink* runLink = run();
+    if (!runLink || !runLink->FrogMayBeSteered()) return;
     host::Input& in = *ctx().input;
     Vec3 pointerPos{in.PointerPosition(), 0};
     if (in.PointerDown()) {
         isTouchStart = true;
-        if (!gm->isSlowMotion && ctx().clock->timeScale != 0) gm->ToggleSlowMotion();
+        if (!runLink->InAimSlowMotion() && ctx().clock->timeScale != 0) runLink->ToggleAimSlowMotion();
         if (initMousePos == Vec3{}) initMousePos = pointerPos;
         if (pointer) pointer->SetActive(true);
         if (currFace != FrogFace::STANBY) ChangeFace(FrogFace::STANBY);
@@ -80,13 +83,13 @@ void Frog::HandleInput() {
         perc = firePower / FORCE_LIMIT_MAX;
     } else if (in.PointerUp()) {
         if (pointer) pointer->SetActive(false);
-        gm->ToggleSlowMotion();
-        if (gm->playerState() == PlayerState::READY) {
+        runLink->ToggleAimSlowMotion();
+        if (runLink->RunState() == PlayerState::READY) {
             if (ValidLaunch()) {
-                gm->FrogFirstFire();
+                runLink->FrogFirstFired();
                 if (!isShowingFrog) {
                     isShowingFrog = true;
-                    gm->PlayMoonAnimation(MoonAnimation::EGG_EXPLOSION);
+                    runLink->CueMoon(MoonAnimation::EGG_EXPLOSION);
                     ToggleFrogAppearance(true);
                     if (trail) trail->object().SetActive(true);
                 }
@@ -95,13 +98,13 @@ void Frog::HandleInput() {
             }
             ClearAim();
         } else {
-            if (gm->isTutorialPause) {
+            if (runLink->InTutorialHold()) {
                 if (!ValidLaunch()) {
                     ClearAim();
                     isTouchStart = false;
                     return;
                 }
-                gm->isTutorialPause = false;
+                runLink->TutorialHoldReleased();
                 if (rb) rb->SetBodyType(host::BodyType::DYNAMIC);
             }
             // In flight every release jumps, whatever its direction or power: a
@@ -123,7 +126,7 @@ void Frog::Jump(Vec3 dir, float power, const Vec3* resetPos) {
     if (resetPos) object().SetPosition({resetPos->x, resetPos->y, 0});
     else PlaceEffect(EFFECT_FART, object().Position().xy());
     ChangeFace(FrogFace::JUMPING);
-    if (gm) gm->PlaySfx(SoundType::JUMP_0, 4);
+    if (RunLink* runLink = run()) runLink->PlaySound(SoundType::JUMP_0, 4);
     if (rb) rb->AddImpulse(dir.xy() * power);
     if (!ctx().input->AnyKeyHeld()) initMousePos = currMousePos = {};
     tempDir = fireDir = {};
@@ -162,8 +165,9 @@ void Frog::SetFrogSkin(int skinIdx) {
 void Frog::InitTrail(int skinIndex) {
     if (!trail) return;
     if (trail->object().ActiveSelf()) trail->object().SetActive(false);
-    if (!gm) return;
-    if (gm->playerState() == PlayerState::READY) {
+    RunLink* runLink = run();
+    if (!runLink) return;
+    if (runLink->RunState() == PlayerState::READY) {
         if (skinIndex < SPECIAL_SKIN_IDX) {
             trail->emitting = true;
             trail->Clear();
@@ -191,7 +195,7 @@ void Frog::InitTrail(int skinIndex) {
         specialTrail_instant->SetParent(&trail->object());
         specialTrail_instant->transform().localPosition = {};
         prevSpecialTrailIdx = k;
-    } else if (gm->playerState() == PlayerState::DEFAULT && specialTrail_instant) {
+    } else if (runLink->RunState() == PlayerState::DEFAULT && specialTrail_instant) {
         ReleaseSpecialTrail();
         specialTrailInitParent = nullptr;
         prevSpecialTrailIdx = -1;
@@ -203,7 +207,7 @@ host::Object* Frog::TakeSpecialTrail(int k) {
         host::Log("Frog: skin ", k + SPECIAL_SKIN_IDX, " has no special trail; flying without one.");
         return nullptr;
     }
-    ObjectPoolManager* pool = ObjectPoolManager::Instance();
+    ObjectPoolManager* pool = ctx().slots.Get<ObjectPoolManager>();
     host::Object* t = pool ? pool->Get(SPECIAL_TRAIL_NAMES[k]) : nullptr;
     if (!t) host::Log("Frog: no pool '", SPECIAL_TRAIL_NAMES[k], "' yet; this run flies without its trail.");
     return t;
@@ -212,7 +216,7 @@ host::Object* Frog::TakeSpecialTrail(int k) {
 void Frog::ReleaseSpecialTrail() {
     // The pool knows an object by its parent folder: back under it first.
     specialTrail_instant->SetParent(specialTrailInitParent);
-    if (ObjectPoolManager* pool = ObjectPoolManager::Instance()) pool->Free(specialTrail_instant);
+    if (ObjectPoolManager* pool = ctx().slots.Get<ObjectPoolManager>()) pool->Free(specialTrail_instant);
     specialTrail_instant = nullptr;
 }
 
@@ -263,12 +267,13 @@ void Frog::StageClear() { stageClearRoutine_ = StartRoutine(StageClearRoutine())
 
 host::Routine Frog::StageClearRoutine() {
     if (camFollow) camFollow->PlayEndingScene();
-    while (tempVelocity.y > 0 && !gm->isEndingSceneReady) co_await host::NextFrame();
+    RunLink* runLink = run();
+    while (tempVelocity.y > 0 && !runLink->MoonAwaitsFrog()) co_await host::NextFrame();
     if (rb) {
         rb->SetBodyType(host::BodyType::KINEMATIC);
         rb->useFullKinematicContacts = true;
     }
-    while (!gm->isEndingSceneReady) co_await host::NextFrame();
+    while (!runLink->MoonAwaitsFrog()) co_await host::NextFrame();
     float camY = cam ? cam->object().Position().y : object().Position().y;
     Vec2 start{0, camY - 10};
     Vec2 end = moonGrowPoint ? moonGrowPoint->Position().xy() : Vec2{0, camY + 10};
@@ -293,7 +298,8 @@ void Frog::StopClearProcess() {
 }
 
 void Frog::Initialize() {
-    InitTrail(gm ? gm->skinIdx : 0);
+    RunLink* runLink = run();
+    InitTrail(runLink ? runLink->WornSkin() : 0);
     if (IsRoutineRunning(stageClearRoutine_)) StopClearProcess();
     object().SetPosition(INIT_POS);
     object().transform().localRotation = 0;
@@ -312,11 +318,8 @@ void Frog::Initialize() {
     if (collider) collider->SetEnabled(true);
     ToggleFrogAppearance(false);
     ChangeFace(FrogFace::IDLE);
-    int skin = gm ? gm->skinIdx : 0;
-    if (gm && gm->TrySkinIdx > 0) {
-        skin = gm->TrySkinIdx;
-        gm->TrySkinIdx = 0;
-    }
+    int skin = runLink ? runLink->WornSkin() : 0;
+    if (int lent = runLink ? runLink->TakeLentSkin() : 0; lent > 0) skin = lent;
     SetFrogSkin(skin);
     TogglePointer(true);
 }
@@ -324,20 +327,20 @@ void Frog::Initialize() {
 // ---- physics -------------------------------------------------------------------
 
 void Frog::OnCollisionEnter(const host::Collision& c) {
-    if (gm) gm->PlaySfx(SoundType::BOUNCE_0, 2);
+    if (RunLink* runLink = run()) runLink->PlaySound(SoundType::BOUNCE_0, 2);
     ChangeFace(FrogFace::BOUNCE);
     if (!c.contacts.empty()) PlaceEffect(EFFECT_BOUNCE, c.contacts.front().point);
 }
 
 void Frog::PlaceEffect(const char* key, Vec2 at) {
     // No pool (not built yet, or no such effect): the puff is skipped, nothing else changes.
-    ObjectPoolManager* pool = ObjectPoolManager::Instance();
+    ObjectPoolManager* pool = ctx().slots.Get<ObjectPoolManager>();
     if (host::Object* fx = pool ? pool->Get(key) : nullptr) fx->SetPosition({at.x, at.y, 0});
 }
 
 void Frog::FixedUpdate() {
     if (rb) tempVelocity = Vec3{rb->velocity(), 0};
-    if (gm && gm->playerState() == PlayerState::PLAYING) {
+    if (RunLink* runLink = run(); runLink && runLink->RunState() == PlayerState::PLAYING) {
         LookDirection();
         ConstrainLookingAngle();
     }
@@ -375,7 +378,8 @@ void Frog::UpdatePointer() {
     if (!pointer || !pointer->ActiveSelf()) return;
     // The arrow waits with the egg: while a new stage is still coming in (the
     // Moon dropping to the start) there is nothing to aim from yet.
-    bool shown = !gm || gm->playerState() != PlayerState::READY || gm->isReady;
+    RunLink* runLink = run();
+    bool shown = !runLink || runLink->RunState() != PlayerState::READY || runLink->EggReady();
     for (host::Object* part : {pointerBody, pointerHead})
         if (auto* d = part ? part->GetComponent<host::SpriteRenderer>() : nullptr) d->visible = shown;
     Vec2 fireForce = fireDir.xy() * firePower;

@@ -2,7 +2,8 @@
 // The frog: turns a drag into a slingshot launch (it flies opposite to the
 // drag), shows the aim while the player drags, faces its flight, reacts to
 // contacts, and plays its dying and stage-clear motions. The game manager owns
-// the run and calls the frog's operations.
+// the run and calls the frog's operations; the frog asks and tells the run
+// through the context's RunLink.
 
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 
 namespace plimo {
 
-class GameManager;
 class FrogFigure;
+class RunLink;
 
 class Frog : public host::Component {
 public:
@@ -40,7 +41,6 @@ public:
     static std::string SkinName(int skinIdx);
 
     // ---- scene references ----
-    GameManager* gm = nullptr;
     host::Rigidbody2D* rb = nullptr;
     host::Collider2D* collider = nullptr;
     host::TrailRenderer* trail = nullptr;
@@ -96,6 +96,7 @@ public:
     void OnCollisionEnter(const host::Collision& c) override;
 
 private:
+    RunLink* run() const;
     bool ValidLaunch() const;
     void PlaceEffect(const char* poolKey, host::Vec2 at);
     void ClearAim();

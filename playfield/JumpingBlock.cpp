@@ -1,9 +1,9 @@
 #include "playfield/JumpingBlock.h"
 
-#include "flow/GameManager.h"
 #include "playfield/Frog.h"
 #include "playfield/FrogTag.h"
 #include "playfield/ObjectPoolManager.h"
+#include "playfield/RunLink.h"
 #include "playfield/SoundManager.h"
 #include "playfield/Utilities.h"
 
@@ -16,19 +16,20 @@ void JumpingBlock::RemapReferences(const host::ObjectMap& m) {
 
 void JumpingBlock::OnTriggerEnter(host::Collider2D& other) {
     if (!IsFrog(other)) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (gm->isTutorialPause && tutorialJumpingBlockEvent) tutorialJumpingBlockEvent();
-    SoundManager* sm = SoundManager::Instance();
-    if (sm) sm->PlayProtected(gm->Sfx(SoundType::JUMPING_BLOCK));
+    RunLink* run = ctx().slots.Get<RunLink>();
+    if (!run) return;
+    if (run->InTutorialHold() && tutorialJumpingBlockEvent) tutorialJumpingBlockEvent();
+    SoundManager* sm = ctx().slots.Get<SoundManager>();
+    if (sm) sm->PlayProtected(run->SoundClip(SoundType::JUMPING_BLOCK));
     if (anim) anim->SetTrigger("jump");
-    if (ObjectPoolManager* pool = ObjectPoolManager::Instance())
+    if (ObjectPoolManager* pool = ctx().slots.Get<ObjectPoolManager>())
         if (host::Object* fx = pool->Get(JUMP_PARTICLE))
             fx->SetPosition((particlePoint ? particlePoint : &object())->Position());
     if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
-    if (gm->frog) {
+    // The frog that entered is snapped here and flung.
+    if (Frog* frog = other.object().GetComponent<Frog>()) {
         host::Vec3 at = object().Position();
-        gm->frog->Jump({object().Up(), 0}, jumpingPower, &at);
+        frog->Jump({object().Up(), 0}, jumpingPower, &at);
     }
 }
 

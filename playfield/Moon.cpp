@@ -1,6 +1,5 @@
 #include "playfield/Moon.h"
 
-#include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "host/Particles.h"
@@ -8,9 +7,12 @@
 #include "host/Scene.h"
 #include "playfield/Frog.h"
 #include "playfield/FrogTag.h"
+#include "playfield/RunLink.h"
 #include "playfield/SoundManager.h"
 
 namespace plimo {
+
+RunLink* Moon::run() const { return ctx().slots.Get<RunLink>(); }
 
 void Moon::Awake() {
     coll_ = object().GetComponent<host::CircleCollider2D>();
@@ -77,7 +79,8 @@ void Moon::HideStageClearTexts() {
 }
 
 void Moon::PlayDropSound() {
-    if (SoundManager* sm = SoundManager::Instance(); sm && gm) sm->Play(gm->Sfx(SoundType::MOON_DROP));
+    RunLink* runLink = run();
+    if (SoundManager* sm = ctx().slots.Get<SoundManager>(); sm && runLink) sm->Play(runLink->SoundClip(SoundType::MOON_DROP));
 }
 
 void Moon::CallGC() {
@@ -87,11 +90,11 @@ void Moon::CallGC() {
 }
 
 void Moon::ResetPlayerState() {
-    if (gm) gm->SetStateByIdx(static_cast<int>(PlayerState::READY));
+    if (RunLink* runLink = run()) runLink->MoonBackAtStart();
 }
 
 void Moon::SetReady() {
-    if (gm && !gm->isReady) gm->isReady = true;
+    if (RunLink* runLink = run()) runLink->EggInPlace();
 }
 
 void Moon::ToggleCollider() {
@@ -99,14 +102,14 @@ void Moon::ToggleCollider() {
 }
 
 void Moon::ReadyForEndingScene() {
-    if (gm) gm->isEndingSceneReady = true;
+    if (RunLink* runLink = run()) runLink->MoonOpenedForFrog();
 }
 
 void Moon::CompleteEndingScene() {
-    if (!gm) return;
-    gm->isEndingSceneReady = false;
-    // The stage number has already moved on to the next stage.
-    if (clearedStageText) clearedStageText->text = std::to_string(gm->SelectedStage() - 1);
+    RunLink* runLink = run();
+    if (!runLink) return;
+    runLink->EndingSceneDone();
+    if (clearedStageText) clearedStageText->text = std::to_string(runLink->StageJustCleared());
     StopRoutine(textRoutine_);
     textRoutine_ = StartRoutine(ShowStageClearTexts());
 }
@@ -151,8 +154,10 @@ void Moon::PlayHatchBurst() {
 
 void Moon::OnTriggerEnter(host::Collider2D& other) {
     if (other.object().tag != FROG_TAG) return;
-    if (gm) gm->PlaySfx(SoundType::FROG_FALL_0, 2);
-    if (gm && gm->frog) gm->frog->StopClearProcess();
+    RunLink* runLink = run();
+    if (runLink) runLink->PlaySound(SoundType::FROG_FALL_0, 2);
+    // The frog that flew in ends its flight.
+    if (Frog* frog = runLink ? other.object().GetComponent<Frog>() : nullptr) frog->StopClearProcess();
     if (moonParticle) moonParticle->SetActive(true);
     PlayAnim(MoonAnimation::FROG_FALL);
     StopRoutine(checkRoutine_);
@@ -163,7 +168,7 @@ host::Routine Moon::CheckPlayerState() {
     // The sparkles last until the next stage has been set up.
     for (;;) {
         co_await host::WaitSeconds(WAIT_STEP);
-        if (gm && gm->playerState() == PlayerState::READY) {
+        if (RunLink* runLink = run(); runLink && runLink->RunState() == PlayerState::READY) {
             if (moonParticle && moonParticle->ActiveSelf()) moonParticle->SetActive(false);
             co_return;
         }

@@ -15,8 +15,7 @@
 
 namespace plimo {
 
-class GameManager;
-class Frog;
+class RunLink;
 
 class Moon : public host::Component {
 public:
@@ -36,7 +35,6 @@ public:
     std::vector<host::ui::Text*> texts;    // faded in together
     host::ui::Button* continueButton = nullptr;
     host::Object* hatchBurst = nullptr;    // shell crumbs thrown when the frog hatches
-    GameManager* gm = nullptr;
     // Whether an interstitial or full-screen video could be shown now, and the
     // ad policy's stage-mode opportunity; both empty until ads exist.
     std::function<bool()> isAdReady;
@@ -76,6 +74,7 @@ private:
     host::Routine ShowStageClearTexts();
     host::Routine WatchAdsAndContinue();
     void BindHooks(host::Animator& a);
+    RunLink* run() const;
 
     host::CircleCollider2D* coll_ = nullptr;
     host::RoutineId checkRoutine_ = 0;

@@ -6,20 +6,6 @@
 
 namespace plimo {
 
-ObjectPoolManager* ObjectPoolManager::instance_ = nullptr;
-
-ObjectPoolManager::~ObjectPoolManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void ObjectPoolManager::Awake() {
-    if (instance_ && instance_ != this) {
-        object().scene()->Destroy(object());
-        return;
-    }
-    instance_ = this;
-}
-
 void ObjectPoolManager::Start() { StartRoutine(InitObjectPool()); }
 
 host::Object* ObjectPoolManager::MakeCopy(ObjectPool& pool) {
@@ -78,8 +64,9 @@ void ParticleEnd::Awake() {
         return;
     }
     host::Object* self = &object();
-    ps->onStopped = [self] {
-        if (ObjectPoolManager* m = ObjectPoolManager::Instance()) m->Free(self);
+    host::Context* c = &ctx();
+    ps->onStopped = [self, c] {
+        if (ObjectPoolManager* m = c->slots.Get<ObjectPoolManager>()) m->Free(self);
     };
 }
 

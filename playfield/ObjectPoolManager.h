@@ -2,7 +2,8 @@
 // Ready-made, inactive copies of short-lived play-field objects (puffs,
 // bursts, special trails, fish), reused instead of made and destroyed during
 // play. A pool is known by its template's name; a pooled object's pool is the
-// name of its parent folder when it is handed back.
+// name of its parent folder when it is handed back. One per game, reached
+// through the context's slots (ctx().slots.Get<ObjectPoolManager>()).
 
 #include <deque>
 #include <string>
@@ -21,9 +22,6 @@ struct ObjectPool {
 
 class ObjectPoolManager : public host::Component {
 public:
-    static ObjectPoolManager* Instance() { return instance_; }
-    ~ObjectPoolManager() override;
-
     static constexpr int defaultAmount = 4;
     std::vector<const host::Object*> poolList;  // templates, one pool each
     std::vector<int> poolAmount;                // pre-built copies per pool; 0 or missing = defaultAmount
@@ -33,13 +31,11 @@ public:
     bool HasPool(const std::string& name) const { return objectPoolList.count(name) > 0; }
     const ObjectPool* Pool(const std::string& name) const;
 
-    void Awake() override;
     void Start() override;
 
 private:
     host::Routine InitObjectPool();
     host::Object* MakeCopy(ObjectPool& pool);
-    static ObjectPoolManager* instance_;
     std::unordered_map<std::string, ObjectPool> objectPoolList;
 };
 

@@ -18,20 +18,6 @@ std::string_view Name(SoundType t) {
     return i >= 0 && i < SOUND_TYPE_COUNT ? names[i] : std::string_view("UNKNOWN");
 }
 
-SoundManager* SoundManager::instance_ = nullptr;
-
-SoundManager::~SoundManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void SoundManager::Awake() {
-    if (instance_ && instance_ != this) {
-        object().scene()->Destroy(object());
-        return;
-    }
-    instance_ = this;
-}
-
 void SoundManager::Start() { UpdateUserPrefs(); }
 
 void SoundManager::UpdateUserPrefs() {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the game's sound effects through a few shared sources with a slight
 // random pitch, one protected effect on a source of its own, and the music;
-// keeps the player's sound and vibration switches in the preferences.
+// keeps the player's sound and vibration switches in the preferences. One per
+// game, reached through the context's slots (ctx().slots.Get<SoundManager>()).
 
 #include <array>
 #include <string>
@@ -18,9 +19,6 @@ namespace plimo {
 
 class SoundManager : public host::Component {
 public:
-    static SoundManager* Instance() { return instance_; }
-    ~SoundManager() override;
-
     static constexpr const char* USER_AUDIO_TOGGLE = "UserAudioToggle";
     static constexpr const char* USER_VIBRATION_TOGGLE = "UserVibrationToggle";
 
@@ -44,14 +42,12 @@ public:
     // Names of the clips sounding now, every source included.
     std::vector<std::string> PlayingClips() const;
 
-    void Awake() override;
     void Start() override;
 
 private:
     void UpdateUserPrefs();
     void PlayOn(host::AudioSource& src, const host::AudioClipPtr& clip, float volume);
     static void ShowSwitch(const std::array<host::Object*, 2>& look, bool on);
-    static SoundManager* instance_;
     bool isAudioOn = true;
     bool isViberationOn = true;
 };

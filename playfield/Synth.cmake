@@ -1,1 +1,1 @@
-target_sources(plimo_game PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Synth.cpp)
+target_sources(plimo_playfield PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Synth.cpp)

@@ -178,7 +178,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
     EXPECT_FALSE(tip->ActiveSelf());
 
     gm().currStage = 9;
-    TimeController::SetStoredIntData(TimeCtrlKey::EndlessBestStage, 5);
+    gm().SetStoredInt(TimeCtrlKey::EndlessBestStage, 5);
     gm().OnPlayEndlessBtnClick();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm().playerState() == PlayerState::READY; }, 60));
     EXPECT_TRUE(gm().IsEndlessMode());
@@ -200,7 +200,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
         EXPECT_EQ(gm().SelectedStage(), 499 + f.floor);
         EXPECT_EQ(gm().SelectedStageStarCount(), 2);
         EXPECT_EQ(gm().bgIdx, f.theme) << f.floor;
-        EXPECT_EQ(TimeController::GetStoredIntData(TimeCtrlKey::EndlessBestStage), f.best) << f.floor;
+        EXPECT_EQ(gm().StoredInt(TimeCtrlKey::EndlessBestStage), f.best) << f.floor;
         EXPECT_EQ(gm().playerState(), PlayerState::PLAYING);
         EXPECT_FLOAT_EQ(game->frog().object().Position().y, gm().endlessModeCirclePoint->Position().y);
     }

@@ -148,13 +148,13 @@ TEST_F(ScreensTest, TheMainMenuShowsTheStageGroupAndTheBadgeRestsWithoutABox) {
     EXPECT_EQ(gm.mainMenuStageText->text, "13/20");
     EXPECT_NEAR(gm.mainMenuStageProgress->fillAmount, 0.3f, 1e-4f);
     gm.allStarCount = [] { return 45; };
-    GameManager::SetStoredInt(TimeCtrlKey::StoredSpendStarCount, 20);
+    gm.SetStoredInt(TimeCtrlKey::StoredSpendStarCount, 20);
     gm.RefreshStarBoxBadge();
     EXPECT_EQ(gm.starBoxCanOpenCountText->text, "1");
     EXPECT_EQ(gm.starBoxStarProgressText->text, "5/20");
     Frames(*game, 20);  // it wobbles
     EXPECT_NE(gm.starBoxCountTipTrs->transform().localScale.x, 1.0f);
-    GameManager::SetStoredInt(TimeCtrlKey::StoredSpendStarCount, 45);
+    gm.SetStoredInt(TimeCtrlKey::StoredSpendStarCount, 45);
     gm.RefreshStarBoxBadge();
     EXPECT_EQ(gm.starBoxCanOpenCountText->text, "0");
     Frames(*game, 20);
@@ -254,7 +254,7 @@ TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
         bool rewardReady;
     } rings[] = {{3, 0.6f, 0.8f, false}, {4, 0.8f, 1.0f, true}, {5, 1.0f, 1.0f, true}};
     for (const Ring& r : rings) {
-        ASSERT_EQ(GameManager::StoredInt(TimeCtrlKey::StageClearVideoProgress), r.before);
+        ASSERT_EQ(gm.StoredInt(TimeCtrlKey::StageClearVideoProgress), r.before);
         gm.SetSelectedStageStarCount(3);
         gm.SetState(PlayerState::STAGECLEAR);
         Frames(*game, 60 + 121);
@@ -273,7 +273,7 @@ TEST_F(ScreensTest, TheGuaranteeTipCountsDownAndHidesOnceTheSkinIsOwned) {
     EXPECT_EQ(gm.stageRewardMustTip->args, std::vector<std::string>{"17"});
     EXPECT_TRUE(gm.stageRewardMustTip->object().ActiveSelf());
     gm.SetState(PlayerState::DEFAULT);
-    GameManager::SetStoredInt(TimeCtrlKey::StageClearRewardSkin, 1);
+    gm.SetStoredInt(TimeCtrlKey::StageClearRewardSkin, 1);
     gm.SetState(PlayerState::STAGECLEAR);
     EXPECT_FALSE(gm.stageRewardMustTip->object().ActiveSelf());
 }

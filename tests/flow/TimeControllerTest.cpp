@@ -39,8 +39,8 @@ struct TimeControllerTest : ::testing::Test {
     void Frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) e->Frame(dt, false);
     }
-    int Daily(K k) { return TimeController::GetIntDailyRefresh(k).Value(); }
-    int Cd(K k) { return TimeController::GetCountdown(k).Value(); }
+    int Daily(K k) { return tc->GetIntDailyRefresh(k).Value(); }
+    int Cd(K k) { return tc->GetCountdown(k).Value(); }
     void TearDown() override { e.reset(); }
 };
 
@@ -79,8 +79,8 @@ TEST_F(TimeControllerTest, ReopeningFindsCountdownsRunDownAndAllowancesRefilledO
     for (const Case& c : cases) {
         clock = LocalDateTime::FromCivil(2025, 6, 10, 12, 0, 0);
         Launch();
-        TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);  // two tries spent
-        TimeController::GetCountdown(K::ShopGetVideoCoinCd).Set(c.countdownSaved);
+        tc->GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);  // two tries spent
+        tc->GetCountdown(K::ShopGetVideoCoinCd).Set(c.countdownSaved);
         tc->OnApplicationQuit();
         Later(c.secondsClosed);
         Launch();
@@ -123,7 +123,7 @@ TEST_F(TimeControllerTest, OnlyADateLaterThanAnySeenRefills) {
         store = &fresh;
         clock = first;
         Launch();
-        TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);  // two of the three spent
+        tc->GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);  // two of the three spent
         tc->SaveTimerData();
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
@@ -133,7 +133,7 @@ TEST_F(TimeControllerTest, OnlyADateLaterThanAnySeenRefills) {
             if (s.how == OPEN) Frames(1);
             else Launch();
             EXPECT_EQ(Daily(K::RandomTrySkinCount), s.refilled ? 3 : 1) << c.what << ", step " << i;
-            TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);
+            tc->GetIntDailyRefresh(K::RandomTrySkinCount).Set(1);
         }
         tc = nullptr;
         e.reset();  // before the case's preferences go
@@ -144,12 +144,12 @@ TEST_F(TimeControllerTest, ARefillUsesTheRemoteValueAndComesAtMidnightWithTheGam
     clock = LocalDateTime::FromCivil(2026, 3, 1, 23, 59, 50);
     Launch();
     std::string doc = R"({"RandomTrySkinCount": "7", "ShopGetVideoCoinCd": 45})";
-    TimeController::SetDefaultLoadData(&doc);
+    tc->SetDefaultLoadData(&doc);
     EXPECT_EQ(Daily(K::RandomTrySkinCount), 3);  // live values wait for the refill
-    EXPECT_EQ(TimeController::GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 45);
-    TimeController::StartCountdown(K::ShopGetVideoCoinCd);
+    EXPECT_EQ(tc->GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 45);
+    tc->StartCountdown(K::ShopGetVideoCoinCd);
     EXPECT_EQ(Cd(K::ShopGetVideoCoinCd), 45);
-    TimeController::GetIntDailyRefresh(K::RandomTrySkinCount).Set(0);
+    tc->GetIntDailyRefresh(K::RandomTrySkinCount).Set(0);
     Frames(5);
     EXPECT_EQ(Daily(K::RandomTrySkinCount), 0);
     Later(15);  // past midnight
@@ -157,28 +157,28 @@ TEST_F(TimeControllerTest, ARefillUsesTheRemoteValueAndComesAtMidnightWithTheGam
     EXPECT_EQ(Daily(K::RandomTrySkinCount), 7);
     // A document without the key puts the built-in value back.
     std::string bare = "{}";
-    TimeController::SetDefaultLoadData(&bare);
-    EXPECT_EQ(TimeController::GetIntDailyRefreshDefaultValue(K::RandomTrySkinCount), 3);
-    EXPECT_EQ(TimeController::GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 600);
+    tc->SetDefaultLoadData(&bare);
+    EXPECT_EQ(tc->GetIntDailyRefreshDefaultValue(K::RandomTrySkinCount), 3);
+    EXPECT_EQ(tc->GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 600);
 }
 
 TEST_F(TimeControllerTest, ABadRemoteMemberKeepsItsBuiltInValueAndTheRestStillCount) {
     Launch();
     host::LogCapture log;
     std::string doc = R"({"RandomTrySkinCount": "lots", "EveryDayRateCount": 4, "LowerUser": "1.5", "ShopGetVideoCoinCd": 30})";
-    TimeController::SetDefaultLoadData(&doc);
-    EXPECT_EQ(TimeController::GetIntDailyRefreshDefaultValue(K::RandomTrySkinCount), 3);
-    EXPECT_EQ(TimeController::GetIntDailyRefreshDefaultValue(K::EveryDayRateCount), 4);
-    EXPECT_EQ(TimeController::GetCountdownDefaultValue(K::LowerUser), 90);
-    EXPECT_EQ(TimeController::GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 30);
+    tc->SetDefaultLoadData(&doc);
+    EXPECT_EQ(tc->GetIntDailyRefreshDefaultValue(K::RandomTrySkinCount), 3);
+    EXPECT_EQ(tc->GetIntDailyRefreshDefaultValue(K::EveryDayRateCount), 4);
+    EXPECT_EQ(tc->GetCountdownDefaultValue(K::LowerUser), 90);
+    EXPECT_EQ(tc->GetCountdownDefaultValue(K::ShopGetVideoCoinCd), 30);
     EXPECT_TRUE(log.Contains("RandomTrySkinCount"));
     EXPECT_TRUE(log.Contains("LowerUser"));
     for (const char* junk : {"not json", "[1, 2]"}) {
         std::string s = junk;
-        TimeController::SetDefaultLoadData(&s);  // ignored
+        tc->SetDefaultLoadData(&s);  // ignored
     }
-    TimeController::SetDefaultLoadData(nullptr);
-    EXPECT_EQ(TimeController::GetIntDailyRefreshDefaultValue(K::EveryDayRateCount), 4);
+    tc->SetDefaultLoadData(nullptr);
+    EXPECT_EQ(tc->GetIntDailyRefreshDefaultValue(K::EveryDayRateCount), 4);
 }
 
 TEST_F(TimeControllerTest, CountdownTextsTickingOnTheGameClockAndQuietEqualSets) {
@@ -189,7 +189,7 @@ TEST_F(TimeControllerTest, CountdownTextsTickingOnTheGameClockAndQuietEqualSets)
     for (const Text& t : texts) EXPECT_EQ(TimeController::GetCountdownStr(t.seconds), t.text);
 
     Launch();
-    TimeController::GetCountdown(K::LowerUser).Set(100);
+    tc->GetCountdown(K::LowerUser).Set(100);
     Frames(60 * 5);  // five seconds
     EXPECT_EQ(Cd(K::LowerUser), 95);
     e->clock.timeScale = 0.05f;  // aiming: one tick per twenty seconds
@@ -200,22 +200,22 @@ TEST_F(TimeControllerTest, CountdownTextsTickingOnTheGameClockAndQuietEqualSets)
     EXPECT_EQ(Cd(K::LowerUser), 94);
 
     int heard = 0;
-    auto& tries = TimeController::GetIntDailyRefresh(K::RandomTrySkinCount);
+    auto& tries = tc->GetIntDailyRefresh(K::RandomTrySkinCount);
     tries.Subscribe([&](const int&) { ++heard; });
     tries.Set(tries.Value());
     EXPECT_EQ(heard, 1);  // only the delivery on subscribing
-    EXPECT_THROW(TimeController::GetIntDailyRefresh(K::StoredNoAds), std::out_of_range);
-    EXPECT_THROW(TimeController::GetCountdown(K::RandomTrySkinCount), std::out_of_range);
+    EXPECT_THROW(tc->GetIntDailyRefresh(K::StoredNoAds), std::out_of_range);
+    EXPECT_THROW(tc->GetCountdown(K::RandomTrySkinCount), std::out_of_range);
 }
 
 TEST_F(TimeControllerTest, DamagedDatesCountAsNowAndAreWrittenAgain) {
     clock = LocalDateTime::FromCivil(2026, 12, 23, 9, 36, 44);
     Launch();
-    LocalDateTime first = TimeController::GetRegisterDate();
+    LocalDateTime first = tc->GetRegisterDate();
     EXPECT_EQ(prefs.GetString("register_game_date"), "Wednesday, December 23, 2026 9:36:44 AM");
     Later(5000);
-    EXPECT_EQ(TimeController::GetRegisterDate().ticks, first.ticks);  // written once, read back
-    TimeController::GetCountdown(K::LowerUser).Set(70);
+    EXPECT_EQ(tc->GetRegisterDate().ticks, first.ticks);  // written once, read back
+    tc->GetCountdown(K::LowerUser).Set(70);
     tc->SaveTimerData();
     prefs.SetString("last_time_ticks", "yesterday-ish");
     prefs.SetString("register_game_date", "31 Febtember");
@@ -224,7 +224,7 @@ TEST_F(TimeControllerTest, DamagedDatesCountAsNowAndAreWrittenAgain) {
     Launch();
     EXPECT_EQ(Cd(K::LowerUser), 70);  // nothing ran down
     EXPECT_EQ(prefs.GetString("last_time_ticks"), std::to_string(clock.ticks));
-    EXPECT_EQ(TimeController::GetRegisterDate().ticks, clock.ticks);
+    EXPECT_EQ(tc->GetRegisterDate().ticks, clock.ticks);
     EXPECT_TRUE(LocalDateTime::ParseFull(prefs.GetString("register_game_date")).has_value());
     EXPECT_TRUE(log.Contains("last_time_ticks"));
     EXPECT_TRUE(log.Contains("register_game_date"));

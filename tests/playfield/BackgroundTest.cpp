@@ -19,7 +19,7 @@ TEST(BackgroundTest, LayersSinkWithTheClimbAndStayPutDuringTheEndingPan) {
     EXPECT_TRUE(bg->IsOn());
     test::Fling(*game, 160);
     test::Frames(*game, 40);
-    float p = game->gm().ScrollProgress();
+    float p = game->gm().ScrollFraction();
     ASSERT_GT(p, 0.02f);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(bg->scrollObjects[i]->transform().localPosition.y, -bg->scrollOffsets[i] * bg->Progress(), 1e-4f);
@@ -42,7 +42,7 @@ TEST(BackgroundTest, ThePlantPairFollowsTheThemeAndTheMenuHidesIt) {
     for (int stage : {1, 6, 11}) {  // themes 0, 1, 2
         game->gm().SetSelectedStage(stage);
         game->gm().SetStateByIdx(1);
-        int type = game->gm().bgIdx % 3;
+        int type = game->gm().ColourSetIndex() % 3;
         for (size_t i = 0; i < bg->scrollObjectsByType.size(); ++i)
             EXPECT_EQ(bg->scrollObjectsByType[i]->ActiveSelf(), i / 2 == static_cast<size_t>(type)) << stage;
         EXPECT_FLOAT_EQ(bg->cloudBody->transform().localPosition.y, BackgroundScrollDown::CLOUD_BODY_INIT_POS_INGAME.y);

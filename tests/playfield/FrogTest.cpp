@@ -74,10 +74,10 @@ TEST_F(FrogTest, ADragOfTwoUnitsSaturatesAndStretchesTheShaftToFull) {
     EXPECT_FLOAT_EQ(frog.Perc(), 1.0f);
     EXPECT_NEAR(frog.pointerBody->transform().localScale.y, Frog::POINTER_LENGTH_MAX, 1e-5);
     EXPECT_TRUE(frog.pointer->ActiveSelf());
-    EXPECT_TRUE(gm.isSlowMotion);
+    EXPECT_TRUE(gm.InAimSlowMotion());
     test::Release(*game);
     EXPECT_FALSE(frog.pointer->ActiveSelf());
-    EXPECT_FALSE(gm.isSlowMotion);
+    EXPECT_FALSE(gm.InAimSlowMotion());
 }
 
 TEST_F(FrogTest, ATapInFlightStopsTheFrogDead) {
@@ -89,7 +89,7 @@ TEST_F(FrogTest, ATapInFlightStopsTheFrogDead) {
     // Stopped, then one step of gravity at most.
     EXPECT_LT(frog.rb->velocity().Length(), 0.5f);
     EXPECT_EQ(frog.currFace, Frog::FrogFace::JUMPING);
-    EXPECT_FALSE(gm.isSlowMotion);
+    EXPECT_FALSE(gm.InAimSlowMotion());
 }
 
 TEST_F(FrogTest, EveryLaterReleaseLaunchesAgainInAnyDirection) {
@@ -141,15 +141,18 @@ TEST_F(FrogTest, AJumpDuringTheDieAnimationIsRefused) {
 }
 
 TEST_F(FrogTest, TheTutorialHoldReleasesOnlyOnAValidAim) {
+    // Stage 1 holds the frog from its first launch until a valid aim in the air.
+    gm.SetStateByIdx(static_cast<int>(PlayerState::DEFAULT));
+    test::StartStage(*game, 1);
     test::Fling(*game, 150);
-    gm.isTutorialPause = true;
+    ASSERT_TRUE(gm.InTutorialHold());
     host::Vec2 v = frog.rb->velocity();
     test::Press(*game, {540, 1400});
     test::Release(*game);  // a tap: not a valid aim, the hold stays
-    EXPECT_TRUE(gm.isTutorialPause);
+    EXPECT_TRUE(gm.InTutorialHold());
     EXPECT_NEAR(frog.rb->velocity().x, v.x, 0.5f);
     test::Fling(*game, 150);
-    EXPECT_FALSE(gm.isTutorialPause);
+    EXPECT_FALSE(gm.InTutorialHold());
     EXPECT_GT(frog.rb->velocity().y, 10);
 }
 

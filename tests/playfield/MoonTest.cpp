@@ -40,7 +40,7 @@ TEST_F(MoonTest, TheStageClearHooksRunInOrderIntoTheNextStage) {
     bool swallowed = false;
     ReachTheGoal(3);
     order.clear();
-    EXPECT_FALSE(gm.isReady);
+    EXPECT_FALSE(gm.EggReady());
     ASSERT_TRUE(test::FramesUntil(*game, [&] {
         if (!swallowed && !game->frog().object().ActiveSelf()) {
             swallowed = true;
@@ -50,9 +50,9 @@ TEST_F(MoonTest, TheStageClearHooksRunInOrderIntoTheNextStage) {
     }, 600)) << moon.anim->CurrentStateName() << " " << ::testing::PrintToString(order);
     EXPECT_EQ(moon.clearedStageText->text, "3"); 
     EXPECT_EQ(gm.playerState(), PlayerState::STAGECLEAR);
-    EXPECT_FALSE(gm.isReady);
+    EXPECT_FALSE(gm.EggReady());
     moon.continueButton->Click();
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady; }, 600));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.EggReady(); }, 600));
     EXPECT_EQ(gm.playerState(), PlayerState::READY);
     EXPECT_EQ(gm.SelectedStage(), 4);
     std::vector<std::string> expected{"SetParentOfMoon", "ToggleCollider", "ReadyForEndingScene", "(swallowed)",
@@ -74,7 +74,7 @@ TEST_F(MoonTest, CompleteEndingSceneShowsTheStageJustClearedAndFadesTheTextsInOv
     gm.SetSelectedStage(8);  // clearing stage 7 has already moved the stage on
     moon.CompleteEndingScene();
     EXPECT_EQ(moon.clearedStageText->text, "7");
-    EXPECT_FALSE(gm.isEndingSceneReady);
+    EXPECT_FALSE(gm.MoonAwaitsFrog());
     EXPECT_TRUE(moon.toggleUI->ActiveSelf());
     game->engine().clock.timeScale = 0.5f;  // game time: the fade takes two real seconds here
     Frames(31);
@@ -93,15 +93,15 @@ TEST_F(MoonTest, SetReadyOnlyRaisesTheFlagAndARetryWaitsForIt) {
     test::StartStage(*game, 2);
     test::Fling(*game, 160);
     gm.SetStateByIdx(static_cast<int>(PlayerState::GAMEOVER));
-    EXPECT_FALSE(gm.isReady);
+    EXPECT_FALSE(gm.EggReady());
     gm.SetStateByIdx(static_cast<int>(PlayerState::READY));
     Frames(2);
-    EXPECT_FALSE(gm.isReady);  // the egg is still coming
+    EXPECT_FALSE(gm.EggReady());  // the egg is still coming
     EXPECT_FALSE(gm.IsFrogControllable());
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady; }, 60));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.EggReady(); }, 60));
     for (int i = 0; i < 2; ++i) {
         moon.SetReady();
-        EXPECT_TRUE(gm.isReady);
+        EXPECT_TRUE(gm.EggReady());
     }
 }
 

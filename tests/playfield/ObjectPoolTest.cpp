@@ -31,6 +31,7 @@ struct PoolTest : ::testing::Test {
             templates.back()->AddComponent<Marker>();
         }
         pool = &e->scene->Create("Pools").AddComponent<ObjectPoolManager>();
+        e->ctx.slots.Put<ObjectPoolManager>(pool);  // as the composition root hands it in
         for (auto& t : templates) pool->poolList.push_back(t.get());
         pool->poolAmount = amounts;
         e->scene->FinishLoading();
@@ -111,6 +112,7 @@ TEST_F(PoolTest, APlayedOutEffectReturnsToItsPool) {
     ps.settings.lifetime = {0.2f, 0.3f};
     templates.back()->AddComponent<ParticleEnd>();
     pool = &e->scene->Create("Pools").AddComponent<ObjectPoolManager>();
+    e->ctx.slots.Put<ObjectPoolManager>(pool);  // where the played-out effect finds it
     pool->poolList = {templates[0].get()};
     pool->poolAmount = {1};
     e->scene->FinishLoading();

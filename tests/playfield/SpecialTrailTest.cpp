@@ -121,7 +121,7 @@ TEST_F(SpecialTrailTest, TheWornTrailFliesWithTheFrogBehindIt) {
     host::Object* t = frog.SpecialTrail();
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->ActiveInHierarchy());  // hidden with the frog in its egg
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady; }, 180));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.EggReady(); }, 180));
     test::Fling(*game, 150);
     ASSERT_EQ(gm.playerState(), PlayerState::PLAYING);
     EXPECT_TRUE(t->ActiveInHierarchy());
@@ -158,7 +158,7 @@ TEST_F(SpecialTrailTest, AMissingPoolLeavesTheFrogWithoutATrail) {
         EXPECT_FALSE(frog.trail->emitting) << c.what;
         EXPECT_TRUE(log.Contains("without")) << c.what;
         // The run goes on as usual.
-        ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady; }, 180)) << c.what;
+        ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.EggReady(); }, 180)) << c.what;
         test::Fling(*game, 150);
         EXPECT_EQ(gm.playerState(), PlayerState::PLAYING) << c.what;
         gm.SetStateByIdx(static_cast<int>(PlayerState::READY));

@@ -70,7 +70,7 @@ void StartStage(Game& g, int stage) {
     g.gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
     Frames(g, 2);
     // The egg appears first; the stage takes aim once it has.
-    for (int i = 0; i < 180 && !g.gm().isReady; ++i) Frames(g, 1);
+    for (int i = 0; i < 180 && !g.gm().EggReady(); ++i) Frames(g, 1);
 }
 
 void Fling(Game& g, float dragPixels, float sidePixels) {

@@ -1,0 +1,27 @@
+// The game manager as the play field's run: what the frog, the pattern
+// pieces, the Moon and the camera ask and tell (playfield/RunLink.h).
+
+#include "flow/CrossPlatformManager.h"
+#include "flow/GameManager.h"
+
+namespace plimo {
+
+bool GameManager::FrogMayBeSteered() const { return IsFrogControllable() && !IsFreeSkinGetTutorial(); }
+
+int GameManager::TakeLentSkin() {
+    int lent = TrySkinIdx > 0 ? TrySkinIdx : 0;
+    if (lent > 0) TrySkinIdx = 0;
+    return lent;
+}
+
+void GameManager::FrogReachedGoal() {
+    // In endless mode the line leads into the next floor, never to a clear.
+    if (IsEndlessMode()) SetEndlessCircle();
+    else SetState(PlayerState::STAGECLEAR);
+}
+
+void GameManager::TabletScreen() {
+    if (auto* platform = ctx().slots.Get<CrossPlatformManager>()) platform->bIsTablet = true;
+}
+
+}  // namespace plimo
