@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "flow/PlayerState.h"
-#include "flow/SkinData.h"
+#include "progression/SkinData.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Tween.h"

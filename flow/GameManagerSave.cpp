@@ -8,7 +8,7 @@
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
-#include "flow/SaveFile.h"
+#include "progression/SaveFile.h"
 #include "flow/SkinFigure.h"
 #include "host/Archive.h"
 #include "host/Log.h"

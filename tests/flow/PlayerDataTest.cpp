@@ -10,7 +10,7 @@
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
-#include "flow/SaveFile.h"
+#include "progression/SaveFile.h"
 #include "flow/SkinFigure.h"
 #include "flow/TimeController.h"
 #include "host/Log.h"
