@@ -388,7 +388,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
     gm.localization = localization_.get();
-    gm.saveDir = saveDir_;
+    gm.Inventory().SetSaveDir(saveDir_);
     gm.soundEffects = soundClips_;
     frog.gm = &gm;
     cameraFollow_->gm = &gm;
@@ -542,9 +542,9 @@ nlohmann::json Game::Dump() const {
     j["lives"] = gm.SelectedStageStarCount();
     j["coins"] = gm.CurrCoin();
     j["skin"] = gm.SkinIdx();
-    j["trySkin"] = gm.TrySkinIdx;
+    j["trySkin"] = gm.TrySkinIdx();
     json inventory = json::array();
-    for (const SkinData& sd : gm.currSkinData) inventory.push_back(sd.skinIdx);
+    for (const SkinData& sd : gm.Inventory().Skins()) inventory.push_back(sd.skinIdx);
     j["inventory"] = inventory;
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();

@@ -25,6 +25,8 @@ namespace plimo {
 
 GameManager* GameManager::instance_ = nullptr;
 
+GameManager::GameManager() { ListenToInventory(); }
+
 GameManager::~GameManager() {
     if (instance_ == this) instance_ = nullptr;
 }

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "flow/PlayerState.h"
-#include "progression/SkinData.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Tween.h"
 #include "host/Component.h"
 #include "host/ui/Ui.h"
+#include "progression/PlayerInventory.h"
 #include "playfield/MoonAnimation.h"
 #include "playfield/PatternLoader.h"
 #include "playfield/SoundType.h"
@@ -43,6 +43,7 @@ class GameManager : public host::Component {
 public:
     // The first manager made is the instance; a later one removes its own object.
     static GameManager* Instance() { return instance_; }
+    GameManager();
     ~GameManager() override;
 
     static constexpr float SLOW_MOTION_FACTOR = 0.05f;         // time scale while aiming
@@ -95,14 +96,11 @@ public:
     float scrollDestPos_Y = 0;
     int bgIdx = 0;
     float screenHeightHalf = 0, screenWidthHalf = 0;
-    int skinIdx = 0;     // the worn skin
-    int TrySkinIdx = 0;  // a skin lent for one run (0 = none)
-    // ---- player data: coins and skins, kept in the save file ----
-    static constexpr int SKIN_MAX_COUNT = 28;
-    static constexpr const char* USER_SKIN_SELECTED = "UserSelectSkin";
-    int currCoin = 0;
-    std::vector<SkinData> currSkinData;  // the inventory, in the order acquired
-    std::string saveDir;                 // where playerData.save lives (empty: nothing is saved)
+    // ---- player data: the inventory keeps the coins and skins in the save file ----
+    static constexpr int SKIN_MAX_COUNT = PlayerInventory::SKIN_MAX_COUNT;
+    static constexpr const char* USER_SKIN_SELECTED = PlayerInventory::USER_SKIN_SELECTED;
+    PlayerInventory& Inventory() { return inventory_; }
+    const PlayerInventory& Inventory() const { return inventory_; }
     host::ui::Text* coinText = nullptr;
     std::vector<host::ui::Text*> skinCountText;
     std::vector<class SkinFigure*> inGameSkinHeartObjs;  // the spare frogs of the run
@@ -268,18 +266,21 @@ public:
     void GetCoin(int coinCount);
     void LoadPlayerData();
     void SavePlayerData();
-    std::string SaveFilePath() const { return saveDir.empty() ? std::string() : saveDir + "/playerData.save"; }
+    std::string SaveFilePath() const { return inventory_.SaveFilePath(); }
     void UpdateSelectedSkinIdx();
     void UpdateSkinCount();
-    bool IsInInventory(int skin) const;
+    bool IsInInventory(int skin) const { return inventory_.IsInInventory(skin); }
     bool IsInInventory(const SkinData& s) const { return IsInInventory(s.skinIdx); }
     void GetNewSkin(const SkinData& skinData, int price);
     void SelectSkin(int skin, const std::function<void()>& callBack = {});
     void SetTrySkin(int skin);
     // A skin's record from the build's data archive (skin 0 for a new player).
     bool LoadSkinData(int skin, SkinData& out) const;
-    int CurrCoin() const { return currCoin; }
-    int SkinIdx() const { return skinIdx; }
+    int CurrCoin() const { return inventory_.Coins(); }
+    int SkinIdx() const { return inventory_.WornSkin(); }  // the worn skin
+    int TrySkinIdx() const { return inventory_.LentSkin(); }  // a skin lent for one run (0 = none)
+    // The skin a new run is played in: a lent one (its loan ends) or the worn one.
+    int TakeSkinForRun() { return inventory_.TakeSkinForRun(); }
     void SetEndlessCircle();
     void OnPlayEndlessBtnClick();
     void GoToEndlessPauseTip();
@@ -328,6 +329,9 @@ private:
     void BlurReset();
     void ShowStageClearStars();
     int RestartSlot() const;
+    // The coin and skin texts follow the inventory.
+    void ListenToInventory();
+    std::string DataArchivePath() const;
 
     static GameManager* instance_;
     int selectedStage_ = 1;
@@ -340,6 +344,7 @@ private:
     std::vector<PlacedPattern> placed_;
     std::string lastFailKey_;
     host::Tween starDrop_, starSpin_;
+    PlayerInventory inventory_;
 
 public:
     // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.

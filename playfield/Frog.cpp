@@ -293,7 +293,7 @@ void Frog::StopClearProcess() {
 }
 
 void Frog::Initialize() {
-    InitTrail(gm ? gm->skinIdx : 0);
+    InitTrail(gm ? gm->SkinIdx() : 0);
     if (IsRoutineRunning(stageClearRoutine_)) StopClearProcess();
     object().SetPosition(INIT_POS);
     object().transform().localRotation = 0;
@@ -312,12 +312,7 @@ void Frog::Initialize() {
     if (collider) collider->SetEnabled(true);
     ToggleFrogAppearance(false);
     ChangeFace(FrogFace::IDLE);
-    int skin = gm ? gm->skinIdx : 0;
-    if (gm && gm->TrySkinIdx > 0) {
-        skin = gm->TrySkinIdx;
-        gm->TrySkinIdx = 0;
-    }
-    SetFrogSkin(skin);
+    SetFrogSkin(gm ? gm->TakeSkinForRun() : 0);
     TogglePointer(true);
 }
 

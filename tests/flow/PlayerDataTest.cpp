@@ -53,9 +53,9 @@ struct PlayerDataTest : ::testing::Test {
 TEST_F(PlayerDataTest, ANewPlayerHasTheClassicFrogAndNoFileUntilTheFirstSave) {
     EXPECT_EQ(gm().CurrCoin(), 0);
     EXPECT_EQ(gm().CurrStage(), 1);
-    ASSERT_EQ(gm().currSkinData.size(), 1u);
-    EXPECT_EQ(gm().currSkinData[0].skinIdx, 0);
-    EXPECT_EQ(gm().currSkinData[0].skinName, "frog_00");
+    ASSERT_EQ(gm().Inventory().Skins().size(), 1u);
+    EXPECT_EQ(gm().Inventory().Skins()[0].skinIdx, 0);
+    EXPECT_EQ(gm().Inventory().Skins()[0].skinName, "frog_00");
     EXPECT_EQ(gm().SkinIdx(), 0);
     ASSERT_FALSE(gm().skinCountText.empty());
     EXPECT_EQ(gm().skinCountText[0]->text, "1/28");
@@ -104,7 +104,7 @@ TEST_F(PlayerDataTest, SkinsAreBoughtWornAndLentForOneRun) {
     gm().SetTrySkin(12);
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm().playerState() == PlayerState::READY; }, 60));
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_12");
-    EXPECT_EQ(gm().TrySkinIdx, 0);
+    EXPECT_EQ(gm().TrySkinIdx(), 0);
     gm().SetStateByIdx(1);
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_07");
 }
