@@ -415,13 +415,13 @@ void Game::BuildStage(host::Object& camObj) {
     auto anim = [this](const char* name) { return LoadController(name); };
     patternArt_ = std::make_unique<PatternArt>(e.renderer.get(), worldPx_);
     PatternArt* art = patternArt_.get();
-    gm.patternKit.art = [art](const std::string& kind, const std::string& look, Vec2 size) {
+    gm.Builder().Kit().art = [art](const std::string& kind, const std::string& look, Vec2 size) {
         return art->Get(kind, look, size);
     };
-    gm.patternKit.coin = anim("coin");
-    gm.patternKit.jumpBlock = anim("jumpblock");
-    gm.patternKit.creeper = anim("creeper");
-    gm.patternKit.layer = LAYER_PLAY;
+    gm.Builder().Kit().coin = anim("coin");
+    gm.Builder().Kit().jumpBlock = anim("jumpblock");
+    gm.Builder().Kit().creeper = anim("creeper");
+    gm.Builder().Kit().layer = LAYER_PLAY;
     gm.assetDir = assetDir_;
 
     // Slots 70 units apart from height 20; the goal line sits on slot n.
@@ -429,7 +429,7 @@ void Game::BuildStage(host::Object& camObj) {
     for (int i = 0; i < 6; ++i) {
         host::Object& slot = layout.AddChild("Slot" + std::to_string(i));
         slot.SetPosition({0, 20.0f + 70.0f * i, 0});
-        gm.patternLayout.push_back(&slot);
+        gm.Builder().AddSlot(&slot);
     }
 
     host::Object& goal = s.Create("GoalLine");
@@ -454,7 +454,7 @@ void Game::BuildStage(host::Object& camObj) {
     goalLine.lineEffect = &effect;
     goalLine.lineAnim = &goalAnim;
     goal.SetPosition({0, 160, 0});
-    gm.goalLine = &goal;
+    gm.Builder().SetGoalLine(&goal);
 
     // The hazard line just below the view: falling out of sight ends the run.
     host::Object& dead = s.Create("DeadLine", &camObj);

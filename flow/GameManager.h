@@ -21,6 +21,7 @@
 #include "playfield/MoonAnimation.h"
 #include "playfield/PatternLoader.h"
 #include "playfield/SoundType.h"
+#include "playfield/StageBuilder.h"
 
 namespace host {
 class Prefs;
@@ -68,12 +69,12 @@ public:
     static constexpr int MaxStageClearVideoCount = 5;
     static constexpr const char* USER_LANGUAGE = "UserLanguage";
 
-    // ---- stage assembly ----
-    enum class PatternType { EASY = 0, NORMAL = 1, HARD = 2, FEVER = 3, START = 4 };
-    static constexpr int PATTERN_TYPE_COUNT = 4;  // the drawable types, EASY to FEVER
-    static constexpr std::array<int, 7> PATTERN_COMBI_boundary{11, 16, 31, 41, 81, 121, 255};
-    static constexpr host::Vec3 INVERSED_SCALE_X{-1, 1, 1};
-    static const char* TypeName(PatternType t);
+    // ---- stage assembly: the stage builder owns the pools and the placed stage ----
+    using PatternType = StageBuilder::PatternType;
+    using PlacedPattern = StageBuilder::PlacedPattern;
+    static const char* TypeName(PatternType t) { return StageBuilder::TypeName(t); }
+    StageBuilder& Builder() { return stage_; }
+    const StageBuilder& Builder() const { return stage_; }
 
     // ---- run state ----
     PlayerState _playerState = PlayerState::DEFAULT;
@@ -169,15 +170,7 @@ public:
     bool levelEditMode = false;  // the level editor's switch
     // The effect clips, indexed by SoundType.
     std::vector<host::AudioClipPtr> soundEffects;
-    // Pattern pools (templates), their draw bags, and the current stage's instances.
-    std::vector<const host::Object*> patterns_easy, patterns_normal, patterns_hard, patterns_fever, patterns_start;
-    std::map<PatternType, std::vector<const host::Object*>> unusedPatterns;
-    std::vector<host::Object*> patterns_Instant;
-    std::vector<host::Object*> patternLayout;  // slot anchors, bottom to top
-    host::Object* goalLine = nullptr;
-    int prevStage = -1;
     std::string assetDir;     // the installed game's read-only asset directory
-    PatternKit patternKit;    // what pattern pieces are made with
     int coinsCollected = 0;   // in this run
 
     // ---- properties ----
@@ -254,10 +247,9 @@ public:
     host::AudioClipPtr Sfx(SoundType t) const;
     // Plays one slot of a group [first, first + count) drawn uniformly.
     void PlaySfx(SoundType first, int count = 1);
-    void AddPatternsFromAssetBundles();
-    void AddPatternsToList(const std::string& commonPath, PatternType type);
-    // A refused starting pattern leaves a gap from `first` on; a neighbour fills it.
-    void FillStartGaps(size_t first);
+    // Stage assembly for the selected stage (or endless floor), by the builder.
+    void AddPatternsFromAssetBundles() { stage_.AddPatternsFromAssetBundles(GetBuildStreamingAssetsPath()); }
+    void AddPatternsToList(const std::string& path, PatternType type) { stage_.AddPatternsToList(path, type); }
     std::string GetBuildStreamingAssetsPath() const { return assetDir + "/Android"; }
     void ResetPatterns();
     void SetPatterns();
@@ -287,16 +279,9 @@ public:
     static constexpr int ENDLESS_FIRST_STAGE = 500;
     static constexpr int ENDLESS_UNLOCK_STAGE = 9;
     static constexpr const char* GO_TO_ENDLESS_PAUSE_TIP = "GoToEndlessPauseTip";
-    std::vector<const host::Object*>& Pool(PatternType t);
-    // What each placed instance is: pool, slot and mirroring, bottom first.
-    struct PlacedPattern {
-        std::string name;
-        PatternType type;
-        int slot;
-        bool mirrored;
-    };
-    const std::vector<PlacedPattern>& PlacedPatterns() const { return placed_; }
-    const host::Object* GoalLine() const { return goalLine; }
+    const std::vector<const host::Object*>& Pool(PatternType t) const { return stage_.Pool(t); }
+    const std::vector<PlacedPattern>& PlacedPatterns() const { return stage_.PlacedPatterns(); }
+    host::Object* GoalLine() const { return stage_.GoalLine(); }
 
     // Application lifecycle (from the platform).
     void OnApplicationPause(bool paused);
@@ -316,8 +301,6 @@ private:
     void StageClearProcess();
     host::Routine ToggleEndingSlowMotion();
     void SetTimeScale(float scale, float fixedStep);
-    void SelectPattern(std::vector<const host::Object*>& selected, PatternType type);
-    void Place(const host::Object& templ, PatternType type, int slot, bool mirrored);
     host::Routine Resume();
     host::Routine ShowProgressBar();
     host::Routine Restore();
@@ -340,15 +323,13 @@ private:
     bool isFreeSkinGetTutorial_ = false;
     UIState currUIState_ = UIState::MAINMENU;
     host::RoutineId resumeRoutine_ = 0;
-    std::vector<std::unique_ptr<host::Object>> templates_;  // owns every loaded pattern
-    std::vector<PlacedPattern> placed_;
-    std::string lastFailKey_;
     host::Tween starDrop_, starSpin_;
     PlayerInventory inventory_;
+    StageBuilder stage_;
 
 public:
     // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.
-    const std::string& LastFailKey() const { return lastFailKey_; }
+    const std::string& LastFailKey() const { return stage_.LastFailKey(); }
 };
 
 }  // namespace plimo

@@ -222,7 +222,7 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
         float deathY, restartY;
     } cases[] = {{40, 20}, {55, 20}, {56, 90}, {100, 90}, {140, 90}, {161, 90}};
     test::StartStage(*game, 12);
-    ASSERT_EQ(gm.patterns_Instant.size(), 2u);
+    ASSERT_EQ(gm.Builder().Instances().size(), 2u);
     for (const Case& c : cases) {
         gm.SetSelectedStageStarCount(3);
         test::Fling(*game, 160);
