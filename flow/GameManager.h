@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/PlayerState.h"
@@ -191,6 +192,21 @@ public:
     float StageProgress() const { return stageProgress; }
     UIState CurrUIState() const { return currUIState_; }
     PlayerState playerState() const { return _playerState; }
+    // The highest stage unlocked, as a save or the stage select leaves it.
+    void SetCurrStage(int stage) { currStage = stage; }
+    // How far up the stage the frog has come (0 to 1), as the progress bar shows it.
+    void SetStageProgress(float progress) { stageProgress = progress; }
+    bool IsReady() const { return isReady; }
+    // The start has played (the Moon's ready hook): the frog may be aimed.
+    void SetReady(bool ready) { isReady = ready; }
+    bool IsTutorialPause() const { return isTutorialPause; }
+    // Stage one's tutorial holds the frog (and the back key) until its first jump.
+    void SetTutorialPause(bool on) { isTutorialPause = on; }
+    // A tutorial's hand is showing: presses do not aim.
+    void SetTutorialInputPause(bool on) { isTutorialInputPause = on; }
+    // Where the run asks whether a rewarded video can be shown, and how many stars were earned.
+    void SetVideoReadySource(std::function<bool()> ready) { isVideoReady = std::move(ready); }
+    void SetAllStarCountSource(std::function<int()> count) { allStarCount = std::move(count); }
 
     // ---- operations ----
     void SetState(PlayerState state);

@@ -41,10 +41,10 @@ struct EndlessRocksTest : ::testing::Test {
 };
 
 TEST_F(EndlessRocksTest, RocksFallOnTheFirstFloorAndOnEveryFloorAfterIt) {
-    gm.currStage = 9;
+    gm.SetCurrStage(9);
     gm.OnPlayEndlessBtnClick();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.playerState() == PlayerState::READY; }, 60));
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady && !gm.fader->IsPlaying(); }, 180));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.IsReady() && !gm.fader->IsPlaying(); }, 180));
     const host::Camera& cam = *game->engine().camera;
     auto viewBottomNow = [&] { return cam.object().Position().y - cam.orthographicSize; };
     float viewBottom = viewBottomNow();
