@@ -10,13 +10,13 @@
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
-#include "progression/SaveFile.h"
 #include "flow/SkinFigure.h"
 #include "flow/TimeController.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/Prefs.h"
 #include "playfield/Frog.h"
+#include "progression/SaveFile.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
