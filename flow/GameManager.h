@@ -18,11 +18,11 @@
 #include "host/Tween.h"
 #include "host/Component.h"
 #include "host/ui/Ui.h"
-#include "progression/PlayerInventory.h"
 #include "playfield/MoonAnimation.h"
 #include "playfield/PatternLoader.h"
 #include "playfield/SoundType.h"
 #include "playfield/StageBuilder.h"
+#include "progression/PlayerInventory.h"
 
 namespace host {
 class Prefs;
