@@ -40,15 +40,15 @@ void GameManager::ListenToInventory() {
 }
 
 void GameManager::LoadPlayerData() {
-    currStage = inventory_.Load(DataArchivePath());
+    currStage = inventory_.LoadPlayerData(DataArchivePath());
     SetSelectedStage(currStage);
     UpdateCurrStageProgress();
 }
 
-void GameManager::SavePlayerData() { inventory_.Save(currStage); }
+void GameManager::SavePlayerData() { inventory_.SavePlayerData(currStage); }
 
 void GameManager::UpdateSelectedSkinIdx() {
-    inventory_.WearChosen(prefs);
+    inventory_.UpdateSelectedSkinIdx(prefs);
     if (frog) frog->SetFrogSkin(inventory_.WornSkin());
 }
 
@@ -75,13 +75,13 @@ void GameManager::GetCoin(int coinCount) {
 }
 
 void GameManager::GetNewSkin(const SkinData& skinData, int price) {
-    inventory_.Buy(skinData, price);
+    inventory_.GetNewSkin(skinData, price);
     SavePlayerData();
 }
 
 void GameManager::SelectSkin(int skin, const std::function<void()>& callBack) {
     host::Log("Event: Btn_SKIN_Select_", TwoDigits(skin));
-    inventory_.Wear(skin, prefs);
+    inventory_.SelectSkin(skin, prefs);
     if (frog) frog->SetFrogSkin(skin);
     if (callBack) callBack();
     for (SkinFigure* f : inGameSkinHeartObjs)
@@ -89,7 +89,7 @@ void GameManager::SelectSkin(int skin, const std::function<void()>& callBack) {
 }
 
 void GameManager::SetTrySkin(int skin) {
-    inventory_.Lend(skin);
+    inventory_.SetTrySkin(skin);
     if (fader) fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
     if (frog) frog->SetFrogSkin(skin);
 }

@@ -31,7 +31,7 @@ bool PlayerInventory::LoadSkinData(const std::string& dataArchive, int skin, Ski
     return false;
 }
 
-int PlayerInventory::Load(const std::string& dataArchive) {
+int PlayerInventory::LoadPlayerData(const std::string& dataArchive) {
     PlayerData data;
     std::string log;
     LoadResult r = saveDir_.empty() ? LoadResult::NEW_PLAYER : LoadPlayerDataFile(SaveFilePath(), data, log);
@@ -56,7 +56,7 @@ int PlayerInventory::Load(const std::string& dataArchive) {
     return stage;
 }
 
-void PlayerInventory::Save(int currStage) const {
+void PlayerInventory::SavePlayerData(int currStage) const {
     if (saveDir_.empty()) return;
     PlayerData data;
     data.currStage = currStage;
@@ -77,14 +77,14 @@ bool PlayerInventory::IsInInventory(int skin) const {
     return std::any_of(skins_.begin(), skins_.end(), [skin](const SkinData& s) { return s.skinIdx == skin; });
 }
 
-void PlayerInventory::Buy(const SkinData& skin, int price) {
+void PlayerInventory::GetNewSkin(const SkinData& skin, int price) {
     coins_ -= price;
     CoinsChanged();
     skins_.push_back(skin);
     if (onSkinsChanged) onSkinsChanged();
 }
 
-void PlayerInventory::Wear(int skin, host::Prefs* prefs) {
+void PlayerInventory::SelectSkin(int skin, host::Prefs* prefs) {
     worn_ = skin;
     if (prefs) {
         prefs->SetInt(USER_SKIN_SELECTED, skin);
@@ -92,7 +92,7 @@ void PlayerInventory::Wear(int skin, host::Prefs* prefs) {
     }
 }
 
-void PlayerInventory::WearChosen(const host::Prefs* prefs) {
+void PlayerInventory::UpdateSelectedSkinIdx(const host::Prefs* prefs) {
     int chosen = prefs && prefs->HasKey(USER_SKIN_SELECTED) ? prefs->GetInt(USER_SKIN_SELECTED) : 0;
     worn_ = IsInInventory(chosen) ? chosen : 0;
 }

@@ -31,28 +31,28 @@ public:
     std::string SaveFilePath() const { return saveDir_.empty() ? std::string() : saveDir_ + "/" + SAVE_FILE_NAME; }
     // Reads the save (its backup, or a new player with skin 0 as the data
     // archive describes it) and returns the highest stage unlocked. The worn
-    // skin is skin 0 until WearChosen.
-    int Load(const std::string& dataArchive);
+    // skin is skin 0 until UpdateSelectedSkinIdx.
+    int LoadPlayerData(const std::string& dataArchive);
     // Writes the save with `currStage` as the highest stage; a failure is
     // logged and the game goes on.
-    void Save(int currStage) const;
+    void SavePlayerData(int currStage) const;
 
     int Coins() const { return coins_; }
     void AddCoins(int n);
     const std::vector<SkinData>& Skins() const { return skins_; }
     bool IsInInventory(int skin) const;
     // Pays `price` and adds the skin to the inventory.
-    void Buy(const SkinData& skin, int price);
+    void GetNewSkin(const SkinData& skin, int price);
 
     int WornSkin() const { return worn_; }
     // Wears `skin` and remembers the choice in `prefs` (when there are any).
-    void Wear(int skin, host::Prefs* prefs);
+    void SelectSkin(int skin, host::Prefs* prefs);
     // Wears the skin remembered in `prefs` when it is still owned, else skin 0.
-    void WearChosen(const host::Prefs* prefs);
+    void UpdateSelectedSkinIdx(const host::Prefs* prefs);
 
     // A skin lent for the next run (0: none).
     int LentSkin() const { return lent_; }
-    void Lend(int skin) { lent_ = skin; }
+    void SetTrySkin(int skin) { lent_ = skin; }
     // The skin the next run is played in: the lent one, whose loan this ends,
     // else the worn one.
     int TakeSkinForRun();

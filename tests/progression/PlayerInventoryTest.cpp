@@ -27,13 +27,13 @@ TEST(PlayerInventoryTest, EveryChangeOfCoinsOrSkinsIsToldAndNothingElseIs) {
         int skinsAdded;
         int total;  // the coins afterwards
     } steps[] = {
-        {"a new player", [&] { inv.Load(""); }, {0}, 0, 0},
+        {"a new player", [&] { inv.LoadPlayerData(""); }, {0}, 0, 0},
         {"a coin picked up", [&] { inv.AddCoins(1); }, {1}, 0, 1},
         {"a reward", [&] { inv.AddCoins(60); }, {61}, 0, 61},
-        {"a skin bought", [&] { inv.Buy({7, "frog_07", false}, 50); }, {11}, 1, 11},
-        {"a skin worn", [&] { inv.Wear(7, nullptr); }, {}, 0, 11},
-        {"a skin lent", [&] { inv.Lend(12); }, {}, 0, 11},
-        {"loaded again", [&] { inv.Load(""); }, {0}, 0, 0},
+        {"a skin bought", [&] { inv.GetNewSkin({7, "frog_07", false}, 50); }, {11}, 1, 11},
+        {"a skin worn", [&] { inv.SelectSkin(7, nullptr); }, {}, 0, 11},
+        {"a skin lent", [&] { inv.SetTrySkin(12); }, {}, 0, 11},
+        {"loaded again", [&] { inv.LoadPlayerData(""); }, {0}, 0, 0},
     };
     host::LogCapture quiet;  // a new player without the data archive says so
     for (const Step& s : steps) {
@@ -54,8 +54,8 @@ TEST(PlayerInventoryTest, ALentSkinIsPlayedForOneRunThenTheWornOneAgain) {
     } cases[] = {{0, 0, 0, 0}, {7, 0, 7, 7}, {7, 12, 12, 7}, {0, 3, 3, 0}};
     for (const Case& c : cases) {
         PlayerInventory inv;
-        inv.Wear(c.worn, nullptr);
-        inv.Lend(c.lent);
+        inv.SelectSkin(c.worn, nullptr);
+        inv.SetTrySkin(c.lent);
         EXPECT_EQ(inv.TakeSkinForRun(), c.firstRun) << c.worn << "/" << c.lent;
         EXPECT_EQ(inv.LentSkin(), 0);
         EXPECT_EQ(inv.TakeSkinForRun(), c.secondRun) << c.worn << "/" << c.lent;
@@ -67,15 +67,15 @@ TEST(PlayerInventoryTest, TheSaveKeepsTheStageItIsHandedWithTheCoinsAndSkins) {
     host::LogCapture quiet;
     PlayerInventory a;
     a.SetSaveDir(dir);
-    EXPECT_EQ(a.Load(""), 1);  // nothing there yet
+    EXPECT_EQ(a.LoadPlayerData(""), 1);  // nothing there yet
     a.AddCoins(300);
-    a.Buy({9, "frog_09", true}, 100);
-    a.Buy({4, "frog_04", false}, 50);
-    a.Save(12);
+    a.GetNewSkin({9, "frog_09", true}, 100);
+    a.GetNewSkin({4, "frog_04", false}, 50);
+    a.SavePlayerData(12);
 
     PlayerInventory b;
     b.SetSaveDir(dir);
-    EXPECT_EQ(b.Load(""), 12);
+    EXPECT_EQ(b.LoadPlayerData(""), 12);
     EXPECT_EQ(b.Coins(), 150);
     ASSERT_EQ(b.Skins().size(), 3u);
     const std::pair<int, bool> owned[] = {{0, false}, {9, true}, {4, false}};  // in the order acquired
