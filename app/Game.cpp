@@ -396,7 +396,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
     gm.localization = localization_.get();
-    gm.saveDir = saveDir_;
+    gm.Inventory().SetSaveDir(saveDir_);
     gm.soundEffects = soundClips_;
     // The play field asks and tells the run through its own interface, handed
     // in through the context: playfield/ knows nothing of the game manager.
@@ -436,13 +436,13 @@ void Game::BuildStage(host::Object& camObj) {
     auto anim = [this](const char* name) { return LoadController(name); };
     patternArt_ = std::make_unique<PatternArt>(e.renderer.get(), worldPx_);
     PatternArt* art = patternArt_.get();
-    gm.patternKit.art = [art](const std::string& kind, const std::string& look, Vec2 size) {
+    gm.Builder().Kit().art = [art](const std::string& kind, const std::string& look, Vec2 size) {
         return art->Get(kind, look, size);
     };
-    gm.patternKit.coin = anim("coin");
-    gm.patternKit.jumpBlock = anim("jumpblock");
-    gm.patternKit.creeper = anim("creeper");
-    gm.patternKit.layer = LAYER_PLAY;
+    gm.Builder().Kit().coin = anim("coin");
+    gm.Builder().Kit().jumpBlock = anim("jumpblock");
+    gm.Builder().Kit().creeper = anim("creeper");
+    gm.Builder().Kit().layer = LAYER_PLAY;
     gm.assetDir = assetDir_;
 
     // One slot per pattern, a pattern's height apart; the goal line sits on slot n.
@@ -451,7 +451,7 @@ void Game::BuildStage(host::Object& camObj) {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         host::Object& slot = layout.AddChild("Slot" + std::to_string(i));
         slot.SetPosition({0, t.firstSlotY + t.slotSpacing * i, 0});
-        gm.patternLayout.push_back(&slot);
+        gm.Builder().AddSlot(&slot);
     }
 
     host::Object& goal = s.Create("GoalLine");
@@ -475,8 +475,8 @@ void Game::BuildStage(host::Object& camObj) {
     auto& goalLine = goal.AddComponent<GoalLine>();
     goalLine.lineEffect = &effect;
     goalLine.lineAnim = &goalAnim;
-    goal.SetPosition(gm.patternLayout[2]->Position());  // until the first stage places it
-    gm.goalLine = &goal;
+    goal.SetPosition(gm.Builder().Slots()[2]->Position());  // until the first stage places it
+    gm.Builder().SetGoalLine(&goal);
 
     // The hazard line just below the view: falling out of sight ends the run.
     host::Object& dead = s.Create("DeadLine", &camObj);
@@ -564,9 +564,9 @@ nlohmann::json Game::Dump() const {
     j["lives"] = gm.SelectedStageStarCount();
     j["coins"] = gm.CurrCoin();
     j["skin"] = gm.SkinIdx();
-    j["trySkin"] = gm.TrySkinIdx;
+    j["trySkin"] = gm.TrySkinIdx();
     json inventory = json::array();
-    for (const SkinData& sd : gm.currSkinData) inventory.push_back(sd.skinIdx);
+    for (const SkinData& sd : gm.Inventory().Skins()) inventory.push_back(sd.skinIdx);
     j["inventory"] = inventory;
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();

@@ -58,7 +58,7 @@ void BM_TrailDraw(benchmark::State& state) {
     auto g = InFlight(true, skin);
     // Every timed frame a flight: the goal line out of reach, so no stage
     // clear takes the frog (and its trail) away halfway through.
-    if (host::Object* goal = g->gm().goalLine) goal->SetPosition({0, 1e5f, 0});
+    if (host::Object* goal = g->gm().GoalLine()) goal->SetPosition({0, 1e5f, 0});
     std::vector<host::Drawable*> drawables;
     if (host::Object* t = g->frog().SpecialTrail()) t->GetComponentsInChildren(drawables, true);
     else if (g->frog().trail) drawables.push_back(g->frog().trail);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/SaveFile.h"
+#include "progression/SaveFile.h"
 
 namespace {
 

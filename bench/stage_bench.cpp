@@ -33,7 +33,7 @@ void BM_LoadAllArchives(benchmark::State& state) {
     size_t patterns = 0;
     for (auto _ : state) {
         plimo::PatternArt art(r, ppu);  // cold: every picture drawn again
-        plimo::PatternKit kit = game.gm().patternKit;
+        plimo::PatternKit kit = game.gm().Builder().Kit();
         kit.art = [&art](const std::string& k, const std::string& l, host::Vec2 s) { return art.Get(k, l, s); };
         patterns = 0;
         for (const char* pool : {"start", "easy", "normal", "hard", "fever"}) {
@@ -84,11 +84,11 @@ void BM_BusiestStageFrame(benchmark::State& state) {
         gm.ResetPatterns();
         gm.SetPatterns();
         size_t n = 0;
-        for (auto* p : gm.patterns_Instant) n += count(*p, count);
+        for (auto* p : gm.Builder().Instances()) n += count(*p, count);
         if (n > most) most = n, best = s;
         game.Frame(host::HEADLESS_FRAME_TIME, false);
     }
-    gm.prevStage = -1;
+    gm.Builder().ForgetBuiltStage();
     gm.SetSelectedStage(best);
     auto& in = game.engine().input;
     auto launch = [&] {

@@ -25,6 +25,8 @@ namespace plimo {
 
 GameManager* GameManager::instance_ = nullptr;
 
+GameManager::GameManager() { ListenToInventory(); }
+
 GameManager::~GameManager() {
     if (instance_ == this) instance_ = nullptr;
 }
@@ -36,7 +38,6 @@ void GameManager::Awake() {
         return;
     }
     instance_ = this;
-    for (int t = 0; t < PATTERN_TYPE_COUNT; ++t) unusedPatterns[static_cast<PatternType>(t)];
     // Until the save is read in Start the player counts as new, on stage 1.
     selectedStage_ = currStage;
     AddPatternsFromAssetBundles();
@@ -167,7 +168,7 @@ void GameManager::EnterReady() {
     InitializeSettings();
     ShowUI(UIState::INGAME);
     SetPatterns();
-    scrollDestPos_Y = (goalLine ? goalLine->Position().y : 0) + SCROLL_DEST_POS_OFFSET_Y;
+    scrollDestPos_Y = (GoalLine() ? GoalLine()->Position().y : 0) + SCROLL_DEST_POS_OFFSET_Y;
     SetSelectedStageStarCount(IsEndlessMode() ? 2 : 3);
     if (inGameSkinHeartObjRoot) inGameSkinHeartObjRoot->SetActive(!IsEndlessMode());
     if (!IsEndlessMode() && SelectedStage() <= 2 && tutorialAnim) {
@@ -404,7 +405,7 @@ host::Routine GameManager::ShowProgressBar() {
     // rise of the scroll distance (which the background reads).
     float camStart = cam ? cam->InitPos_Y() : 0;
     while (stageProgress <= STAGE_PROGRESS_COMPLETE) {
-        float goalY = goalLine ? goalLine->Position().y : 0;
+        float goalY = GoalLine() ? GoalLine()->Position().y : 0;
         if (frog && goalY > 0) stageProgress = frog->object().Position().y / goalY;
         if (cam && scrollDestPos_Y > 0) scrollProgress = (cam->object().Position().y - camStart) / scrollDestPos_Y;
         if (progressBar[0]) progressBar[0]->fillAmount = stageProgress;

@@ -10,10 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/PlayerState.h"
-#include "flow/SkinData.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Tween.h"
@@ -23,6 +23,8 @@
 #include "playfield/PatternLoader.h"
 #include "playfield/RunLink.h"
 #include "playfield/SoundType.h"
+#include "playfield/StageBuilder.h"
+#include "progression/PlayerInventory.h"
 
 namespace host {
 class Prefs;
@@ -45,6 +47,7 @@ class GameManager : public host::Component, public RunLink {
 public:
     // The first manager made is the instance; a later one removes its own object.
     static GameManager* Instance() { return instance_; }
+    GameManager();
     ~GameManager() override;
 
     static constexpr float SLOW_MOTION_FACTOR = 0.05f;         // time scale while aiming
@@ -69,12 +72,12 @@ public:
     static constexpr int MaxStageClearVideoCount = 5;
     static constexpr const char* USER_LANGUAGE = "UserLanguage";
 
-    // ---- stage assembly ----
-    enum class PatternType { EASY = 0, NORMAL = 1, HARD = 2, FEVER = 3, START = 4 };
-    static constexpr int PATTERN_TYPE_COUNT = 4;  // the drawable types, EASY to FEVER
-    static constexpr std::array<int, 7> PATTERN_COMBI_boundary{11, 16, 31, 41, 81, 121, 255};
-    static constexpr host::Vec3 INVERSED_SCALE_X{-1, 1, 1};
-    static const char* TypeName(PatternType t);
+    // ---- stage assembly: the stage builder owns the pools and the placed stage ----
+    using PatternType = StageBuilder::PatternType;
+    using PlacedPattern = StageBuilder::PlacedPattern;
+    static const char* TypeName(PatternType t) { return StageBuilder::TypeName(t); }
+    StageBuilder& Builder() { return stage_; }
+    const StageBuilder& Builder() const { return stage_; }
 
     // ---- run state ----
     PlayerState _playerState = PlayerState::DEFAULT;
@@ -97,14 +100,11 @@ public:
     float scrollDestPos_Y = 0;
     int bgIdx = 0;
     float screenHeightHalf = 0, screenWidthHalf = 0;
-    int skinIdx = 0;     // the worn skin
-    int TrySkinIdx = 0;  // a skin lent for one run (0 = none)
-    // ---- player data: coins and skins, kept in the save file ----
-    static constexpr int SKIN_MAX_COUNT = 28;
-    static constexpr const char* USER_SKIN_SELECTED = "UserSelectSkin";
-    int currCoin = 0;
-    std::vector<SkinData> currSkinData;  // the inventory, in the order acquired
-    std::string saveDir;                 // where playerData.save lives (empty: nothing is saved)
+    // ---- player data: the inventory keeps the coins and skins in the save file ----
+    static constexpr int SKIN_MAX_COUNT = PlayerInventory::SKIN_MAX_COUNT;
+    static constexpr const char* USER_SKIN_SELECTED = PlayerInventory::USER_SKIN_SELECTED;
+    PlayerInventory& Inventory() { return inventory_; }
+    const PlayerInventory& Inventory() const { return inventory_; }
     host::ui::Text* coinText = nullptr;
     std::vector<host::ui::Text*> skinCountText;
     std::vector<class SkinFigure*> inGameSkinHeartObjs;  // the spare frogs of the run
@@ -173,15 +173,7 @@ public:
     bool levelEditMode = false;  // the level editor's switch
     // The effect clips, indexed by SoundType.
     std::vector<host::AudioClipPtr> soundEffects;
-    // Pattern pools (templates), their draw bags, and the current stage's instances.
-    std::vector<const host::Object*> patterns_easy, patterns_normal, patterns_hard, patterns_fever, patterns_start;
-    std::map<PatternType, std::vector<const host::Object*>> unusedPatterns;
-    std::vector<host::Object*> patterns_Instant;
-    std::vector<host::Object*> patternLayout;  // slot anchors, bottom to top
-    host::Object* goalLine = nullptr;
-    int prevStage = -1;
     std::string assetDir;     // the installed game's read-only asset directory
-    PatternKit patternKit;    // what pattern pieces are made with
     int coinsCollected = 0;   // in this run
 
     // ---- properties ----
@@ -202,6 +194,21 @@ public:
     float StageProgress() const { return stageProgress; }
     UIState CurrUIState() const { return currUIState_; }
     PlayerState playerState() const { return _playerState; }
+    // The highest stage unlocked, as a save or the stage select leaves it.
+    void SetCurrStage(int stage) { currStage = stage; }
+    // How far up the stage the frog has come (0 to 1), as the progress bar shows it.
+    void SetStageProgress(float progress) { stageProgress = progress; }
+    bool IsReady() const { return isReady; }
+    // The start has played (the Moon's ready hook): the frog may be aimed.
+    void SetReady(bool ready) { isReady = ready; }
+    bool IsTutorialPause() const { return isTutorialPause; }
+    // Stage one's tutorial holds the frog (and the back key) until its first jump.
+    void SetTutorialPause(bool on) { isTutorialPause = on; }
+    // A tutorial's hand is showing: presses do not aim.
+    void SetTutorialInputPause(bool on) { isTutorialInputPause = on; }
+    // Where the run asks whether a rewarded video can be shown, and how many stars were earned.
+    void SetVideoReadySource(std::function<bool()> ready) { isVideoReady = std::move(ready); }
+    void SetAllStarCountSource(std::function<int()> count) { allStarCount = std::move(count); }
 
     // ---- operations ----
     void SetState(PlayerState state);
@@ -258,10 +265,9 @@ public:
     host::AudioClipPtr Sfx(SoundType t) const;
     // Plays one slot of a group [first, first + count) drawn uniformly.
     void PlaySfx(SoundType first, int count = 1);
-    void AddPatternsFromAssetBundles();
-    void AddPatternsToList(const std::string& commonPath, PatternType type);
-    // A refused starting pattern leaves a gap from `first` on; a neighbour fills it.
-    void FillStartGaps(size_t first);
+    // Stage assembly for the selected stage (or endless floor), by the builder.
+    void AddPatternsFromAssetBundles() { stage_.AddPatternsFromAssetBundles(GetBuildStreamingAssetsPath()); }
+    void AddPatternsToList(const std::string& path, PatternType type) { stage_.AddPatternsToList(path, type); }
     std::string GetBuildStreamingAssetsPath() const { return assetDir + "/Android"; }
     void ResetPatterns();
     void SetPatterns();
@@ -270,34 +276,30 @@ public:
     void GetCoin(int coinCount);
     void LoadPlayerData();
     void SavePlayerData();
-    std::string SaveFilePath() const { return saveDir.empty() ? std::string() : saveDir + "/playerData.save"; }
+    std::string SaveFilePath() const { return inventory_.SaveFilePath(); }
     void UpdateSelectedSkinIdx();
     void UpdateSkinCount();
-    bool IsInInventory(int skin) const;
+    bool IsInInventory(int skin) const { return inventory_.IsInInventory(skin); }
     bool IsInInventory(const SkinData& s) const { return IsInInventory(s.skinIdx); }
     void GetNewSkin(const SkinData& skinData, int price);
     void SelectSkin(int skin, const std::function<void()>& callBack = {});
     void SetTrySkin(int skin);
     // A skin's record from the build's data archive (skin 0 for a new player).
     bool LoadSkinData(int skin, SkinData& out) const;
-    int CurrCoin() const { return currCoin; }
-    int SkinIdx() const { return skinIdx; }
+    int CurrCoin() const { return inventory_.Coins(); }
+    int SkinIdx() const { return inventory_.WornSkin(); }  // the worn skin
+    int TrySkinIdx() const { return inventory_.LentSkin(); }  // a skin lent for one run (0 = none)
+    // The skin a new run is played in: a lent one (its loan ends) or the worn one.
+    int TakeSkinForRun() { return inventory_.TakeSkinForRun(); }
     void SetEndlessCircle();
     void OnPlayEndlessBtnClick();
     void GoToEndlessPauseTip();
     static constexpr int ENDLESS_FIRST_STAGE = 500;
     static constexpr int ENDLESS_UNLOCK_STAGE = 9;
     static constexpr const char* GO_TO_ENDLESS_PAUSE_TIP = "GoToEndlessPauseTip";
-    std::vector<const host::Object*>& Pool(PatternType t);
-    // What each placed instance is: pool, slot and mirroring, bottom first.
-    struct PlacedPattern {
-        std::string name;
-        PatternType type;
-        int slot;
-        bool mirrored;
-    };
-    const std::vector<PlacedPattern>& PlacedPatterns() const { return placed_; }
-    const host::Object* GoalLine() const { return goalLine; }
+    const std::vector<const host::Object*>& Pool(PatternType t) const { return stage_.Pool(t); }
+    const std::vector<PlacedPattern>& PlacedPatterns() const { return stage_.PlacedPatterns(); }
+    host::Object* GoalLine() const { return stage_.GoalLine(); }
 
     // Application lifecycle (from the platform).
     void OnApplicationPause(bool paused);
@@ -347,8 +349,6 @@ private:
     void StageClearProcess();
     host::Routine ToggleEndingSlowMotion();
     void SetTimeScale(float scale, float fixedStep);
-    void SelectPattern(std::vector<const host::Object*>& selected, PatternType type);
-    void Place(const host::Object& templ, PatternType type, int slot, bool mirrored);
     host::Routine Resume();
     host::Routine ShowProgressBar();
     host::Routine Restore();
@@ -360,6 +360,9 @@ private:
     void BlurReset();
     void ShowStageClearStars();
     int RestartSlot() const;
+    // The coin and skin texts follow the inventory.
+    void ListenToInventory();
+    std::string DataArchivePath() const;
 
     static GameManager* instance_;
     int selectedStage_ = 1;
@@ -368,14 +371,13 @@ private:
     bool isFreeSkinGetTutorial_ = false;
     UIState currUIState_ = UIState::MAINMENU;
     host::RoutineId resumeRoutine_ = 0;
-    std::vector<std::unique_ptr<host::Object>> templates_;  // owns every loaded pattern
-    std::vector<PlacedPattern> placed_;
-    std::string lastFailKey_;
     host::Tween starDrop_, starSpin_;
+    PlayerInventory inventory_;
+    StageBuilder stage_;
 
 public:
     // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.
-    const std::string& LastFailKey() const { return lastFailKey_; }
+    const std::string& LastFailKey() const { return stage_.LastFailKey(); }
 };
 
 }  // namespace plimo

@@ -102,14 +102,14 @@ int GameManager::RestartSlot() const {
     float fy = frog ? frog->object().Position().y : 0;
     int best = 0;
     float bestDiff = INFINITY;
-    for (int i = 0; i < static_cast<int>(patternLayout.size()); ++i) {
-        float diff = std::fabs(patternLayout[i]->Position().y - fy);
+    for (int i = 0; i < static_cast<int>(stage_.Slots().size()); ++i) {
+        float diff = std::fabs(stage_.Slots()[i]->Position().y - fy);
         if (diff < bestDiff) {
             bestDiff = diff;
             best = i;
         }
     }
-    if (best == static_cast<int>(patterns_Instant.size()) && best > 0) --best;
+    if (best == static_cast<int>(stage_.Instances().size()) && best > 0) --best;
     return best;
 }
 
@@ -124,7 +124,7 @@ void GameManager::RestartFromDeathPoint() {
     StopAllRoutines();
     StartRoutine(ShowProgressBar());
     float y = TUTORIAL_RESTART_HEIGHT;
-    if (SelectedStage() > TUTORIAL_STAGE_MAX && !patternLayout.empty()) y = patternLayout[RestartSlot()]->Position().y;
+    if (SelectedStage() > TUTORIAL_STAGE_MAX && !stage_.Slots().empty()) y = stage_.Slots()[RestartSlot()]->Position().y;
     auto* platform = ctx().slots.Get<CrossPlatformManager>();
     bool tablet = platform && platform->bIsTablet;
     if (frog) frog->object().SetPosition({0, y + (tablet ? 2.5f : 0.0f), 0.1f});

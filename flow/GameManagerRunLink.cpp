@@ -8,11 +8,7 @@ namespace plimo {
 
 bool GameManager::FrogMayBeSteered() const { return IsFrogControllable() && !IsFreeSkinGetTutorial(); }
 
-int GameManager::TakeLentSkin() {
-    int lent = TrySkinIdx > 0 ? TrySkinIdx : 0;
-    if (lent > 0) TrySkinIdx = 0;
-    return lent;
-}
+int GameManager::TakeLentSkin() { return inventory_.LentSkin() > 0 ? inventory_.TakeSkinForRun() : 0; }
 
 void GameManager::FrogReachedGoal() {
     // In endless mode the line leads into the next floor, never to a clear.

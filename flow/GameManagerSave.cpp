@@ -1,18 +1,13 @@
-// The player's durable progress — the highest stage, the coins, the skins
-// owned — and the operations that change it: coins picked up and rewarded,
-// skins bought, worn and tried. Written to playerData.save at every save point.
+// The game manager's side of the player's progress: the inventory keeps the
+// coins and skins and the save file; here the run hands it the highest stage,
+// and the frog, the spare frogs, the sounds and the texts follow its changes.
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
-#include "flow/SaveFile.h"
 #include "flow/SkinFigure.h"
-#include "host/Archive.h"
 #include "host/Log.h"
-#include "host/Prefs.h"
 #include "playfield/Frog.h"
 #include "playfield/SoundManager.h"
 #include "playfield/Utilities.h"
@@ -27,94 +22,52 @@ std::string TwoDigits(int n) {
 }
 }  // namespace
 
+std::string GameManager::DataArchivePath() const { return GetBuildStreamingAssetsPath() + "/assetbundle/data"; }
+
 bool GameManager::LoadSkinData(int skin, SkinData& out) const {
-    host::Archive archive;
-    std::string error;
-    std::string path = GetBuildStreamingAssetsPath() + "/assetbundle/data";
-    if (!host::Archive::Load(path, archive, error)) {
-        host::Log("Skins: ", error);
-        return false;
-    }
-    std::string wanted = "FrogSkin_" + std::to_string(skin);
-    for (const host::ArchiveEntry& e : archive.entries) {
-        std::string name = std::filesystem::path(e.name).stem().string();
-        if (name != wanted) continue;
-        if (!ParseSkinRecord(e.data, e.name, skin, out, error)) {
-            host::Log("Skins: ", error, "; the record is not used.");
-            return false;
-        }
-        return true;
-    }
-    host::Log("Skins: no ", wanted, " in ", path, ".");
-    return false;
+    return PlayerInventory::LoadSkinData(DataArchivePath(), skin, out);
+}
+
+void GameManager::ListenToInventory() {
+    inventory_.onCoinsChanged = [this](int coins) {
+        if (coinText) coinText->text = std::to_string(coins);
+    };
+    inventory_.onSkinsChanged = [this] {
+        UpdateSkinCount();
+        if (onInventoryChanged) onInventoryChanged();
+        UpdateNotification();
+    };
 }
 
 void GameManager::LoadPlayerData() {
-    PlayerData data;
-    std::string log;
-    LoadResult r = saveDir.empty() ? LoadResult::NEW_PLAYER : LoadPlayerDataFile(SaveFilePath(), data, log);
-    // The file's own lines say what happened (a damaged file, the backup used).
-    if (!log.empty()) host::Log(log);
-    currSkinData.clear();
-    if (r == LoadResult::NEW_PLAYER) {
-        currCoin = 0;
-        currStage = 1;
-        SkinData first{0, "frog_00", false};
-        if (!LoadSkinData(0, first)) host::Log("Save: the default skin record is missing; using the classic frog.");
-        currSkinData.push_back(first);
-    } else {
-        currStage = data.currStage;
-        currCoin = data.currCoin;
-        for (const TempSkinData& t : data.currSkinData) currSkinData.push_back({t.skinIdx, t.skinName, t.hasCustomTrail});
-        // Whatever happened to the file, skin 0 is always the player's.
-        if (!IsInInventory(0)) currSkinData.insert(currSkinData.begin(), SkinData{0, "frog_00", false});
-    }
-    skinIdx = 0;
+    currStage = inventory_.LoadPlayerData(DataArchivePath());
     SetSelectedStage(currStage);
-    if (coinText) coinText->text = std::to_string(currCoin);
     UpdateCurrStageProgress();
 }
 
-void GameManager::SavePlayerData() {
-    if (saveDir.empty()) return;
-    PlayerData data;
-    data.currStage = currStage;
-    data.currCoin = currCoin;
-    for (const SkinData& s : currSkinData) data.currSkinData.push_back({s.skinIdx, s.skinName, s.hasCustomTrail});
-    std::string error, notes;
-    bool saved = SavePlayerDataFile(SaveFilePath(), data, error, &notes);
-    if (!notes.empty()) host::Log(notes);
-    if (!saved) host::Log("Save: ", error);
-}
+void GameManager::SavePlayerData() { inventory_.SavePlayerData(currStage); }
 
 void GameManager::UpdateSelectedSkinIdx() {
-    int chosen = prefs && prefs->HasKey(USER_SKIN_SELECTED) ? prefs->GetInt(USER_SKIN_SELECTED) : 0;
-    skinIdx = IsInInventory(chosen) ? chosen : 0;
-    if (frog) frog->SetFrogSkin(skinIdx);
+    inventory_.UpdateSelectedSkinIdx(prefs);
+    if (frog) frog->SetFrogSkin(inventory_.WornSkin());
 }
 
 void GameManager::UpdateSkinCount() {
-    std::string text = std::to_string(currSkinData.size()) + "/" + std::to_string(SKIN_MAX_COUNT);
+    std::string text = std::to_string(inventory_.Skins().size()) + "/" + std::to_string(SKIN_MAX_COUNT);
     for (host::ui::Text* t : skinCountText)
         if (t) t->text = text;
 }
 
-bool GameManager::IsInInventory(int skin) const {
-    return std::any_of(currSkinData.begin(), currSkinData.end(), [skin](const SkinData& s) { return s.skinIdx == skin; });
-}
-
 void GameManager::GetCoin() {
-    ++currCoin;
+    inventory_.AddCoins(1);
     ++coinsCollected;
-    if (coinText) coinText->text = std::to_string(currCoin);
     SoundManager* sm = ctx().slots.Get<SoundManager>();
     if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
     PlaySfx(SoundType::COIN_0, 4);
 }
 
 void GameManager::GetCoin(int coinCount) {
-    currCoin += coinCount;
-    if (coinText) coinText->text = std::to_string(currCoin);
+    inventory_.AddCoins(coinCount);
     SavePlayerData();
     SoundManager* sm = ctx().slots.Get<SoundManager>();
     if (sm && sm->IsViberationOn()) Osvik::Utilities::Vibrate(false);
@@ -122,30 +75,21 @@ void GameManager::GetCoin(int coinCount) {
 }
 
 void GameManager::GetNewSkin(const SkinData& skinData, int price) {
-    currCoin -= price;
-    if (coinText) coinText->text = std::to_string(currCoin);
-    currSkinData.push_back(skinData);
-    UpdateSkinCount();
-    if (onInventoryChanged) onInventoryChanged();
-    UpdateNotification();
+    inventory_.GetNewSkin(skinData, price);
     SavePlayerData();
 }
 
 void GameManager::SelectSkin(int skin, const std::function<void()>& callBack) {
     host::Log("Event: Btn_SKIN_Select_", TwoDigits(skin));
-    skinIdx = skin;
+    inventory_.SelectSkin(skin, prefs);
     if (frog) frog->SetFrogSkin(skin);
-    if (prefs) {
-        prefs->SetInt(USER_SKIN_SELECTED, skin);
-        prefs->Flush();
-    }
     if (callBack) callBack();
     for (SkinFigure* f : inGameSkinHeartObjs)
         if (f) f->SetSkin("frog_" + TwoDigits(skin));
 }
 
 void GameManager::SetTrySkin(int skin) {
-    TrySkinIdx = skin;
+    inventory_.SetTrySkin(skin);
     if (fader) fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
     if (frog) frog->SetFrogSkin(skin);
 }
@@ -156,7 +100,7 @@ void GameManager::SetSelectedStageStarCount(int n) {
     for (int i = 0; i < static_cast<int>(inGameSkinHeartObjs.size()); ++i) {
         SkinFigure* f = inGameSkinHeartObjs[i];
         if (!f) continue;
-        f->SetSkin("frog_" + TwoDigits(skinIdx));
+        f->SetSkin("frog_" + TwoDigits(inventory_.WornSkin()));
         f->object().SetActive(i + 1 < n);
     }
 }

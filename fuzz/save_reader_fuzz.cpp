@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/SaveFile.h"
+#include "progression/SaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plimo::PlayerData d;

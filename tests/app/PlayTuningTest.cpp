@@ -61,9 +61,11 @@ TEST(PlayTuningTest, AValueOfTheWrongTypeOrOutOfRangeKeepsItsBuiltInValueAlone) 
             EXPECT_EQ(t.*bad.member, built.*bad.member);
             EXPECT_TRUE(cap.Contains(std::string("Tuning: t.json: ") + bad.group + "." + bad.key + ": ")) << cap.Text();
             EXPECT_TRUE(cap.Contains("keeping")) << cap.Text();
-            for (const TuningField& other : TUNING_FIELDS)
-                if (other.member != bad.member)
+            for (const TuningField& other : TUNING_FIELDS) {
+                if (other.member != bad.member) {
                     EXPECT_FLOAT_EQ(t.*other.member, (other.lo + other.hi) / 2 + 0.125f) << other.group << "." << other.key;
+                }
+            }
         }
     }
 }
@@ -86,7 +88,9 @@ TEST(PlayTuningTest, ADamagedDocumentGroupOrNameIsReportedAndTheRestCounts) {
         PlayTuning t = PlayTuning::Parse(c.text, "t.json");
         EXPECT_TRUE(cap.Contains(c.logged)) << cap.Text();
         EXPECT_EQ(t.frogMass, built.frogMass);
-        if (c.text.find("damping") != std::string::npos) EXPECT_EQ(t.cameraDamping, 8);
+        if (c.text.find("damping") != std::string::npos) {
+            EXPECT_EQ(t.cameraDamping, 8);
+        }
     }
     host::LogCapture cap;
     PlayTuning::Load(::testing::TempDir() + "/no-such-play.json");
@@ -121,8 +125,8 @@ TEST(PlayTuningTest, TheScenesSizesColoursAndParticlesComeFromTheFiles) {
     EXPECT_EQ(sparkles->GetComponent<host::ParticleSystem>()->settings.burst, 3);
     EXPECT_TRUE(sparkles->GetComponent<host::ParticleSystem>()->settings.loop);
     EXPECT_FLOAT_EQ(game->sound().MusicSource->volume, 0.5f);
-    EXPECT_FLOAT_EQ(game->gm().patternLayout[0]->Position().y, 25);
-    EXPECT_FLOAT_EQ(game->gm().patternLayout[1]->Position().y, 95);
+    EXPECT_FLOAT_EQ(game->gm().Builder().Slots()[0]->Position().y, 25);
+    EXPECT_FLOAT_EQ(game->gm().Builder().Slots()[1]->Position().y, 95);
     const host::Object* glow = scene.Find("GoalLine")->Find("Effect");
     EXPECT_EQ(glow->GetComponent<host::SpriteRenderer>()->color, host::Color::Rgb8(0x10, 0x20, 0x30));
     EXPECT_FLOAT_EQ(scene.Find("DeadLine")->transform().localPosition.y,

@@ -184,7 +184,7 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         // Into the first stage from the menu; the frog waits in its egg, in
         // view, untouched for five seconds, and lives.
         Click(g, "play");
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 240));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 240));
         test::Frames(g, 300);
         EXPECT_EQ(gm.playerState(), PlayerState::READY);
         EXPECT_FALSE(gm.IsGameOver());
@@ -215,18 +215,18 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
 
         // On into the next stage: the Moon drops back down as the egg.
         Click(g, "continue");
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 400));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 400));
         rects = g.Rects();
         ASSERT_TRUE(rects.contains("egg"));
         EXPECT_GE(BoxOf(rects["egg"]).y, 0);
         EXPECT_LE(BoxOf(rects["egg"]).y + BoxOf(rects["egg"]).h, s.h);
 
         // The game-over screen at its fullest: an endless run with a revive on offer.
-        gm.isVideoReady = [] { return true; };
+        gm.SetVideoReadySource([] { return true; });
         gm.SetEndlessMode(true);
         gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
         ASSERT_TRUE(test::FramesUntil(g, [&] { return !gm.fader->IsPlaying(); }, 120));
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 300));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 300));
         Launch(g, s);
         test::Frames(g, 5);
         // Dropped onto the hazard line under the view.
@@ -275,7 +275,7 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         }
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
         Click(g, "play");
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.isReady; }, 240));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 240));
         test::Frames(g, 90);  // the aiming hint is up
         inEveryLanguage(IN_GAME);
         // The pause with the tip it gives once endless mode opens.

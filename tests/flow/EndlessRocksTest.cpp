@@ -27,13 +27,13 @@ struct EndlessRocksTest : ::testing::Test {
         rock.transform().localPosition = {1, 10, 0};
         rock.AddComponent<FallingObject>().fallingSpeed = 5;
         for (int t = 0; t <= 4; ++t) {
-            gm.Pool(static_cast<PT>(t)).assign(1, rocks.get());
-            if (t < 4) gm.unusedPatterns[static_cast<PT>(t)].assign(1, rocks.get());
+            gm.Builder().ClearPool(static_cast<PT>(t));
+            gm.Builder().AddToPool(static_cast<PT>(t), rocks.get());
         }
     }
     std::vector<host::Object*> Rocks() {
         std::vector<host::Object*> out;
-        for (host::Object* p : gm.patterns_Instant)
+        for (host::Object* p : gm.Builder().Instances())
             if (p && !p->IsDestroyed())
                 if (host::Object* r = p->Find("Rock")) out.push_back(r);
         return out;
@@ -41,10 +41,10 @@ struct EndlessRocksTest : ::testing::Test {
 };
 
 TEST_F(EndlessRocksTest, RocksFallOnTheFirstFloorAndOnEveryFloorAfterIt) {
-    gm.currStage = 9;
+    gm.SetCurrStage(9);
     gm.OnPlayEndlessBtnClick();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.playerState() == PlayerState::READY; }, 60));
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady && !gm.fader->IsPlaying(); }, 180));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.IsReady() && !gm.fader->IsPlaying(); }, 180));
     const host::Camera& cam = *game->engine().camera;
     auto viewBottomNow = [&] { return cam.object().Position().y - cam.orthographicSize; };
     float viewBottom = viewBottomNow();

@@ -71,7 +71,7 @@ TEST_F(GameManagerTest, TransitionsSetTheirFlagsAndScreens) {
         EXPECT_EQ(gm.playerState(), s.state) << s.what;
         EXPECT_EQ(gm.CurrUIState(), s.ui) << s.what;
         EXPECT_EQ(clock.timeScale, s.timeScale) << s.what;
-        EXPECT_EQ(gm.isReady, s.isReady) << s.what;
+        EXPECT_EQ(gm.IsReady(), s.isReady) << s.what;
         EXPECT_EQ(gm.isPaused, s.isPaused) << s.what;
         EXPECT_EQ(gm.IsLaunched(), s.isLaunched) << s.what;
     }
@@ -83,9 +83,9 @@ TEST_F(GameManagerTest, ReadySetsLivesAndTheSecondGameOverIsIgnored) {
     gm.SetState(PlayerState::GAMEOVER);
     EXPECT_TRUE(gm.IsGameOver());
     EXPECT_FALSE(gm.IsFrogControllable());
-    gm.isReady = true;  // a second hazard in the same step must not run the sequence again
+    gm.SetReady(true);  // a second hazard in the same step must not run the sequence again
     gm.SetState(PlayerState::GAMEOVER);
-    EXPECT_TRUE(gm.isReady);
+    EXPECT_TRUE(gm.IsReady());
 }
 
 TEST_F(GameManagerTest, SlowMotionShortensThePhysicsStepWithTheTimeScale) {
@@ -131,7 +131,7 @@ TEST_F(GameManagerTest, PauseBeforeTheFirstLaunchSetsTheStageUpAgain) {
     EXPECT_FLOAT_EQ(clock.fixedDeltaTime, 0.02f);
     EXPECT_EQ(game->frog().FirePower(), 0.0f);
     EXPECT_EQ(game->frog().object().Position(), Frog::INIT_POS);
-    EXPECT_TRUE(gm.isReady);
+    EXPECT_TRUE(gm.IsReady());
 }
 
 TEST_F(GameManagerTest, PausingTwiceKeepsTheStateToReturnTo) {
@@ -167,29 +167,29 @@ TEST_F(GameManagerTest, TheFrogIsNotControllableWithTwoFingersOrWhenNotReady) {
     EXPECT_FALSE(gm.isSlowMotion);  // the press with two fingers did not aim
     test::Release(*game);
     game->engine().input.SetExtraTouches(0);
-    gm.isReady = false;
+    gm.SetReady(false);
     EXPECT_FALSE(gm.IsFrogControllable());
-    gm.isReady = true;
-    gm.isTutorialInputPause = true;
+    gm.SetReady(true);
+    gm.SetTutorialInputPause(true);
     EXPECT_FALSE(gm.IsFrogControllable());
 }
 
 TEST_F(GameManagerTest, StageOneHoldsTheTutorialFlagOnEveryEntryIntoPlay) {
     Launch();
-    EXPECT_TRUE(gm.isTutorialPause);
-    gm.isTutorialPause = false;
+    EXPECT_TRUE(gm.IsTutorialPause());
+    gm.SetTutorialPause(false);
     gm.SetState(PlayerState::PAUSING);
     gm.DelayedResume();
     Frames(*game, 2);
-    EXPECT_TRUE(gm.isTutorialPause);  // also after a resume
+    EXPECT_TRUE(gm.IsTutorialPause());  // also after a resume
     gm.SetStateByIdx(0);
     gm.SetSelectedStage(2);
     Launch();
-    EXPECT_FALSE(gm.isTutorialPause);
+    EXPECT_FALSE(gm.IsTutorialPause());
 }
 
 TEST_F(GameManagerTest, ClearingAStageRaisesTheCountersOnlyWhenItWasTheHighest) {
-    gm.currStage = 5;
+    gm.SetCurrStage(5);
     gm.SetSelectedStage(3);
     Launch();
     gm.SetState(PlayerState::STAGECLEAR);
@@ -202,7 +202,7 @@ TEST_F(GameManagerTest, ClearingAStageRaisesTheCountersOnlyWhenItWasTheHighest) 
 }
 
 TEST_F(GameManagerTest, PlayFromTheMenuStartsTheHighestUnlockedStage) {
-    gm.currStage = 7;
+    gm.SetCurrStage(7);
     gm.SetSelectedStage(3);  // an old stage played last
     test::Press(*game, {540, 1100});  // the play button
     test::Release(*game);
@@ -212,7 +212,7 @@ TEST_F(GameManagerTest, PlayFromTheMenuStartsTheHighestUnlockedStage) {
 }
 
 TEST_F(GameManagerTest, TheStarFrogTipIsStoredOncePerInstallation) {
-    gm.currStage = 8;
+    gm.SetCurrStage(8);
     gm.SetSelectedStage(8);
     Ready();
     EXPECT_EQ(game->prefs().GetInt("IS_SHOW_TUTORIAL_STAR_FROG"), 1);

@@ -10,13 +10,13 @@
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
-#include "flow/SaveFile.h"
 #include "flow/SkinFigure.h"
 #include "flow/TimeController.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/Prefs.h"
 #include "playfield/Frog.h"
+#include "progression/SaveFile.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -53,9 +53,9 @@ struct PlayerDataTest : ::testing::Test {
 TEST_F(PlayerDataTest, ANewPlayerHasTheClassicFrogAndNoFileUntilTheFirstSave) {
     EXPECT_EQ(gm().CurrCoin(), 0);
     EXPECT_EQ(gm().CurrStage(), 1);
-    ASSERT_EQ(gm().currSkinData.size(), 1u);
-    EXPECT_EQ(gm().currSkinData[0].skinIdx, 0);
-    EXPECT_EQ(gm().currSkinData[0].skinName, "frog_00");
+    ASSERT_EQ(gm().Inventory().Skins().size(), 1u);
+    EXPECT_EQ(gm().Inventory().Skins()[0].skinIdx, 0);
+    EXPECT_EQ(gm().Inventory().Skins()[0].skinName, "frog_00");
     EXPECT_EQ(gm().SkinIdx(), 0);
     ASSERT_FALSE(gm().skinCountText.empty());
     EXPECT_EQ(gm().skinCountText[0]->text, "1/28");
@@ -104,7 +104,7 @@ TEST_F(PlayerDataTest, SkinsAreBoughtWornAndLentForOneRun) {
     gm().SetTrySkin(12);
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm().playerState() == PlayerState::READY; }, 60));
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_12");
-    EXPECT_EQ(gm().TrySkinIdx, 0);
+    EXPECT_EQ(gm().TrySkinIdx(), 0);
     gm().SetStateByIdx(1);
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_07");
 }
@@ -170,14 +170,14 @@ TEST_F(PlayerDataTest, TheSpareFrogsShowOneFewerThanTheLives) {
 TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
     host::Object* tip = gm().endlessCannotTipObj;
     ASSERT_NE(tip, nullptr);
-    gm().currStage = 8;
+    gm().SetCurrStage(8);
     gm().OnPlayEndlessBtnClick();
     EXPECT_TRUE(tip->ActiveSelf());
     EXPECT_FALSE(gm().IsEndlessMode());
     test::Frames(*game, 95);  // 1.5 s
     EXPECT_FALSE(tip->ActiveSelf());
 
-    gm().currStage = 9;
+    gm().SetCurrStage(9);
     gm().SetStoredInt(TimeCtrlKey::EndlessBestStage, 5);
     gm().OnPlayEndlessBtnClick();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm().playerState() == PlayerState::READY; }, 60));
@@ -187,7 +187,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
     EXPECT_EQ(gm().SelectedStageStarCount(), 2);
     EXPECT_EQ(gm().bgIdx, 3);  // (500 - 1) / 5 mod 12
     EXPECT_FALSE(gm().inGameSkinHeartObjRoot->ActiveSelf());
-    test::FramesUntil(*game, [&] { return gm().isReady && !gm().fader->IsPlaying(); }, 90);
+    test::FramesUntil(*game, [&] { return gm().IsReady() && !gm().fader->IsPlaying(); }, 90);
     test::Fling(*game, 160);
     ASSERT_EQ(gm().playerState(), PlayerState::PLAYING);
     struct Floor {
@@ -210,7 +210,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
 }
 
 TEST_F(PlayerDataTest, TheEndlessTipOnStageNineComesOncePerInstallation) {
-    gm().currStage = 9;
+    gm().SetCurrStage(9);
     gm().SetSelectedStage(9);
     gm().SetStateByIdx(1);
     test::Frames(*game, 20);
@@ -219,7 +219,7 @@ TEST_F(PlayerDataTest, TheEndlessTipOnStageNineComesOncePerInstallation) {
     EXPECT_EQ(gm().playerState(), PlayerState::PAUSING);
     EXPECT_EQ(gm().pauseTipText->term, "STAR_ENOUGHT_ENDLESS");
     Launch();
-    gm().currStage = 9;
+    gm().SetCurrStage(9);
     gm().SetSelectedStage(9);
     gm().SetStateByIdx(1);
     test::Frames(*game, 60);

@@ -142,12 +142,12 @@ TEST(ScreensArithmeticTest, TheStarBoxBadgeAndTheMainMenuStageGroup) {
 }
 
 TEST_F(ScreensTest, TheMainMenuShowsTheStageGroupAndTheBadgeRestsWithoutABox) {
-    gm.currStage = 13;
+    gm.SetCurrStage(13);
     gm.SetSelectedStage(13);
     gm.UpdateCurrStageProgress();
     EXPECT_EQ(gm.mainMenuStageText->text, "13/20");
     EXPECT_NEAR(gm.mainMenuStageProgress->fillAmount, 0.3f, 1e-4f);
-    gm.allStarCount = [] { return 45; };
+    gm.SetAllStarCountSource([] { return 45; });
     gm.SetStoredInt(TimeCtrlKey::StoredSpendStarCount, 20);
     gm.RefreshStarBoxBadge();
     EXPECT_EQ(gm.starBoxCanOpenCountText->text, "1");
@@ -198,16 +198,16 @@ TEST_F(ScreensTest, TheFaderTakesHalfASecondEachWayAndAQuarterFromTheGameOverScr
 TEST_F(ScreensTest, ATutorialStageRestartsFromTheBottomUntilHalfwayThenAtHeight95) {
     test::StartStage(*game, 5);
     test::Fling(*game, 160);
-    gm.stageProgress = 0.4f;
+    gm.SetStageProgress(0.4f);
     Die();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return !gm.fader->IsPlaying(); }, 120));
     EXPECT_EQ(gm.playerState(), PlayerState::READY);  // set up again, full lives
     EXPECT_EQ(gm.SelectedStageStarCount(), 3);
 
-    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.isReady; }, 60));
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.IsReady(); }, 60));
     test::Fling(*game, 160);
     game->frog().object().SetPosition({0, 120, 0});
-    gm.stageProgress = 0.75f;
+    gm.SetStageProgress(0.75f);
     Die();
     ASSERT_TRUE(test::FramesUntil(*game, [&] { return gm.playerState() == PlayerState::PLAYING; }, 60));
     EXPECT_EQ(gm.SelectedStageStarCount(), 2);
@@ -222,7 +222,7 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
         float deathY, restartY;
     } cases[] = {{40, 20}, {55, 20}, {56, 90}, {100, 90}, {140, 90}, {161, 90}};
     test::StartStage(*game, 12);
-    ASSERT_EQ(gm.patterns_Instant.size(), 2u);
+    ASSERT_EQ(gm.Builder().Instances().size(), 2u);
     for (const Case& c : cases) {
         gm.SetSelectedStageStarCount(3);
         test::Fling(*game, 160);
@@ -230,9 +230,9 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
         gm.RestartFromDeathPoint();
         EXPECT_FLOAT_EQ(game->frog().object().Position().y, c.restartY) << c.deathY;
         ASSERT_TRUE(test::FramesUntil(*game, [&] { return !gm.fader->IsPlaying(); }, 120));
-        EXPECT_TRUE(gm.isReady);
+        EXPECT_TRUE(gm.IsReady());
         gm.SetStateByIdx(1);
-        test::FramesUntil(*game, [&] { return gm.isReady; }, 60);
+        test::FramesUntil(*game, [&] { return gm.IsReady(); }, 60);
     }
 }
 
@@ -298,11 +298,11 @@ TEST_F(ScreensTest, ChoosingALanguageDisablesOnlyItsOwnButtonAndIsRemembered) {
 
 TEST_F(ScreensTest, TheBackKeyWaitsWhileATutorialHoldsTheFrog) {
     test::StartStage(*game, 2);
-    gm.isTutorialPause = true;
+    gm.SetTutorialPause(true);
     game->engine().input.QueueBack();
     Frames(*game, 1);
     EXPECT_EQ(gm.playerState(), PlayerState::READY);
-    gm.isTutorialPause = false;
+    gm.SetTutorialPause(false);
     game->engine().input.QueueBack();
     Frames(*game, 1);
     EXPECT_EQ(gm.playerState(), PlayerState::PAUSING);

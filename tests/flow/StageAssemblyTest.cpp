@@ -32,17 +32,13 @@ struct AssemblyTest : ::testing::Test {
     }
     // Replaces the shipped pools with plain templates named as the failure report expects.
     void Fill(const std::map<PT, int>& sizes) {
-        for (int t = 0; t <= 4; ++t) {
-            gm.Pool(static_cast<PT>(t)).clear();
-            if (t < 4) gm.unusedPatterns[static_cast<PT>(t)].clear();
-        }
+        for (int t = 0; t <= 4; ++t) gm.Builder().ClearPool(static_cast<PT>(t));
         for (auto [type, n] : sizes)
             for (int i = 1; i <= n; ++i) {
                 char name[40];
                 std::snprintf(name, sizeof name, "Pattern_%s_%02d", GameManager::TypeName(type), i);
                 owned.push_back(host::Object::Template(name));
-                gm.Pool(type).push_back(owned.back().get());
-                if (type != PT::START) gm.unusedPatterns[type].push_back(owned.back().get());
+                gm.Builder().AddToPool(type, owned.back().get());
             }
     }
     std::map<PT, int> Build(int stage) {
@@ -78,7 +74,7 @@ TEST_F(AssemblyTest, TheMixFollowsTheStageNumber) {
     };
     for (auto& c : cases) {
         for (int run = 0; run < 6; ++run) {  // both sides of each coin show up
-            gm.prevStage = -1;
+            gm.Builder().ForgetBuiltStage();
             M got = Build(c.stage);
             bool ok = std::find(c.allowed.begin(), c.allowed.end(), got) != c.allowed.end();
             EXPECT_TRUE(ok) << "stage " << c.stage;
@@ -100,7 +96,7 @@ TEST_F(AssemblyTest, StartingStagesUseTheirOwnPattern) {
 
 TEST_F(AssemblyTest, TheBottomSlotNeverHoldsAFeverPatternWhenThereIsOne) {
     for (int i = 0; i < 60; ++i) {
-        gm.prevStage = -1;
+        gm.Builder().ForgetBuiltStage();
         Build(35);
         ASSERT_FALSE(gm.PlacedPatterns().empty());
         EXPECT_NE(gm.PlacedPatterns()[0].type, PT::FEVER);
@@ -111,7 +107,7 @@ TEST_F(AssemblyTest, BagsUseAPoolUpBeforeRepeatingAndLeftoversComeFirst) {
     Fill({{PT::EASY, 6}, {PT::NORMAL, 6}, {PT::HARD, 6}, {PT::FEVER, 3}});
     std::vector<std::string> fevers;
     auto drawFevers = [&] {
-        gm.prevStage = -1;
+        gm.Builder().ForgetBuiltStage();
         Build(35);  // two FEVER a stage
         std::vector<std::string> got;
         for (auto& p : gm.PlacedPatterns())
@@ -120,21 +116,21 @@ TEST_F(AssemblyTest, BagsUseAPoolUpBeforeRepeatingAndLeftoversComeFirst) {
     };
     auto a = drawFevers();
     ASSERT_EQ(a.size(), 2u);
-    EXPECT_EQ(gm.unusedPatterns[PT::FEVER].size(), 1u);
-    std::string leftover = gm.unusedPatterns[PT::FEVER][0]->name;
+    EXPECT_EQ(gm.Builder().Bag(PT::FEVER).size(), 1u);
+    std::string leftover = gm.Builder().Bag(PT::FEVER)[0]->name;
     auto b = drawFevers();  // needs 2, the bag holds 1: the leftover plus one from a full bag
     ASSERT_EQ(b.size(), 2u);
     EXPECT_TRUE(std::count(b.begin(), b.end(), leftover) >= 1);
     std::set<std::string> firstThree{a[0], a[1], leftover};
     EXPECT_EQ(firstThree.size(), 3u);  // no repeat before the pool was used up
-    EXPECT_EQ(gm.unusedPatterns[PT::FEVER].size(), 2u);
+    EXPECT_EQ(gm.Builder().Bag(PT::FEVER).size(), 2u);
 }
 
 TEST_F(AssemblyTest, ReplayingAStageKeepsItsLayoutAndANewStageGetsAFreshOne) {
     gm.SetSelectedStage(20);
     gm.SetStateByIdx(1);
     test::Frames(*game, 1);
-    auto first = gm.patterns_Instant;
+    auto first = gm.Builder().Instances();
     std::vector<uint64_t> ids;
     for (host::Object* o : first) ids.push_back(o->Id());
     auto layout = gm.PlacedPatterns();
@@ -143,7 +139,7 @@ TEST_F(AssemblyTest, ReplayingAStageKeepsItsLayoutAndANewStageGetsAFreshOne) {
     test::Frames(*game, 5);
     gm.SetStateByIdx(1);  // a retry of the same stage
     test::Frames(*game, 1);
-    EXPECT_EQ(gm.patterns_Instant, first);
+    EXPECT_EQ(gm.Builder().Instances(), first);
     for (size_t i = 0; i < layout.size(); ++i) {
         EXPECT_EQ(gm.PlacedPatterns()[i].name, layout[i].name);
         EXPECT_EQ(gm.PlacedPatterns()[i].mirrored, layout[i].mirrored);
@@ -151,8 +147,8 @@ TEST_F(AssemblyTest, ReplayingAStageKeepsItsLayoutAndANewStageGetsAFreshOne) {
     gm.SetSelectedStage(21);
     gm.SetStateByIdx(1);
     test::Frames(*game, 1);
-    ASSERT_FALSE(gm.patterns_Instant.empty());
-    for (host::Object* o : gm.patterns_Instant)
+    ASSERT_FALSE(gm.Builder().Instances().empty());
+    for (host::Object* o : gm.Builder().Instances())
         EXPECT_EQ(std::count(ids.begin(), ids.end(), o->Id()), 0);  // all made anew
 }
 
@@ -164,7 +160,7 @@ TEST_F(AssemblyTest, AnEmptyPoolIsSkippedWithALogLine) {
     EXPECT_EQ(got, (std::map<PT, int>{{PT::NORMAL, 1}, {PT::FEVER, 1}}));
     EXPECT_NE(gm.PlacedPatterns()[0].type, PT::FEVER);
     Fill({{PT::FEVER, 4}});  // nothing but fever: it still builds, fever at the bottom
-    gm.prevStage = -1;
+    gm.Builder().ForgetBuiltStage();
     got = Build(35);
     EXPECT_EQ(got, (std::map<PT, int>{{PT::FEVER, 2}}));
 }
@@ -204,7 +200,7 @@ TEST_F(AssemblyTest, ARefusedPatternLeavesOutOnlyItselfAndStartingStagesKeepThei
     std::vector<std::string> easyNames;
     for (const host::Object* o : gm.Pool(PT::EASY)) easyNames.push_back(o->name);
     EXPECT_EQ(easyNames, (std::vector<std::string>{"Pattern_EASY_01", "Pattern_EASY_03", "Pattern_EASY_04"}));
-    EXPECT_EQ(gm.unusedPatterns[PT::EASY].size(), 3u);
+    EXPECT_EQ(gm.Builder().Bag(PT::EASY).size(), 3u);
 
     // Stage 1 has no pattern before it and takes the next; 4 and 5 take 3's.
     const char* expected[] = {"02", "02", "03", "03", "03", "06", "07", "08", "09", "10"};
@@ -218,9 +214,9 @@ TEST_F(AssemblyTest, ARefusedPatternLeavesOutOnlyItselfAndStartingStagesKeepThei
 }
 
 TEST_F(AssemblyTest, TheFailureReportNamesThePatternTheFrogDiedIn) {
-    gm.prevStage = -1;
+    gm.Builder().ForgetBuiltStage();
     Build(121);  // four patterns
-    ASSERT_EQ(gm.patterns_Instant.size(), 4u);
+    ASSERT_EQ(gm.Builder().Instances().size(), 4u);
     struct Case {
         float y;
         int instance;  // -1: no report
@@ -233,7 +229,7 @@ TEST_F(AssemblyTest, TheFailureReportNamesThePatternTheFrogDiedIn) {
             EXPECT_EQ(gm.LastFailKey(), before) << "y " << c.y;
             continue;
         }
-        std::string name = gm.patterns_Instant[c.instance]->name;  // Pattern_TYPE_NN
+        std::string name = gm.Builder().Instances()[c.instance]->name;  // Pattern_TYPE_NN
         EXPECT_EQ(gm.LastFailKey(), "Pattern_fail_" + name.substr(8)) << "y " << c.y;
     }
 }

@@ -124,7 +124,7 @@ TEST_F(ObstacleTest, PiecesAnswerOnlyTheFrog) {
     Intruder({2, 5});
     Intruder({-2, 5});
     host::Object& stray = Intruder({0, 8});
-    Intruder({0, gm.goalLine->Position().y});
+    Intruder({0, gm.GoalLine()->Position().y});
     Frames(3);
     EXPECT_EQ(gm.playerState(), PlayerState::READY);  // a stone through the goal line clears nothing
     EXPECT_TRUE(coin.ActiveSelf());
@@ -163,7 +163,7 @@ TEST_F(ObstacleTest, AJumpingBlockSnapsTheFrogToItsCentreAndFlingsItAlongItsUp) 
 TEST_F(ObstacleTest, TheGoalLineClearsOnceAndNotWhenDeadOrInEndless) {
     test::Fling(*game, 150);
     int stage = gm.SelectedStage();
-    host::Object* goal = gm.goalLine;
+    host::Object* goal = gm.GoalLine();
     ASSERT_NE(goal, nullptr);
     Frog& frog = game->frog();
     frog.rb->SetGravityScale(0);

@@ -23,7 +23,7 @@
 #include <iterator>
 #include <random>
 
-#include "flow/SaveFile.h"
+#include "progression/SaveFile.h"
 #include "support/Watchdog.h"
 
 namespace plimo {

@@ -1,4 +1,4 @@
-#include "flow/SkinData.h"
+#include "progression/SkinData.h"
 
 #include "host/FieldReader.h"
 

@@ -1,0 +1,107 @@
+#include "progression/PlayerInventory.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/Archive.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "progression/SaveFile.h"
+
+namespace plimo {
+
+bool PlayerInventory::LoadSkinData(const std::string& dataArchive, int skin, SkinData& out) {
+    host::Archive archive;
+    std::string error;
+    if (!host::Archive::Load(dataArchive, archive, error)) {
+        host::Log("Skins: ", error);
+        return false;
+    }
+    std::string wanted = "FrogSkin_" + std::to_string(skin);
+    for (const host::ArchiveEntry& e : archive.entries) {
+        std::string name = std::filesystem::path(e.name).stem().string();
+        if (name != wanted) continue;
+        if (!ParseSkinRecord(e.data, e.name, skin, out, error)) {
+            host::Log("Skins: ", error, "; the record is not used.");
+            return false;
+        }
+        return true;
+    }
+    host::Log("Skins: no ", wanted, " in ", dataArchive, ".");
+    return false;
+}
+
+int PlayerInventory::LoadPlayerData(const std::string& dataArchive) {
+    PlayerData data;
+    std::string log;
+    LoadResult r = saveDir_.empty() ? LoadResult::NEW_PLAYER : LoadPlayerDataFile(SaveFilePath(), data, log);
+    // The file's own lines say what happened (a damaged file, the backup used).
+    if (!log.empty()) host::Log(log);
+    skins_.clear();
+    int stage = 1;
+    if (r == LoadResult::NEW_PLAYER) {
+        coins_ = 0;
+        SkinData first{0, "frog_00", false};
+        if (!LoadSkinData(dataArchive, 0, first)) host::Log("Save: the default skin record is missing; using the classic frog.");
+        skins_.push_back(first);
+    } else {
+        stage = data.currStage;
+        coins_ = data.currCoin;
+        for (const TempSkinData& t : data.currSkinData) skins_.push_back({t.skinIdx, t.skinName, t.hasCustomTrail});
+        // Whatever happened to the file, skin 0 is always the player's.
+        if (!IsInInventory(0)) skins_.insert(skins_.begin(), SkinData{0, "frog_00", false});
+    }
+    worn_ = 0;
+    CoinsChanged();
+    return stage;
+}
+
+void PlayerInventory::SavePlayerData(int currStage) const {
+    if (saveDir_.empty()) return;
+    PlayerData data;
+    data.currStage = currStage;
+    data.currCoin = coins_;
+    for (const SkinData& s : skins_) data.currSkinData.push_back({s.skinIdx, s.skinName, s.hasCustomTrail});
+    std::string error, notes;
+    bool saved = SavePlayerDataFile(SaveFilePath(), data, error, &notes);
+    if (!notes.empty()) host::Log(notes);
+    if (!saved) host::Log("Save: ", error);
+}
+
+void PlayerInventory::AddCoins(int n) {
+    coins_ += n;
+    CoinsChanged();
+}
+
+bool PlayerInventory::IsInInventory(int skin) const {
+    return std::any_of(skins_.begin(), skins_.end(), [skin](const SkinData& s) { return s.skinIdx == skin; });
+}
+
+void PlayerInventory::GetNewSkin(const SkinData& skin, int price) {
+    coins_ -= price;
+    CoinsChanged();
+    skins_.push_back(skin);
+    if (onSkinsChanged) onSkinsChanged();
+}
+
+void PlayerInventory::SelectSkin(int skin, host::Prefs* prefs) {
+    worn_ = skin;
+    if (prefs) {
+        prefs->SetInt(USER_SKIN_SELECTED, skin);
+        prefs->Flush();
+    }
+}
+
+void PlayerInventory::UpdateSelectedSkinIdx(const host::Prefs* prefs) {
+    int chosen = prefs && prefs->HasKey(USER_SKIN_SELECTED) ? prefs->GetInt(USER_SKIN_SELECTED) : 0;
+    worn_ = IsInInventory(chosen) ? chosen : 0;
+}
+
+int PlayerInventory::TakeSkinForRun() {
+    if (lent_ <= 0) return worn_;
+    int skin = lent_;
+    lent_ = 0;
+    return skin;
+}
+
+}  // namespace plimo
