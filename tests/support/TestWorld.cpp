@@ -31,8 +31,18 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
 }
 
 std::string CopyContent(const std::string& name) {
-    std::string dir = ::testing::TempDir() + "/content-" + name;
+    // One folder per process, so two runs of the suite at once (two checkouts
+    // on one machine) never damage each other's copy; gone when the run ends.
+    static struct Copies {
+        std::vector<std::string> dirs;
+        ~Copies() {
+            std::error_code ec;
+            for (const std::string& d : dirs) std::filesystem::remove_all(d, ec);
+        }
+    } copies;
+    std::string dir = ::testing::TempDir() + "/content-" + name + "-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
+    copies.dirs.push_back(dir);
     std::filesystem::copy(PLIMO_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
     return dir;
 }
