@@ -312,7 +312,11 @@ void DrawIcon(Painter& p, Icon icon, Color ink) {
         default:
             // Each newer symbol is one shape, so its translucent shadow is
             // laid down once, without darker overlaps.
-            if (IconFn fn = IconShape(icon)) p.Fill(fn, {-0.4f, -0.4f}, {0.4f, 0.4f}, ink);
+            if (IconFn fn = IconShape(icon)) {
+                // The gift's bow is cut from a long thin ellipse.
+                Painter::SlopeAtLeast steep(p, icon == Icon::GIFT ? sdf::EllipseShape::Slope({0.05f, 0.018f}) : 0);
+                p.Fill(fn, {-0.4f, -0.4f}, {0.4f, 0.4f}, ink);
+            }
             return;
     }
 }

@@ -93,6 +93,10 @@ struct EllipseShape {
         float k0 = std::sqrt(ax * ax + ay * ay), k1 = std::sqrt(bx * bx + by * by);
         return k1 < 1e-6f ? -minR : k0 * (k0 - 1.0f) / k1;
     }
+    // The estimate is close to a distance near the edge, but off the ends of
+    // a long ellipse it changes up to about as many times faster as the
+    // ellipse is longer than wide: what to tell Painter::SetShapeSlope.
+    static float Slope(Vec2 r) { return 1.1f * std::max(r.x, r.y) / std::min(r.x, r.y); }
 };
 }  // namespace sdf
 
@@ -183,6 +187,7 @@ public:
     }
     void Ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotDeg = 0, float grow = 0) {
         float m = std::max(radii.x, radii.y);
+        SlopeAtLeast s(*this, sdf::EllipseShape::Slope(radii));
         Fill(sdf::EllipseShape(c, radii, rotDeg), c - Vec2{m, m}, c + Vec2{m, m}, p, grow);
     }
     void RoundRect(Vec2 c, Vec2 half, float radius, const Paint& p, float rotDeg = 0, float grow = 0) {
@@ -203,6 +208,7 @@ public:
     }
     void OutlinedEllipse(Vec2 c, Vec2 radii, float rotDeg, Color outline, float width, const Paint& paint) {
         float m = std::max(radii.x, radii.y);
+        SlopeAtLeast s(*this, sdf::EllipseShape::Slope(radii));
         Outlined(sdf::EllipseShape(c, radii, rotDeg), c - Vec2{m, m}, c + Vec2{m, m}, outline, width, paint);
     }
 
@@ -221,6 +227,19 @@ public:
         int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     };
     const PixelBounds& Touched() const { return touched_; }
+
+    // While it lives, the painter's shapes may change up to `slope` (at
+    // least what was set before); then the slope goes back.
+    struct SlopeAtLeast {
+        Painter& p;
+        float was;
+        SlopeAtLeast(Painter& painter, float slope) : p(painter), was(painter.slope_) {
+            p.slope_ = std::max(was, slope);
+        }
+        ~SlopeAtLeast() { p.slope_ = was; }
+        SlopeAtLeast(const SlopeAtLeast&) = delete;
+        SlopeAtLeast& operator=(const SlopeAtLeast&) = delete;
+    };
 
 private:
     struct Span {

@@ -241,7 +241,7 @@ host::Image FarMountains(int w, int h, float wide) {
     };
     // The ridge climbs up to top x 0.57 a unit across, so the height above it
     // changes up to about three times as fast as a distance.
-    p.SetShapeSlope(std::sqrt(1 + 0.57f * top * (0.57f * top)) * 1.05f);
+    Painter::SlopeAtLeast steep(p, std::sqrt(1 + 0.57f * top * (0.57f * top)) * 1.05f);
     p.Fill([&](Vec2 q) { return q.y - ridge(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0xb9, 0xd9, 0xee), {0, 0}, Color::Rgb8(0x9c, 0xc8, 0xe0)));
     // Snow caps on the highest peaks.

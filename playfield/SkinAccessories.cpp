@@ -176,6 +176,7 @@ void Mustache(Painter& p, const SkinLook& k, const SkinPart& s) {
         float cl = sdf::Circle(q, {-0.5f, 0.3f}, 0.032f), cr = sdf::Circle(q, {-0.02f, 0.3f}, 0.032f);
         return sdf::SmoothUnion(sdf::SmoothUnion(l, cl, 0.03f), sdf::SmoothUnion(r, cr, 0.03f), 0.04f);
     };
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.13f, 0.045f}));
     Outlined(p, k, shape, {-0.56f, 0.2f}, {0.04f, 0.36f},
              Paint::Linear({0, 0.31f}, Lighter(s.color, 0.2f), {0, 0.22f}, s.color), LINE * 0.8f);
 }

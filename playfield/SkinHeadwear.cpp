@@ -52,6 +52,7 @@ void TopHat(Painter& p, const SkinLook& k, const SkinPart& s) {
     Vec2 base{HEAD_TOP.x, 0.9f};
     Vec2 crownC = base + host::Rotate({0, 0.22f}, tilt);
     sdf::EllipseShape brim(base, {0.5f, 0.09f}, tilt);
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.5f, 0.09f}));
     auto top = [=](Vec2 q) { return sdf::RoundBox(q, crownC, {0.29f, 0.2f}, 0.05f, tilt); };
     Vec2 lo{-0.65f, 0.75f}, hi{0.55f, 1.4f};
     p.Outlined([&](Vec2 q) { return std::min(brim(q), top(q)); }, lo, hi, k.outline, LINE,
@@ -72,6 +73,7 @@ void WizardHat(Painter& p, const SkinLook& k, const SkinPart& s) {
     OutlinedPolygon(p, k, cone, Paint::Linear(base + Vec2{-0.3f, 0.4f}, Lighter(s.color, 0.25f), base + Vec2{0.3f, 0},
                                               Darker(s.color, 0.85f)));
     sdf::EllipseShape brim(base, {0.56f, 0.1f}, tilt);
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.56f, 0.1f}));
     p.Outlined(brim, base - Vec2{0.6f, 0.2f}, base + Vec2{0.6f, 0.2f}, k.outline, LINE,
                Paint::Linear(base + Vec2{0, 0.1f}, s.color, base - Vec2{0, 0.1f}, Darker(s.color, 0.75f)));
     p.Polygon(StarPoints(base + Vec2{-0.08f, 0.22f}, 0.1f, 0.045f, 10), s.color2);
@@ -331,6 +333,7 @@ void Planet(Painter& p, const SkinLook& k, const SkinPart& s) {
     Vec2 c{HEAD_TOP.x + 0.05f, 1.17f};
     const float tilt = -18;
     auto ring = [=](Vec2 q) { return std::abs(sdf::Ellipse(q, c, {0.32f, 0.085f}, tilt)) - 0.022f; };
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.32f, 0.085f}));
     auto back = [=](Vec2 q) { return std::max(ring(q), -host::Rotate(q - c, -tilt).y); };
     auto front = [=](Vec2 q) { return std::max(ring(q), host::Rotate(q - c, -tilt).y); };
     Vec2 lo = c - Vec2{0.4f, 0.25f}, hi = c + Vec2{0.4f, 0.25f};
@@ -362,6 +365,7 @@ void Crescent(Painter& p, const SkinLook& k, const SkinPart& s) {
 void Halo(Painter& p, const SkinLook& k, const SkinPart& s) {
     Vec2 c{HEAD_TOP.x, 1.2f};
     auto ring = [c](Vec2 q) { return std::abs(sdf::Ellipse(q, c, {0.34f, 0.1f})) - 0.035f; };
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.34f, 0.1f}));
     p.Soft([&](Vec2 q) { return ring(q) - 0.03f; }, c - Vec2{0.45f, 0.2f}, c + Vec2{0.45f, 0.2f},
              s.color.WithAlpha(0.5f), 0.1f);
     Outlined(p, k, ring, c - Vec2{0.4f, 0.15f}, c + Vec2{0.4f, 0.15f},

@@ -116,6 +116,8 @@ void Ribs(Painter& p, const SkinLook&, const SkinPart& s) {
         float face = sdf::Ellipse(q, {-0.32f, 0.22f}, {0.52f, 0.3f});
         return std::max(d, -face);
     };
+    // The narrow groove's ellipse is nearly four times as tall as wide.
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.92f * 0.3f, 1.05f}));
     FillOnBody(p, grooves, BODY_LO, BODY_HI, s.color);
 }
 
