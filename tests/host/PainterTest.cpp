@@ -79,6 +79,10 @@ std::vector<Case> Shapes() {
          {-0.9f, -0.5f}, {0.7f, 0.5f}},
         // Larger than the picture: tiles cut at its edges, runs ending with the row.
         {"past the edges", [](Vec2 q) { return sdf::Circle(q, {1.3f, 0.2f}, 1.6f); }, {-0.3f, -1.4f}, {2.9f, 1.8f}},
+        // The ellipse estimate off the ends of a long ellipse changes faster
+        // than a distance: drawn with the slope the ellipse declares.
+        {"long ellipse's rim", [](Vec2 q) { return std::fabs(sdf::Ellipse(q, {0, 0.1f}, {1.0f, 0.12f}, 20)) - 0.03f; },
+         {-1.2f, -1.2f}, {1.2f, 1.2f}, 0, sdf::EllipseShape::Slope({1.0f, 0.12f})},
         // A height field steeper than a distance, drawn with its slope declared.
         {"steep ridge", [](Vec2 q) { return q.y - 0.4f * std::sin(q.x * 6.0f); }, {-1.5f, -1.5f}, {1.5f, 0.5f}, 0,
          std::sqrt(1 + 2.4f * 2.4f)},
