@@ -94,9 +94,13 @@ struct EllipseShape {
         return k1 < 1e-6f ? -minR : k0 * (k0 - 1.0f) / k1;
     }
     // The estimate is close to a distance near the edge, but off the ends of
-    // a long ellipse it changes up to about as many times faster as the
-    // ellipse is longer than wide: what to tell Painter::SetShapeSlope.
-    static float Slope(Vec2 r) { return 1.1f * std::max(r.x, r.y) / std::min(r.x, r.y); }
+    // a long ellipse it changes faster, about 0.28 x (length / width)^2 (2.2
+    // at three times as long as wide, 4.2 at four): what to tell
+    // Painter::SetShapeSlope, with some room.
+    static float Slope(Vec2 r) {
+        float k = std::max(r.x, r.y) / std::min(r.x, r.y);
+        return 0.3f * k * k;
+    }
 };
 }  // namespace sdf
 
@@ -257,10 +261,11 @@ private:
     // How many tiles along a row, from one `beyond` pixels past deciding, the
     // shape's slope proves the same.
     int TilesDecided(float beyond) const { return 1 + static_cast<int>(beyond / (TILE * slope_)); }
-    void Blend(int x, int y, Color c, float coverage) { Blend(img_.At(x, y), c, coverage); }
-    static uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); }
+    // Called for every pixel drawn: kept inline whatever the compiler thinks.
+    [[gnu::always_inline]] void Blend(int x, int y, Color c, float coverage) { Blend(img_.At(x, y), c, coverage); }
+    [[gnu::always_inline]] static uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); }
     // Straight-alpha "over".
-    static void Blend(uint8_t* px, Color c, float coverage) {
+    [[gnu::always_inline]] static void Blend(uint8_t* px, Color c, float coverage) {
         float sa = Clamp01(c.a * coverage);
         if (sa <= 0) return;
         if (sa >= 0.999f) {  // the inside of opaque shapes: no mixing to do

@@ -40,11 +40,13 @@ inline float SmoothUnion(float a, float b, float k, float invK) {
     return host::Lerp(b, a, h) - k * h * (1 - h);
 }
 
+// The body's two ellipses, worked out once.
+inline const sdf::EllipseShape BODY_TRUNK({0.02f, -0.22f}, {0.9f, 0.66f}), BODY_HEAD({-0.06f, 0.18f}, {0.8f, 0.55f});
+
 inline float BodySdf(Vec2 p) {
     // The whole frog is asked this for every pixel near its edge, so it is
     // kept to two ellipses and two circles.
-    static const sdf::EllipseShape trunk({0.02f, -0.22f}, {0.9f, 0.66f}), head({-0.06f, 0.18f}, {0.8f, 0.55f});
-    float d = SmoothUnion(trunk(p), head(p), 0.25f, 4.0f);
+    float d = SmoothUnion(BODY_TRUNK(p), BODY_HEAD(p), 0.25f, 4.0f);
     d = SmoothUnion(d, sdf::Circle(p, EYE_NEAR, EYE_BUMP_NEAR), 0.18f, 1 / 0.18f);
     return SmoothUnion(d, sdf::Circle(p, EYE_FAR, EYE_BUMP_FAR), 0.18f, 1 / 0.18f);
 }
