@@ -65,6 +65,29 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
 
 }  // namespace sdf
 
+PolygonShape::PolygonShape(const std::vector<Vec2>& v) {
+    if (v.size() < 3) return;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vec2 e = v[j] - v[i];
+        edges.push_back({v[i], e, 1 / e.SqrLength(), v[j].y});
+    }
+}
+
+float PolygonShape::operator()(Vec2 p) const {
+    // sdf::Polygon, walking the same edges in the same order.
+    if (edges.empty()) return 1e9f;
+    float d = (p - edges[0].from).SqrLength();
+    float s = 1;
+    for (const Edge& ed : edges) {
+        Vec2 w = p - ed.from;
+        Vec2 b = w - ed.e * Clamp01(Vec2::Dot(w, ed.e) * ed.inv);
+        d = std::min(d, b.SqrLength());
+        bool c1 = p.y >= ed.from.y, c2 = p.y < ed.toY, c3 = ed.e.x * w.y > ed.e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
 Painter::Span Painter::PixelsOf(Vec2 lo, Vec2 hi, float pad) {
     if (!(scale_ > 0)) return {0, 0, -1, -1};  // a part with no room in a tiny picture
     Span s{std::max(0, static_cast<int>(std::floor(origin_.x + (lo.x - pad) * scale_))),
@@ -84,7 +107,7 @@ void Painter::Polygon(const std::vector<Vec2>& v, const Paint& p, float grow) {
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
-    Fill([&](Vec2 q) { return sdf::Polygon(q, v); }, lo, hi, p, grow);
+    Fill(PolygonShape(v), lo, hi, p, grow);
 }
 
 void Painter::Curve(Vec2 a, Vec2 c, Vec2 b, float width, const Paint& p, int segments) {
@@ -100,10 +123,12 @@ void Painter::Curve(Vec2 a, Vec2 c, Vec2 b, float width, const Paint& p, int seg
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
     float h = width / 2;
+    std::vector<SegmentShape> pieces;
+    for (size_t i = 1; i < pts.size(); ++i) pieces.emplace_back(pts[i - 1], pts[i], h);
     Fill(
         [&](Vec2 q) {
             float d = 1e9f;
-            for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, sdf::Segment(q, pts[i - 1], pts[i], h));
+            for (const SegmentShape& s : pieces) d = std::min(d, s(q));
             return d;
         },
         lo - Vec2{h, h}, hi + Vec2{h, h}, p);

@@ -104,6 +104,31 @@ struct EllipseShape {
 };
 }  // namespace sdf
 
+// sdf::Segment with its division worked out once, for strokes asked about
+// many pixels.
+struct SegmentShape {
+    Vec2 a, ba;
+    float inv, halfWidth;
+    SegmentShape(Vec2 from, Vec2 to, float half)
+        : a(from), ba(to - from), inv(ba.SqrLength() > 0 ? 1 / ba.SqrLength() : 0), halfWidth(half) {}
+    float operator()(Vec2 p) const {
+        Vec2 pa = p - a;
+        float h = Clamp01(Vec2::Dot(pa, ba) * inv);
+        return (pa - ba * h).Length() - halfWidth;
+    }
+};
+
+// sdf::Polygon with each edge's division worked out once.
+struct PolygonShape {
+    struct Edge {
+        Vec2 from, e;
+        float inv, toY;
+    };
+    std::vector<Edge> edges;
+    explicit PolygonShape(const std::vector<Vec2>& v);
+    float operator()(Vec2 p) const;
+};
+
 // One layer of Painter::Boxes: an upright rounded box in pixel units (y
 // down) with a top-to-bottom gradient, crisp or with a soft (blurred) edge.
 struct BoxLayer {
@@ -201,7 +226,7 @@ public:
     }
     void Line(Vec2 a, Vec2 b, float width, const Paint& p) {
         float h = width / 2;
-        Fill([&](Vec2 q) { return sdf::Segment(q, a, b, h); }, {std::min(a.x, b.x) - h, std::min(a.y, b.y) - h},
+        Fill(SegmentShape(a, b, h), {std::min(a.x, b.x) - h, std::min(a.y, b.y) - h},
              {std::max(a.x, b.x) + h, std::max(a.y, b.y) + h}, p);
     }
     void Polygon(const std::vector<Vec2>& v, const Paint& p, float grow = 0);

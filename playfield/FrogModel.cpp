@@ -47,13 +47,13 @@ void Bounds(const std::vector<Vec2>& v, Vec2& lo, Vec2& hi) {
 void PolygonOnBody(Painter& p, const std::vector<Vec2>& v, const Paint& paint) {
     Vec2 lo, hi;
     Bounds(v, lo, hi);
-    FillOnBody(p, [&v](Vec2 q) { return sdf::Polygon(q, v); }, lo, hi, paint);
+    FillOnBody(p, host::PolygonShape(v), lo, hi, paint);
 }
 
 void OutlinedPolygon(Painter& p, const SkinLook& k, const std::vector<Vec2>& v, const Paint& paint) {
     Vec2 lo, hi;
     Bounds(v, lo, hi);
-    p.Outlined([&v](Vec2 q) { return sdf::Polygon(q, v); }, lo, hi, k.outline, LINE, paint);
+    p.Outlined(host::PolygonShape(v), lo, hi, k.outline, LINE, paint);
 }
 
 void Gloss(Painter& p, Vec2 c, Vec2 r, float rotDeg, float alpha) {
