@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "host/Painter.h"
@@ -13,6 +12,7 @@ namespace plimo::uiart {
 using host::Clamp01;
 using host::Color;
 using host::Paint;
+using host::Painter;
 using host::Vec2;
 namespace sdf = host::sdf;
 
@@ -87,88 +87,6 @@ float HeartSdf(Vec2 p, Vec2 c, float width, float round) {
 
 float RingSdf(Vec2 p, Vec2 c, float r, float halfWidth) { return std::fabs((p - c).Length() - r) - halfWidth; }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }
-
-// ---------------------------------------------------------------------------
-// The fill loop. It draws the painter's shapes with the painter's edges and
-// blending, but the whole interface is drawn at start-up, some pictures
-// nearly screen-sized, so it steps over pixels the distance says are far
-// from an edge: far outside is skipped, deep inside is covered without
-// evaluating the shape. The step keeps a margin because smooth unions and
-// the ellipse's approximation can overstate a distance a little.
-
-class Pen {
-public:
-    Pen(host::Image& img, Vec2 origin, float scale) : img_(img), origin_(origin), scale_(scale) {}
-    // Drawing units centred in the image, `unitsHigh` of them from one pixel
-    // below the top to one above the bottom: textures are sampled with
-    // filtering, so every picture keeps a clear pixel round its edge.
-    static Pen Centered(host::Image& img, float unitsHigh) {
-        return Pen(img, {img.width / 2.0f, img.height / 2.0f}, std::max(1, img.height - 2) / unitsHigh);
-    }
-
-    template <class F>
-    void Fill(F&& sdfFn, Vec2 lo, Vec2 hi, const Paint& paint, float grow = 0) {
-        if (!(scale_ > 0)) return;  // a part with no room in a tiny picture
-        float pad = grow + 2.0f / scale_;
-        int x0 = std::max(0, static_cast<int>(std::floor(origin_.x + (lo.x - pad) * scale_)));
-        int x1 = std::min(img_.width - 1, static_cast<int>(std::ceil(origin_.x + (hi.x + pad) * scale_)));
-        int y0 = std::max(0, static_cast<int>(std::floor(origin_.y - (hi.y + pad) * scale_)));
-        int y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(origin_.y - (lo.y - pad) * scale_)));
-        // Solid colours and vertical gradients are one colour along a row.
-        bool flat = paint.kind == Paint::Kind::SOLID || (paint.kind == Paint::Kind::LINEAR && paint.p0.x == paint.p1.x);
-        for (int y = y0; y <= y1; ++y) {
-            float qy = (origin_.y - (y + 0.5f)) / scale_;
-            Color rowColor = flat ? paint.At({paint.p0.x, qy}) : paint.c0;
-            for (int x = x0; x <= x1;) {
-                Vec2 q{(x + 0.5f - origin_.x) / scale_, qy};
-                float d = (sdfFn(q) - grow) * scale_;  // pixels, negative inside
-                int run = std::max(1, static_cast<int>(std::fabs(d) * 0.75f - 0.5f));
-                run = std::min(run, x1 - x + 1);
-                if (d >= 0.5f) {
-                    x += run;
-                    continue;
-                }
-                if (d > -0.5f) {
-                    Blend(img_.At(x, y), flat ? rowColor : paint.At(q), 0.5f - d);
-                    ++x;
-                    continue;
-                }
-                for (int i = 0; i < run; ++i, ++x)
-                    Blend(img_.At(x, y), flat ? rowColor : paint.At({(x + 0.5f - origin_.x) / scale_, qy}), 1);
-            }
-        }
-    }
-    void Circle(Vec2 c, float r, const Paint& p, float grow = 0) {
-        Fill([&](Vec2 q) { return sdf::Circle(q, c, r); }, c - Vec2{r, r}, c + Vec2{r, r}, p, grow);
-    }
-    void Ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotDeg = 0) {
-        float m = std::max(radii.x, radii.y);
-        Fill([&](Vec2 q) { return sdf::Ellipse(q, c, radii, rotDeg); }, c - Vec2{m, m}, c + Vec2{m, m}, p);
-    }
-    void RoundRect(Vec2 c, Vec2 half, float radius, const Paint& p) {
-        Fill([&](Vec2 q) { return sdf::RoundBox(q, c, half, radius); }, c - half, c + half, p);
-    }
-
-private:
-    static uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); }
-    // The painter's straight-alpha "over".
-    static void Blend(uint8_t* px, Color c, float coverage) {
-        float sa = Clamp01(c.a * coverage);
-        if (sa <= 0) return;
-        if (sa >= 1 || px[3] == 0) {  // nothing shows through, or nothing to show
-            px[0] = Byte(c.r), px[1] = Byte(c.g), px[2] = Byte(c.b), px[3] = Byte(sa);
-            return;
-        }
-        float da = px[3] * (1 / 255.0f), k = da * (1 - sa), oa = sa + k, inv = 1 / oa;
-        px[0] = Byte((c.r * sa + px[0] * (1 / 255.0f) * k) * inv);
-        px[1] = Byte((c.g * sa + px[1] * (1 / 255.0f) * k) * inv);
-        px[2] = Byte((c.b * sa + px[2] * (1 / 255.0f) * k) * inv);
-        px[3] = Byte(oa);
-    }
-    host::Image& img_;
-    Vec2 origin_;
-    float scale_;
-};
 
 // ---------------------------------------------------------------------------
 // Icons. The button spans -0.5..0.5; symbols keep within about 0.32 of the
@@ -372,7 +290,7 @@ IconFn IconShape(Icon icon) {
     }
 }
 
-void DrawIcon(Pen& p, Icon icon, Color ink) {
+void DrawIcon(Painter& p, Icon icon, Color ink) {
     switch (icon) {
         case Icon::NONE: return;
         case Icon::PLAY: {
@@ -394,7 +312,11 @@ void DrawIcon(Pen& p, Icon icon, Color ink) {
         default:
             // Each newer symbol is one shape, so its translucent shadow is
             // laid down once, without darker overlaps.
-            if (IconFn fn = IconShape(icon)) p.Fill(fn, {-0.4f, -0.4f}, {0.4f, 0.4f}, ink);
+            if (IconFn fn = IconShape(icon)) {
+                // The gift's bow is cut from a long thin ellipse.
+                Painter::SlopeAtLeast steep(p, icon == Icon::GIFT ? sdf::EllipseShape::Slope({0.05f, 0.018f}) : 0);
+                p.Fill(fn, {-0.4f, -0.4f}, {0.4f, 0.4f}, ink);
+            }
             return;
     }
 }
@@ -402,157 +324,29 @@ void DrawIcon(Pen& p, Icon icon, Color ink) {
 // The icon with the faint drop shadow that keeps it readable on light
 // colours; `scale` is pixels per unit of the button the icon was drawn for.
 void DrawInkedIcon(host::Image& img, Vec2 centre, float scale, Icon icon) {
-    Pen shadow(img, centre + Vec2{0, scale * 0.013f}, scale);
+    Painter shadow(img, centre + Vec2{0, scale * 0.013f}, scale);
     DrawIcon(shadow, icon, Color{0, 0, 0, 0.18f});
-    Pen p(img, centre, scale);
+    Painter p(img, centre, scale);
     DrawIcon(p, icon, Color{1, 1, 1, 1});
 }
 
-// ---------------------------------------------------------------------------
-// Big rounded boxes without touching every pixel many times. A panel is
-// over a million pixels: evaluating four or five layered shapes per pixel
-// costs tens of milliseconds at start-up. Here each row is split where any
-// layer's edge begins or ends; between those points every layer either
-// covers fully or not at all, so the composite is one colour for the run.
-// Only the few pixels on edges are shaded one by one. Pixel units, y down;
-// gradients are vertical, which keeps each layer one colour along a row.
+// Big rounded boxes (cards, panels, pill and button bodies) go through
+// Painter::Boxes: a panel is over a million pixels, too many to ask four or
+// five layered shapes about one by one at start-up.
 
-struct Box {
-    float cx, cy, hx, hy, r;
-    Color top, bottom;
-    float y0, y1;     // rows the gradient runs between
-    float soft = 0;   // blur half-width in pixels (shadows); 0 is a crisp edge
-    Color At(float y) const { return host::Lerp(top, bottom, y1 > y0 ? Clamp01((y - y0) / (y1 - y0)) : 0); }
-    float Ramp() const { return std::max(soft, 0.5f); }
-    float Coverage(float x, float y) const {
-        // The painter's rounded box, repeated here so that it inlines.
-        float rr = std::min(r, std::min(hx, hy));
-        float dx = std::fabs(x - cx) - hx + rr, dy = std::fabs(y - cy) - hy + rr;
-        float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
-        float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(dx, dy), 0.0f) - rr;
-        float t = Clamp01(0.5f - d * (0.5f / Ramp()));
-        return soft > 0 ? t * t * (3 - 2 * t) : t;
-    }
-    // Half width, about cx, of where the distance is at most t on row y; <0 if none.
-    float Extent(float y, float t) const {
-        float rr = std::min(r, std::min(hx, hy));
-        float qy = std::fabs(y - cy) - hy + rr, reach = t + rr;
-        if (qy > reach) return -1;
-        return qy <= 0 ? hx + t : hx - rr + std::sqrt(reach * reach - qy * qy);
-    }
-};
+using host::BoxLayer;
 
-Box MakeBox(float x0, float y0, float x1, float y1, float r, Color top, Color bottom) {
-    return {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r, top, bottom, y0, y1};
-}
-
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-    void Over(Color c, float cov) {
-        float sa = Clamp01(c.a * cov);
-        float oa = sa + a * (1 - sa);
-        if (oa <= 0) return;
-        float k = a * (1 - sa), inv = 1 / oa;
-        r = (c.r * sa + r * k) * inv, g = (c.g * sa + g * k) * inv, b = (c.b * sa + b * k) * inv, a = oa;
-    }
-    static uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); }
-    void Store(uint8_t* px) const { px[0] = Byte(r), px[1] = Byte(g), px[2] = Byte(b), px[3] = Byte(a); }
-};
-
-// Draws the boxes, bottom first, onto a clear image.
-void PaintBoxes(host::Image& img, const std::vector<Box>& boxes) {
-    size_t n = boxes.size();
-    std::vector<int> anyLo(n), anyHi(n), fullLo(n), fullHi(n), cuts;
-    std::vector<Color> rowColor(n);
-    enum State { NONE, FULL, PART };
-    std::vector<State> state(n);
-    std::vector<float> cov(n);
-    // Boxes centred across the picture shade the same on both sides, so the
-    // right half of every edge is a copy of the left.
-    bool mirrored = std::all_of(boxes.begin(), boxes.end(),
-                                [&](const Box& b) { return std::fabs(b.cx - img.width / 2.0f) < 1e-4f; });
-    for (int y = 0; y < img.height; ++y) {
-        float yc = y + 0.5f;
-        cuts.assign({0, img.width});
-        for (size_t i = 0; i < n; ++i) {
-            const Box& b = boxes[i];
-            float w = b.Ramp();
-            if (b.hx <= 0 || b.hy <= 0) {  // a picture too small for this layer
-                anyLo[i] = anyHi[i] = fullLo[i] = fullHi[i] = 0;
-                continue;
-            }
-            // A pixel's spans are widened (any) and narrowed (full) by one
-            // pixel, so rounding can only send a pixel to the exact path.
-            float ea = b.Extent(yc, w), ef = b.Extent(yc, -w);
-            anyLo[i] = ea < 0 ? 0 : std::clamp(static_cast<int>(std::floor(b.cx - ea - 0.5f)) - 1, 0, img.width);
-            anyHi[i] = ea < 0 ? 0 : std::clamp(static_cast<int>(std::ceil(b.cx + ea - 0.5f)) + 2, 0, img.width);
-            fullLo[i] = ef < 0 ? 0 : std::clamp(static_cast<int>(std::ceil(b.cx - ef - 0.5f)) + 1, 0, img.width);
-            fullHi[i] = ef < 0 ? 0 : std::clamp(static_cast<int>(std::floor(b.cx + ef - 0.5f)), 0, img.width);
-            if (fullHi[i] < fullLo[i]) fullHi[i] = fullLo[i];
-            cuts.insert(cuts.end(), {anyLo[i], anyHi[i], fullLo[i], fullHi[i]});
-            rowColor[i] = b.At(yc);
-        }
-        std::sort(cuts.begin(), cuts.end());
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-            int s = cuts[k], e = cuts[k + 1];
-            // From the top layer down: an opaque full layer hides the rest.
-            bool exact = false, hidden = false;
-            size_t bottom = 0;
-            for (size_t i = n; i-- > 0;) {
-                state[i] = s >= fullLo[i] && e <= fullHi[i] ? FULL : (e <= anyLo[i] || s >= anyHi[i] ? NONE : PART);
-                if (hidden) continue;
-                if (state[i] == PART) exact = true;
-                if (state[i] == FULL && rowColor[i].a >= 1) {
-                    bottom = i;
-                    hidden = true;
-                }
-            }
-            if (!exact) {
-                Rgba c;
-                for (size_t i = bottom; i < n; ++i)
-                    if (state[i] == FULL) c.Over(rowColor[i], 1);
-                if (c.a <= 0) continue;
-                uint8_t px[4];
-                c.Store(px);
-                uint32_t word;
-                std::memcpy(&word, px, 4);
-                std::fill_n(reinterpret_cast<uint32_t*>(img.At(s, y)), e - s, word);
-                continue;
-            }
-            for (int x = s; x < e; ++x) {
-                if (mirrored && 2 * x > img.width - 1) {
-                    std::memcpy(img.At(x, y), img.At(img.width - 1 - x, y), 4);
-                    continue;
-                }
-                // Top down to the first layer that hides what is below, then
-                // composite back up from there.
-                size_t from = 0;
-                for (size_t i = n; i-- > 0;) {
-                    cov[i] = state[i] == FULL ? 1 : state[i] == NONE ? 0 : boxes[i].Coverage(x + 0.5f, yc);
-                    if (cov[i] >= 1 && rowColor[i].a >= 1) {
-                        from = i;
-                        break;
-                    }
-                }
-                Rgba c;
-                for (size_t i = from; i < n; ++i)
-                    if (cov[i] > 0) c.Over(rowColor[i], cov[i]);
-                if (c.a > 0) c.Store(img.At(x, y));
-            }
-        }
-    }
-}
+void PaintBoxes(host::Image& img, const std::vector<BoxLayer>& boxes) { host::Painter(img, {0, 0}, 1).Boxes(boxes); }
 
 // Glossy pill body shared by the pill button: the lip, the gradient, the sheen.
 void GlossyPill(host::Image& img, Color top, Color bottom) {
     float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
     float lip = h * 0.05f, inset = 1;
     float bodyBottom = h - inset - lip;
-    std::vector<Box> boxes{
-        MakeBox(inset, inset + lip, w - inset, h - inset, h, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
-        MakeBox(inset, inset, w - inset, bodyBottom, h, top, bottom),
-        MakeBox(h * 0.3f, h * 0.07f, w - h * 0.3f, h * 0.45f, h, Color{1, 1, 1, 0.3f}, Color{1, 1, 1, 0.0f}),
+    std::vector<BoxLayer> boxes{
+        BoxLayer::Span(inset, inset + lip, w - inset, h - inset, h, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
+        BoxLayer::Span(inset, inset, w - inset, bodyBottom, h, top, bottom),
+        BoxLayer::Span(h * 0.3f, h * 0.07f, w - h * 0.3f, h * 0.45f, h, Color{1, 1, 1, 0.3f}, Color{1, 1, 1, 0.0f}),
     };
     PaintBoxes(img, boxes);
 }
@@ -565,9 +359,9 @@ host::Image RoundButton(int size, Color top, Color bottom, Icon icon) {
     host::Image img(size, size);
     // Drawing units: the button spans -0.5..0.5, with room for its lip.
     float c = size / 2.0f, k = std::max(1, size - 2) / 1.08f, lipR = 0.5f * k, bodyR = 0.48f * k, lipY = c + 0.035f * k;
-    PaintBoxes(img, {MakeBox(c - lipR, lipY - lipR, c + lipR, lipY + lipR, lipR, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
-                     MakeBox(c - bodyR, c - bodyR, c + bodyR, c + bodyR, bodyR, top, bottom)});
-    Pen p(img, {c, c}, k);
+    PaintBoxes(img, {BoxLayer::Span(c - lipR, lipY - lipR, c + lipR, lipY + lipR, lipR, Darker(bottom, 0.72f), Darker(bottom, 0.72f)),
+                     BoxLayer::Span(c - bodyR, c - bodyR, c + bodyR, c + bodyR, bodyR, top, bottom)});
+    Painter p(img, {c, c}, k);
     p.Ellipse({0, 0.22f}, {0.32f, 0.15f}, Color{1, 1, 1, 0.22f});
     DrawInkedIcon(img, {size / 2.0f, size / 2.0f}, size / 1.08f, icon);
     return img;
@@ -592,7 +386,7 @@ int PillButtonTextLeft(int w, int h, Icon icon) {
 host::Image Card(int w, int h, Color fill, Color border) {
     host::Image img(w, h);
     float k = static_cast<float>(h);
-    Pen p(img, {w / 2.0f, h / 2.0f}, k);
+    Painter p(img, {w / 2.0f, h / 2.0f}, k);
     Vec2 half{w / k / 2 - 0.02f, 0.48f};
     p.RoundRect({0, -0.012f}, half, 0.09f, Color{0, 0, 0, 0.22f});
     p.RoundRect({0, 0}, half, 0.09f, border);
@@ -603,7 +397,7 @@ host::Image Card(int w, int h, Color fill, Color border) {
 host::Image Pill(int w, int h, Color fill) {
     host::Image img(w, h);
     float k = static_cast<float>(h);
-    Pen p(img, {w / 2.0f, h / 2.0f}, k);
+    Painter p(img, {w / 2.0f, h / 2.0f}, k);
     p.RoundRect({0, 0}, {w / k / 2 - 0.02f, 0.46f}, 0.46f, fill);
     return img;
 }
@@ -626,13 +420,13 @@ host::Image Panel(int w, int h, Color top, Color bottom) {
     Color rimTop = Lighter(top, 0.65f), rimBottom = Lighter(bottom, 0.35f);
     Color lipColor = Darker(bottom, 0.72f);
     float fx0 = x0 + rim, fx1 = x1 - rim, fy0 = y0 + rim, fy1 = y1 - lip - rim;
-    std::vector<Box> boxes{
-        MakeBox(x0, y0 + drop, x1, y1 + drop, r, Color{0.05f, 0.1f, 0.2f, 0.3f}, Color{0.05f, 0.1f, 0.2f, 0.3f}),
-        MakeBox(x0, y0 + lip, x1, y1, r, lipColor, lipColor),
-        MakeBox(x0, y0, x1, y1 - lip, r, rimTop, rimBottom),
-        MakeBox(fx0, fy0, fx1, fy1, r - rim, top, bottom),
+    std::vector<BoxLayer> boxes{
+        BoxLayer::Span(x0, y0 + drop, x1, y1 + drop, r, Color{0.05f, 0.1f, 0.2f, 0.3f}, Color{0.05f, 0.1f, 0.2f, 0.3f}),
+        BoxLayer::Span(x0, y0 + lip, x1, y1, r, lipColor, lipColor),
+        BoxLayer::Span(x0, y0, x1, y1 - lip, r, rimTop, rimBottom),
+        BoxLayer::Span(fx0, fy0, fx1, fy1, r - rim, top, bottom),
         // A soft sheen across the top, fading out by a fifth of the way down.
-        MakeBox(fx0 + rim, fy0 + rim, fx1 - rim, fy0 + (fy1 - fy0) * 0.2f, r - 2 * rim, Color{1, 1, 1, 0.16f},
+        BoxLayer::Span(fx0 + rim, fy0 + rim, fx1 - rim, fy0 + (fy1 - fy0) * 0.2f, r - 2 * rim, Color{1, 1, 1, 0.16f},
                 Color{1, 1, 1, 0}),
     };
     boxes[0].soft = soft;
@@ -666,7 +460,7 @@ PixelRect RibbonBand(int w, int h) {
 
 host::Image Ribbon(int w, int h, Color color) {
     host::Image img(w, h);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     RibbonShape s(w, h);
     const float out = 0.035f;  // the dark outline around every piece
     float by = s.BAND_Y, bh = s.BAND_H, ty = by - s.DROP;
@@ -703,7 +497,7 @@ host::Image Ribbon(int w, int h, Color color) {
 
 host::Image Star(int size, bool filled) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     const float R = 0.45f, round = 0.06f, out = 0.03f;
     auto star = [&](Vec2 q) { return RoundStar(q, {0, 0.01f}, R, round); };
     Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
@@ -728,7 +522,7 @@ host::Image Star(int size, bool filled) {
 
 host::Image Heart(int size, bool filled) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     const float out = 0.03f;
     auto heart = [&](Vec2 q) { return HeartSdf(q, {0, 0}, 0.86f, 0.05f); };
     Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
@@ -750,7 +544,7 @@ host::Image Heart(int size, bool filled) {
 
 host::Image Coin(int size) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     const Vec2 face{0, 0.018f};
     // The coin's edge shows as a darker disc below the face.
     p.Circle({0, -0.022f}, 0.46f, Color::Rgb8(0xb8, 0x6a, 0x06));
@@ -785,7 +579,7 @@ float RingRadius(int size, float thickness) { return RingGeometry(size, thicknes
 host::Image Ring(int size, float thickness, Color color) {
     host::Image img(size, size);
     RingGeometry g(size, thickness);
-    Pen p(img, {g.c, g.c}, 1.0f);  // pixel units about the centre
+    Painter p(img, {g.c, g.c}, 1.0f);  // pixel units about the centre
     Vec2 lo{-g.c, -g.c}, hi{g.c, g.c};
     p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius, g.halfFill); }, lo, hi,
            Paint::Linear({0, g.c}, Lighter(color, 0.15f), {0, -g.c}, Darker(color, 0.9f)));
@@ -800,7 +594,7 @@ host::Image Ring(int size, float thickness, Color color) {
 host::Image RingTrack(int size, float thickness) {
     host::Image img(size, size);
     RingGeometry g(size, thickness);
-    Pen p(img, {g.c, g.c}, 1.0f);
+    Painter p(img, {g.c, g.c}, 1.0f);
     Vec2 lo{-g.c, -g.c}, hi{g.c, g.c};
     float rim = std::max(1.0f, (g.halfTrack - g.halfFill) * 0.6f);
     p.Fill([&](Vec2 q) { return RingSdf(q, {0, 0}, g.radius, g.halfTrack); }, lo, hi, Color{0.04f, 0.1f, 0.24f, 0.38f});
@@ -814,7 +608,7 @@ host::Image RingTrack(int size, float thickness) {
 
 host::Image RingHandle(int size) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     p.Circle({0, 0}, 0.49f, Paint::Radial({0, 0}, 0.49f, Color{1, 0.98f, 0.75f, 0.95f}, Color{1, 0.9f, 0.45f, 0}));
     p.Circle({0, 0}, 0.3f, Color::Rgb8(0xff, 0xc2, 0x26));
     p.Circle({0, 0}, 0.24f, Paint::Radial({-0.06f, 0.07f}, 0.26f, Color{1, 1, 1, 1}, Color::Rgb8(0xff, 0xef, 0xb0)));
@@ -836,14 +630,14 @@ host::Image BarFrame(int w, int h) {
     host::Image img(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h), rim = BarRim(h);
     Color dark{0.04f, 0.1f, 0.24f, 0.42f};
-    std::vector<Box> boxes{
-        MakeBox(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, Color{0, 0, 0.1f, 0.2f}, Color{0, 0, 0.1f, 0.2f}),
-        MakeBox(1 + rim, 1 + rim + fh * 0.1f, fw - 1 - rim, fh - 1 - rim, fh, dark, dark),
+    std::vector<BoxLayer> boxes{
+        BoxLayer::Span(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, Color{0, 0, 0.1f, 0.2f}, Color{0, 0, 0.1f, 0.2f}),
+        BoxLayer::Span(1 + rim, 1 + rim + fh * 0.1f, fw - 1 - rim, fh - 1 - rim, fh, dark, dark),
     };
     PaintBoxes(img, boxes);
     // The rim goes round the dark inside, not under it, so the inside stays
     // see-through.
-    Pen p(img, {0, fh}, 1.0f);  // pixel units, y up from the bottom
+    Painter p(img, {0, fh}, 1.0f);  // pixel units, y up from the bottom
     Vec2 c{fw / 2, fh / 2};
     auto ring = [&](Vec2 q) {
         float outer = sdf::RoundBox(q, c, {fw / 2 - 1, fh / 2 - 1}, fh);
@@ -857,7 +651,7 @@ host::Image BarFrame(int w, int h) {
 host::Image BarFill(int w, int h, Color left, Color right) {
     host::Image img(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    Pen p(img, {0, fh}, 1.0f);
+    Painter p(img, {0, fh}, 1.0f);
     Vec2 c{fw / 2, fh / 2};
     auto pill = [&](Vec2 q) { return sdf::RoundBox(q, c, {fw / 2 - 0.5f, fh / 2 - 0.5f}, fh); };
     Vec2 lo{0, 0}, hi{fw, fh};
@@ -872,7 +666,7 @@ host::Image BarFill(int w, int h, Color left, Color right) {
 
 host::Image Badge(int size, Color color) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     p.Circle({0, -0.025f}, 0.465f, Color{0.05f, 0.1f, 0.2f, 0.3f});
     p.Circle({0, 0.01f}, 0.46f, Paint::Linear({0, 0.46f}, Color{1, 1, 1, 1}, {0, -0.46f}, Color::Rgb8(0xe4, 0xec, 0xf4)));
     p.Circle({0, 0.01f}, 0.37f, Paint::Linear({0, 0.37f}, Lighter(color, 0.2f), {0, -0.37f}, Darker(color, 0.85f)));
@@ -882,7 +676,7 @@ host::Image Badge(int size, Color color) {
 
 host::Image Dot(int size) {
     host::Image img(size, size);
-    Pen p = Pen::Centered(img, 1.0f);
+    Painter p = Painter::Centered(img, 1.0f, 1);
     Color red = Color::Rgb8(0xf2, 0x3a, 0x3a);
     p.Circle({0, -0.02f}, 0.47f, Color{0.05f, 0.1f, 0.2f, 0.28f});
     p.Circle({0, 0.01f}, 0.46f, Color{1, 1, 1, 1});
@@ -899,12 +693,12 @@ host::Image ToggleSwitch(int w, int h, bool on) {
     float rim = std::max(1.5f, fh * 0.07f);
     Color inside = on ? Color{0.1f, 0.42f, 0.12f, 0.55f} : Color{0.04f, 0.1f, 0.24f, 0.42f};
     Color shade{0, 0, 0.1f, 0.2f};
-    std::vector<Box> track{
-        MakeBox(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, shade, shade),
-        MakeBox(1 + rim, 1 + rim + fh * 0.08f, fw - 1 - rim, fh - 1 - rim, fh, inside, inside),
+    std::vector<BoxLayer> track{
+        BoxLayer::Span(1 + rim, 1 + rim, fw - 1 - rim, fh - 1 - rim, fh, shade, shade),
+        BoxLayer::Span(1 + rim, 1 + rim + fh * 0.08f, fw - 1 - rim, fh - 1 - rim, fh, inside, inside),
     };
     PaintBoxes(img, track);
-    Pen rimPen(img, {0, fh}, 1.0f);
+    Painter rimPen(img, {0, fh}, 1.0f);
     Vec2 c{fw / 2, fh / 2};
     rimPen.Fill([&](Vec2 q) { return Cut(sdf::RoundBox(q, c, {fw / 2 - 1, fh / 2 - 1}, fh),
                                          sdf::RoundBox(q, c, {fw / 2 - 1 - rim, fh / 2 - 1 - rim}, fh)); },
@@ -912,7 +706,7 @@ host::Image ToggleSwitch(int w, int h, bool on) {
     // The knob: a little round glossy button in the free end.
     float kr = fh / 2 - rim - std::max(1.0f, fh * 0.03f);
     float kx = on ? fw - fh / 2 : fh / 2;
-    Pen p(img, {kx, fh / 2}, 2 * kr);  // one unit is the knob's diameter
+    Painter p(img, {kx, fh / 2}, 2 * kr);  // one unit is the knob's diameter
     Color top = on ? Color::Rgb8(0x8c, 0xe8, 0x6a) : Color::Rgb8(0xee, 0xf1, 0xf4);
     Color bottom = on ? Color::Rgb8(0x2f, 0xa8, 0x3d) : Color::Rgb8(0x9c, 0xa7, 0xb2);
     p.Circle({0, -0.045f}, 0.5f, Color{0.02f, 0.06f, 0.15f, 0.3f});
@@ -921,7 +715,7 @@ host::Image ToggleSwitch(int w, int h, bool on) {
     p.Ellipse({0, 0.2f}, {0.3f, 0.15f}, Color{1, 1, 1, 0.35f});
     // A small mark in the free end: a bar for on, a ring for off.
     float mx = on ? fh / 2 : fw - fh / 2;
-    Pen mark(img, {mx, fh / 2}, fh);
+    Painter mark(img, {mx, fh / 2}, fh);
     if (on)
         mark.RoundRect({0, 0}, {0.035f, 0.14f}, 0.035f, Color{1, 1, 1, 0.9f});
     else

@@ -239,6 +239,9 @@ host::Image FarMountains(int w, int h, float wide) {
     auto ridge = [&](float x) {
         return top * (0.55f + 0.18f * std::sin(x * 0.7f + 1.1f) + 0.12f * std::sin(x * 1.9f) + 0.05f * std::sin(x * 4.3f));
     };
+    // The ridge climbs up to top x 0.57 a unit across, so the height above it
+    // changes up to about three times as fast as a distance.
+    Painter::SlopeAtLeast steep(p, std::sqrt(1 + 0.57f * top * (0.57f * top)) * 1.05f);
     p.Fill([&](Vec2 q) { return q.y - ridge(q.x); }, {-half, 0}, {half, top},
            Paint::Linear({0, top}, Color::Rgb8(0xb9, 0xd9, 0xee), {0, 0}, Color::Rgb8(0x9c, 0xc8, 0xe0)));
     // Snow caps on the highest peaks.
