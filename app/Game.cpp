@@ -401,6 +401,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The play field asks and tells the run through its own interface, handed
     // in through the context: playfield/ knows nothing of the game manager.
     e.ctx.slots.Put<RunLink>(&gm);
+    e.ctx.slots.Put<GameManager>(&gm);
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);

@@ -23,21 +23,11 @@
 
 namespace plimo {
 
-GameManager* GameManager::instance_ = nullptr;
-
 GameManager::GameManager() { ListenToInventory(); }
 
-GameManager::~GameManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
-    if (instance_ && instance_ != this) {
-        host::Log("A second game manager was created; removing it.");
-        object().scene()->Destroy(object());
-        return;
-    }
-    instance_ = this;
     // Until the save is read in Start the player counts as new, on stage 1.
     selectedStage_ = currStage;
     AddPatternsFromAssetBundles();

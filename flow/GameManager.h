@@ -2,8 +2,9 @@
 // The game manager: entry of all game logic. It owns the run state machine,
 // the time scale (normal, aiming slow motion, the pause freeze), the run flags
 // every other part reads to know whether the frog may be steered, and the
-// stage counters. Screens reach it through Instance(); the play field knows it
-// only as its RunLink (flow/GameManagerRunLink.cpp).
+// stage counters. Widgets reach it through the context's slots
+// (ctx().slots.Get<GameManager>()); the play field knows it only as its
+// RunLink (flow/GameManagerRunLink.cpp).
 
 #include <array>
 #include <functional>
@@ -45,8 +46,6 @@ class BackgroundScrollDown;
 
 class GameManager : public host::Component, public RunLink {
 public:
-    // The first manager made is the instance; a later one removes its own object.
-    static GameManager* Instance() { return instance_; }
     GameManager();
     ~GameManager() override;
 
@@ -364,7 +363,6 @@ private:
     void ListenToInventory();
     std::string DataArchivePath() const;
 
-    static GameManager* instance_;
     int selectedStage_ = 1;
     bool isEndlessMode_ = false;
     int endlessStage_ = 0;

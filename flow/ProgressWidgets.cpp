@@ -28,7 +28,7 @@ host::Routine ProgressRadial::RadialProgress() {
         if (radialImg) radialImg->fillAmount = std::max(0.0f, PERC_MAX - progress);
         co_await host::NextFrame();
     }
-    if (GameManager* gm = GameManager::Instance()) gm->SetGameoverUITransparent();
+    if (GameManager* gm = ctx().slots.Get<GameManager>()) gm->SetGameoverUITransparent();
 }
 
 void CircleProgress::Start() {

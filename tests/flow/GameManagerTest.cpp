@@ -36,7 +36,7 @@ TEST_F(GameManagerTest, StartsInTheMainMenuAtNormalSpeed) {
     EXPECT_EQ(clock.timeScale, 1.0f);
     EXPECT_FLOAT_EQ(clock.fixedDeltaTime, 0.02f);
     EXPECT_EQ(gm.SelectedStage(), 1);
-    EXPECT_EQ(GameManager::Instance(), &gm);
+    EXPECT_EQ(game->engine().ctx.slots.Get<GameManager>(), &gm);
 }
 
 TEST_F(GameManagerTest, TransitionsSetTheirFlagsAndScreens) {
