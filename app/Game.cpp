@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "app/GameParts.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,19 @@ using host::Vec2;
 using host::Vec3;
 namespace ui = host::ui;
 
+namespace {
+using StartClock = std::chrono::steady_clock;
+// Milliseconds since `t`, which moves on to now.
+double Lap(StartClock::time_point& t) {
+    auto now = StartClock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+}  // namespace
+
 Game::Game(const GameOptions& o) {
+    auto lap = StartClock::now();
     host::EngineOptions eo;
     eo.headless = o.headless;
     eo.screen = o.screen;
@@ -66,6 +79,7 @@ Game::Game(const GameOptions& o) {
     }
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
+    startTimes_.engine = Lap(lap);
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -75,6 +89,7 @@ Game::Game(const GameOptions& o) {
     } else {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
+    startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();
     localization_ = std::make_unique<host::Localization>();
@@ -87,10 +102,15 @@ Game::Game(const GameOptions& o) {
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
     BuildPool();
+    startTimes_.content = Lap(lap);
     BuildSound();
+    startTimes_.sounds = Lap(lap);
     BuildWorld(tuning);
+    startTimes_.art = Lap(lap);
     BuildScreens();
+    startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
+    startTimes_.awake = Lap(lap);
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
@@ -467,7 +487,14 @@ void Game::BuildStage(host::Object& camObj) {
     dead.AddComponent<Death>();
 }
 
-void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }
+void Game::Frame(double realDt, bool render) {
+    auto lap = StartClock::now();
+    engine_->Frame(realDt, render);
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        startTimes_.firstFrame = Lap(lap);
+    }
+}
 
 void Game::SetFocus(bool hasFocus) {
     if (timeController_) timeController_->OnApplicationPause(!hasFocus);

@@ -49,6 +49,15 @@ struct GameOptions {
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
 };
 
+// How long each step of the start took, in milliseconds (bench/startup_bench
+// prints them): the engine (SDL, the renderer, the sound device), the
+// preference store, the content read before the scene (font, texts, tuning,
+// effects), the sounds, the world and its art, the screens, the scene's
+// awakening (the pattern archives) and the first frame drawn.
+struct StartTimes {
+    double engine = 0, preferences = 0, content = 0, sounds = 0, art = 0, screens = 0, awake = 0, firstFrame = 0;
+};
+
 class Game {
 public:
     explicit Game(const GameOptions& options);
@@ -74,6 +83,7 @@ public:
     // Quit callbacks; after this the loop should stop.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    const StartTimes& startTimes() const { return startTimes_; }
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
@@ -127,6 +137,8 @@ private:
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
+    StartTimes startTimes_;
+    bool firstFrameDone_ = false;
 };
 
 }  // namespace plimo

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -169,8 +170,11 @@ void Prefs::DeleteKey(const std::string& key) {
 
 void Prefs::Flush() {
     if (db_ && inTransaction_) {
+        auto t0 = std::chrono::steady_clock::now();
         Exec(db_, "COMMIT");
         inTransaction_ = false;
+        ++commits_;
+        commitMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
 }
 

@@ -30,6 +30,10 @@ public:
     void DeleteKey(const std::string& key);
     void Flush();
     bool Persistent() const { return db_ != nullptr; }
+    // Commits made so far, and the time they took: each costs the disk
+    // several syncs, which is what the start keeps down to one.
+    int Commits() const { return commits_; }
+    double CommitMs() const { return commitMs_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -39,6 +43,8 @@ private:
     std::map<std::string, Value> values_;
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
+    int commits_ = 0;
+    double commitMs_ = 0;
 };
 
 }  // namespace host
