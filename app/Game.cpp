@@ -89,6 +89,10 @@ Game::Game(const GameOptions& o) {
     } else {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
+    // The sound switches, the timed values and the game manager each write and
+    // flush at start; one commit after the first frame keeps the disk's syncs
+    // (four a commit) out of the way of the first picture.
+    prefs_->HoldCommits(true);
     startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();
@@ -493,6 +497,7 @@ void Game::Frame(double realDt, bool render) {
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
         startTimes_.firstFrame = Lap(lap);
+        prefs_->HoldCommits(false);
     }
 }
 
@@ -504,6 +509,7 @@ void Game::SetFocus(bool hasFocus) {
 void Game::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    prefs_->HoldCommits(false);  // a quit before the first frame ended keeps the start's settings
     if (timeController_) timeController_->OnApplicationQuit();
     if (gm_) gm_->OnApplicationQuit();
 }
