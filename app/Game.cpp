@@ -115,6 +115,12 @@ Game::Game(const GameOptions& o) {
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
     startTimes_.awake = Lap(lap);
+    soundsLater_ = o.soundsLater;
+    // A headless run has its sounds from the start, as every run before it
+    // did, so that what it plays (and writes with --audio-out) is the same
+    // every time; the worker has had the whole build to make them.
+    if (!soundsLater_) PollSounds();
+    startTimes_.sounds += Lap(lap);
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
@@ -172,21 +178,43 @@ void Game::BuildSound() {
     music.volume = 0.8f;
     sound_->MusicSource = &music;
 
-    std::vector<host::AudioClipPtr> clips(SOUND_TYPE_COUNT);
+    soundClips_.assign(SOUND_TYPE_COUNT, nullptr);
+    // 23 clips, the music's 20 seconds among them, take longer to synthesise
+    // than the rest of the start: a worker makes them while the scene is
+    // built, touching nothing of the game (OpenAL and the sources stay here).
     if (e.audio) {
-        SoundBank bank;
-        std::string error;
-        if (SoundBank::Load(contentDir_ + "/sounds", bank, error)) {
-            for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
-                const SynthClip* c = bank.Find(std::string(Name(static_cast<SoundType>(i))));
-                if (c) clips[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
-            }
-        } else {
-            host::Log("Sounds: ", error, "; playing silent.");
-        }
+        std::string dir = contentDir_ + "/sounds";
+        soundsReady_ = std::async(std::launch::async, [dir] {
+            SoundWork w;
+            w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
+            return w;
+        });
     }
-    music.clip = clips[static_cast<int>(SoundType::BGM)];
-    soundClips_ = clips;
+}
+
+void Game::InstallSounds() {
+    host::Engine& e = *engine_;
+    SoundWork w = soundsReady_.get();
+    w.bank.LogOutcome();
+    if (!w.ok) {
+        host::Log("Sounds: ", w.error, "; playing silent.");
+        return;
+    }
+    for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
+        const SynthClip* c = w.bank.Find(std::string(Name(static_cast<SoundType>(i))));
+        if (c) soundClips_[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
+    }
+    if (gm_) gm_->soundEffects = soundClips_;
+    host::AudioSource& music = *sound_->MusicSource;
+    music.clip = soundClips_[static_cast<int>(SoundType::BGM)];
+    // The music plays from its source's start, which came before its clip.
+    if (music.playOnAwake && music.ActiveAndEnabled()) music.Play();
+}
+
+void Game::PollSounds() {
+    if (!soundsReady_.valid()) return;
+    if (soundsLater_ && soundsReady_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    InstallSounds();
 }
 
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
@@ -194,6 +222,12 @@ host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<ho
     auto t = e.renderer->MakeTexture(img);
     keep.push_back(t);
     return t;
+}
+
+void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+    if (!e.renderer || !draw) return;
+    host::Renderer* r = e.renderer.get();
+    sr.makeTexture = [r, draw = std::move(draw)] { return r->MakeTexture(draw()); };
 }
 
 void Game::BuildWorld(const PlayTuning& t) {
@@ -234,9 +268,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The scenery behind the play field, carried by the camera and sinking as the stage is climbed.
     auto& bg = camObj.AddComponent<BackgroundScrollDown>();
     bg.initParent = &camObj;
-    auto sprite = [&](host::Object& o, const host::Image& img, Vec2 size, int layer, Vec2 pivot) {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot) {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        sr.texture = MakeTex(e, img, keep_);
+        LazyTex(e, sr, std::move(draw));
         sr.size = size;
         sr.layer = layer;
         sr.pivot = pivot;
@@ -249,26 +283,31 @@ void Game::BuildWorld(const PlayTuning& t) {
     landscapeWidth_ = std::max(12.0f, 2 * viewHalfWidth + 1.2f);
     float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
-    sprite(bgMoon, scenery::BgMoon(Px(5.5f)), {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
+    sprite(bgMoon, [px = Px(5.5f)] { return scenery::BgMoon(px); }, {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
-    sprite(bank, scenery::CloudBank(Px(lw), Px(7), lw), {lw, 7}, LAYER_SKY + 20, {0.5f, 1});
+    host::SpriteRenderer* bankSprite = sprite(bank, nullptr, {lw, 7}, LAYER_SKY + 20, {0.5f, 1});
+    // At the menu the bank lies wholly behind the hills and mountains; it
+    // shows only once a run lifts it. Drawn in the frames after the first,
+    // then, and never in the first one's way.
+    if (e.renderer)
+        artAfterFirstFrame_.push_back({bankSprite, [w = Px(lw), h = Px(7), lw] { return scenery::CloudBank(w, h, lw); }});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
     far.transform().localPosition = {0, bottom + 2.2f, 0};
-    sprite(far, scenery::FarMountains(Px(lw), Px(5), lw), {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
+    sprite(far, [w = Px(lw), h = Px(5), lw] { return scenery::FarMountains(w, h, lw); }, {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
     mid.transform().localPosition = {0, bottom + 0.8f, 0};
-    sprite(mid, scenery::RollingHills(Px(lw), Px(4), lw), {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
+    sprite(mid, [w = Px(lw), h = Px(4), lw] { return scenery::RollingHills(w, h, lw); }, {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
             plant.transform().localPosition = {side * 4.3f, bottom + 1.0f, 0};
             plant.transform().localScale = {static_cast<float>(side), 1, 1};
-            sprite(plant, scenery::BgPlant(kind, Px(2), Px(2.2f)), {2, 2.2f}, LAYER_SKY + 48, {0.5f, 0});
+            sprite(plant, [kind, w = Px(2), h = Px(2.2f)] { return scenery::BgPlant(kind, w, h); }, {2, 2.2f}, LAYER_SKY + 48, {0.5f, 0});
             bg.scrollObjectsByType.push_back(&plant);
         }
     bg.Toggle(false, ScrollObject::NONE);
@@ -307,7 +346,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     hint.SetPosition({1.1f, Frog::INIT_POS.y + 0.2f, 0});
     host::Object& hand = hint.AddChild("Hand");
     auto& handSprite = hand.AddComponent<host::SpriteRenderer>();
-    handSprite.texture = MakeTex(e, scenery::Hand(Px(1.1f)), keep_);
+    LazyTex(e, handSprite, [px = Px(1.1f)] { return scenery::Hand(px); });
     handSprite.size = {1.1f, 1.1f};
     handSprite.layer = LAYER_HINT;
     auto& hintAnim = hint.AddComponent<host::Animator>();
@@ -352,7 +391,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     host::Object& shaft = pointer.AddChild("Shaft");
     shaft.transform().localPosition = {0, 0.62f, 0};
     auto& shaftSprite = shaft.AddComponent<host::SpriteRenderer>();
-    shaftSprite.texture = MakeTex(e, scenery::ArrowShaft(32, 96), keep_);
+    LazyTex(e, shaftSprite, [] { return scenery::ArrowShaft(32, 96); });
     shaftSprite.size = {0.32f, 0.6f};
     shaftSprite.pivot = {0.5f, 0};
     shaftSprite.layer = LAYER_AIM;
@@ -360,7 +399,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     tip.transform().localPosition = {0, 0.6f, 0};
     host::Object& head = pointer.AddChild("Head");
     auto& headSprite = head.AddComponent<host::SpriteRenderer>();
-    headSprite.texture = MakeTex(e, scenery::ArrowHead(Px(0.72f)), keep_);
+    LazyTex(e, headSprite, [px = Px(0.72f)] { return scenery::ArrowHead(px); });
     headSprite.size = {0.72f, 0.72f};
     headSprite.pivot = {0.5f, 0.08f};
     headSprite.layer = LAYER_AIM;
@@ -462,12 +501,12 @@ void Game::BuildStage(host::Object& camObj) {
     goalBox.size = {14, 1.2f};
     host::Object& ribbon = goal.AddChild("Ribbon");
     auto& ribbonSprite = ribbon.AddComponent<host::SpriteRenderer>();
-    ribbonSprite.texture = MakeTex(e, scenery::GoalRibbon(Px(10.8f), Px(0.9f)), keep_);
+    LazyTex(e, ribbonSprite, [w = Px(10.8f), h = Px(0.9f)] { return scenery::GoalRibbon(w, h); });
     ribbonSprite.size = {10.8f, 0.9f};
     ribbonSprite.layer = LAYER_PLAY - 1;
     host::Object& effect = goal.AddChild("Effect");
     auto& effectSprite = effect.AddComponent<host::SpriteRenderer>();
-    effectSprite.texture = MakeTex(e, scenery::Particle("star", Px(1.6f)), keep_);
+    LazyTex(e, effectSprite, [px = Px(1.6f)] { return scenery::Particle("star", px); });
     effectSprite.size = {1.6f, 1.6f};
     effectSprite.color = Color::Rgb8(0xff, 0xf0, 0x7a);
     effectSprite.layer = LAYER_AIM;
@@ -493,11 +532,17 @@ void Game::BuildStage(host::Object& camObj) {
 
 void Game::Frame(double realDt, bool render) {
     auto lap = StartClock::now();
+    PollSounds();
     engine_->Frame(realDt, render);
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
         startTimes_.firstFrame = Lap(lap);
         prefs_->HoldCommits(false);
+    } else if (!artAfterFirstFrame_.empty()) {
+        // One piece a frame, so no frame pays for them all.
+        LaterArt a = std::move(artAfterFirstFrame_.front());
+        artAfterFirstFrame_.erase(artAfterFirstFrame_.begin());
+        if (!a.sprite->texture) a.sprite->texture = engine_->renderer->MakeTexture(a.draw());
     }
 }
 

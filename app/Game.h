@@ -3,6 +3,8 @@
 // scene, and wires their references, as a scene file would. A test makes a
 // fresh Game, so no state leaks between tests.
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayTuning.h"
+#include "host/Drawable.h"
 #include "host/Engine.h"
+#include "host/Image.h"
 #include "host/Prefs.h"
 #include "host/Tween.h"
+#include "playfield/Synth.h"
 #include "host/ui/Ui.h"
 
 namespace plimo {
@@ -47,6 +52,10 @@ struct GameOptions {
     bool audio = true;           // false: no OpenAL (logic-only tests)
     std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
+    // false: the sounds are ready when the game is made, so a headless run
+    // plays the same every time; true (a window): they arrive on a later
+    // frame, and no frame waits for them.
+    bool soundsLater = false;
 };
 
 // How long each step of the start took, in milliseconds (bench/startup_bench
@@ -99,6 +108,8 @@ private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
     void BuildSound();
+    void PollSounds();
+    void InstallSounds();
     void BuildPool();
     void LoadFont();
     void BuildStage(host::Object& camObj);
@@ -112,6 +123,13 @@ private:
     std::unique_ptr<class PatternArt> patternArt_;
     std::vector<host::TexturePtr> keep_;  // art the scene draws
     std::vector<host::AudioClipPtr> soundClips_;  // by SoundType
+    struct SoundWork {
+        SoundBank bank;
+        bool ok = false;
+        std::string error;
+    };
+    std::future<SoundWork> soundsReady_;  // the worker's clips, until they are installed
+    bool soundsLater_ = false;
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;
@@ -138,6 +156,12 @@ private:
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
     StartTimes startTimes_;
+    // Art no first picture shows, drawn one piece a frame after it.
+    struct LaterArt {
+        host::SpriteRenderer* sprite;
+        std::function<host::Image()> draw;
+    };
+    std::vector<LaterArt> artAfterFirstFrame_;
     bool firstFrameDone_ = false;
 };
 

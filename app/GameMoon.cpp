@@ -26,9 +26,9 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
     auto controller = [this](const char* name) { return LoadController(name); };
-    auto sprite = [&](host::Object& o, const host::Image& img, float size, int layer) -> host::SpriteRenderer& {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        sr.texture = MakeTex(e, img, keep_);
+        LazyTex(e, sr, std::move(draw));
         sr.size = {size, size};
         sr.layer = layer;
         return sr;
@@ -42,7 +42,9 @@ void Game::BuildMoon(host::Object& camObj) {
     // Earth under the hill, below the view once it is in place, so that the
     // start coming down from above at a new stage shows no cut edge.
     constexpr float HILL = 4, UNDERSIDE = 2.2f;
-    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(HILL + UNDERSIDE), landscapeWidth_, UNDERSIDE), keep_);
+    LazyTex(e, hill, [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_] {
+        return scenery::Hill(w, h, lw, UNDERSIDE);
+    });
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
     hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;
@@ -69,15 +71,15 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Object& body = moonObj.AddChild("Body");
     moonBody_ = &body;
     constexpr float DISC = 4.2f;
-    auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(DISC * 1.6f)), DISC * 1.6f, LAYER_SCENERY + 5);
+    auto& glow = sprite(body.AddChild("Glow"), [px = Px(DISC * 1.6f)] { return moonart::Glow(px); }, DISC * 1.6f, LAYER_SCENERY + 5);
     glow.color.a = 0;
-    sprite(body.AddChild("Disc"), moonart::Disc(Px(DISC)), DISC, LAYER_PLAY - 4);
+    sprite(body.AddChild("Disc"), [px = Px(DISC)] { return moonart::Disc(px); }, DISC, LAYER_PLAY - 4);
     const std::pair<const char*, moonart::Mood> faces[] = {{"FaceCalm", moonart::Mood::CALM},
                                                           {"FaceOpen", moonart::Mood::OPEN},
                                                           {"FaceHappy", moonart::Mood::HAPPY},
                                                           {"FaceSleepy", moonart::Mood::SLEEPY}};
     for (const auto& [name, mood] : faces) {
-        auto& f = sprite(body.AddChild(name), moonart::Face(mood, Px(DISC)), DISC, LAYER_PLAY - 3);
+        auto& f = sprite(body.AddChild(name), [m = mood, px = Px(DISC)] { return moonart::Face(m, px); }, DISC, LAYER_PLAY - 3);
         f.color.a = mood == moonart::Mood::CALM ? 1.0f : 0.0f;
     }
     host::Object& sparkles = moonObj.AddChild("Sparkles");
@@ -102,13 +104,13 @@ void Game::BuildMoon(host::Object& camObj) {
     egg_ = &egg;
     egg.transform().localPosition = {0, Frog::INIT_POS.y - 0.05f - Moon::initPos.y, 0};
     host::Object& ring = egg.AddChild("RingLight");
-    auto& ringSprite = sprite(ring, moonart::Ring(Px(2.6f)), 2.6f, LAYER_PLAY - 2);
+    auto& ringSprite = sprite(ring, [px = Px(2.6f)] { return moonart::Ring(px); }, 2.6f, LAYER_PLAY - 2);
     ringSprite.color.a = 0.8f;
     ring.SetActive(false);
-    sprite(egg.AddChild("Whole"), scenery::Egg(Px(1.6f), false), 1.6f, LAYER_PLAY);
+    sprite(egg.AddChild("Whole"), [px = Px(1.6f)] { return scenery::Egg(px, false); }, 1.6f, LAYER_PLAY);
     // The broken halves sit in front of the frog, which climbs out between them.
-    sprite(egg.AddChild("Top"), moonart::EggTop(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
-    sprite(egg.AddChild("Bottom"), scenery::ShellBottom(Px(1.6f)), 1.6f, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Top"), [px = Px(1.6f)] { return moonart::EggTop(px); }, 1.6f, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Bottom"), [px = Px(1.6f)] { return scenery::ShellBottom(px); }, 1.6f, LAYER_FROG + 1).color.a = 0;
     host::Object& burst = egg.AddChild("Burst");
     auto& bp = burst.AddComponent<host::ParticleSystem>();
     bp.texture = MakeTex(e, moonart::ShellBit(Px(0.4f)), keep_);

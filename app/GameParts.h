@@ -1,8 +1,10 @@
 #pragma once
 // What the files that build the game's scene share.
 
+#include <functional>
 #include <vector>
 
+#include "host/Drawable.h"
 #include "host/Engine.h"
 #include "host/Image.h"
 
@@ -20,5 +22,9 @@ constexpr float MOON_DISC_SHOWN = 4.4f;
 
 // A texture of the picture, kept alive by `keep` (none without a renderer).
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep);
+// The sprite's picture, drawn the first time the sprite is seen rather than
+// at start: most of the world's art is not in the first picture, and some of
+// it (the Moon's other faces, the goal) only comes at a stage's end.
+void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw);
 
 }  // namespace plimo

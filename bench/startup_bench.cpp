@@ -110,6 +110,7 @@ int Child(const std::string& dataDir, Clock::time_point mainAt) {
     o.dataDir = dataDir;
     o.contentDir = PLIMO_CONTENT_DIR;
     o.assetDir = PLIMO_ASSET_DIR;
+    o.soundsLater = true;  // as a window starts: no frame waits for the music
     auto g = std::make_unique<plimo::Game>(o);
     g->Frame(host::HEADLESS_FRAME_TIME, true);
     double total = std::chrono::duration<double, std::milli>(Clock::now() - mainAt).count();

@@ -282,6 +282,17 @@ void Renderer::BeginFrame(Color clear, bool clearView) {
     SDL_RenderSetClipRect(r_, &clip);
 }
 
+bool Renderer::SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const {
+    float k = WorldToScreenScale() * OutputScale();
+    float w = std::abs(size.x) * k, h = std::abs(size.y) * k;
+    if (w < 0.5f || h < 0.5f) return false;
+    Vec2 o = ScreenToOutput(WorldToScreen(center));
+    // Either way the picture may be flipped, with the cull's margin of DrawSprite.
+    float reach = std::max(w, h);
+    float x0 = o.x - std::max(pivot.x, 1 - pivot.x) * w, y0 = o.y - std::max(pivot.y, 1 - pivot.y) * h;
+    return !(x0 > outW_ + reach || y0 > outH_ + reach || x0 + 2 * w < -reach || y0 + 2 * h < -reach);
+}
+
 void Renderer::DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY,
                           Color tint, Vec2 pivot) {
     if (!tex.sdl() || tint.a <= 0) return;

@@ -143,6 +143,9 @@ public:
     // y up) placed at `center`.
     void DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY, Color tint,
                     Vec2 pivot = {0.5f, 0.5f});
+    // Whether DrawSprite would put any of such a quad in the picture (it
+    // skips what is too small or wholly outside).
+    bool SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const;
     void DrawWorldGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex = nullptr);
     // Screen-space drawing, rectangles in screen pixels.
     void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);

@@ -1231,6 +1231,19 @@ bool SynthesiseSoundFile(const std::string& fileName, const std::string& text, s
 }
 
 bool SoundBank::Load(const std::string& soundsDir, SoundBank& out, std::string& error) {
+    bool ok = Synthesise(soundsDir, out, error);
+    out.LogOutcome();
+    return ok;
+}
+
+void SoundBank::LogOutcome() const {
+    for (const std::string& p : problems) host::Log("Sounds: ", p);
+    if (!clips.empty())
+        host::Log("Sounds: synthesised ", clips.size(), " clips in ", synthMs, " ms", silent.empty() ? "" : "; silent: ",
+                  silent);
+}
+
+bool SoundBank::Synthesise(const std::string& soundsDir, SoundBank& out, std::string& error) {
     out.clips.clear();
     out.problems.clear();
     out.synthMs = 0;
@@ -1256,13 +1269,12 @@ bool SoundBank::Load(const std::string& soundsDir, SoundBank& out, std::string& 
         if (it == clips.end()) silent += (silent.empty() ? "" : ", ") + slot;
         else out.clips.push_back(std::move(*it));
     }
-    for (const std::string& p : out.problems) host::Log("Sounds: ", p);
     out.synthMs = ms;
+    out.silent = silent;
     if (out.clips.empty()) {
         error = out.problems.empty() ? "no clips" : out.problems.front();
         return false;
     }
-    host::Log("Sounds: synthesised ", out.clips.size(), " clips in ", ms, " ms", silent.empty() ? "" : "; silent: ", silent);
     return true;
 }
 
