@@ -3,6 +3,7 @@
 // scene, and wires their references, as a scene file would. A test makes a
 // fresh Game, so no state leaks between tests.
 
+#include <array>
 #include <functional>
 #include <future>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayTuning.h"
+#include "flow/PlayerState.h"
 #include "host/Drawable.h"
 #include "host/Engine.h"
 #include "host/Image.h"
@@ -93,6 +95,10 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     const StartTimes& startTimes() const { return startTimes_; }
+    // Whether a screen has been built (each is, the first time it is needed),
+    // and how long that took in milliseconds.
+    bool ScreenBuilt(UIState s) const { return screenBuilt_[static_cast<size_t>(s)]; }
+    double ScreenBuildMs(UIState s) const { return screenMs_[static_cast<size_t>(s)]; }
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
@@ -107,6 +113,8 @@ public:
 private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
+    // Builds one screen the first time the game manager needs it.
+    void BuildScreen(UIState which);
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -142,6 +150,14 @@ private:
     host::ui::Canvas* canvas_ = nullptr;
     std::vector<host::ui::Canvas*> canvases_;  // topmost first
     host::ui::Button* endlessButton_ = nullptr;
+    host::Object* canvasObj_ = nullptr;
+    host::Object* overlayCanvasObj_ = nullptr;
+    class UIManager* uiManager_ = nullptr;
+    std::array<bool, UI_STATE_COUNT> screenBuilt_{};
+    std::array<std::vector<host::ui::Button*>, UI_STATE_COUNT> closersOf_{};  // what the back key may press, by screen
+    host::ui::Button* resumeButton_ = nullptr;
+    host::TexturePtr pillTex_;
+    std::array<double, UI_STATE_COUNT> screenMs_{};  // what building each screen took
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;
     Wall* wall_ = nullptr;

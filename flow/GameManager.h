@@ -126,6 +126,12 @@ public:
     host::Object* endlessModeCirclePoint = nullptr;  // where every new floor is entered
     host::Object* endlessCannotTipObj = nullptr;     // endless mode is not open yet
     std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
+    // Builds a screen the first time it is needed (the scene builder's); the
+    // screen's references above are null until then.
+    std::function<void(UIState)> buildScreen;
+    void NeedScreen(UIState s) {
+        if (buildScreen) buildScreen(s);
+    }
     // Screens (blur, overlay messages, dots, the star-box badge).
     Blur* blur = nullptr;
     Blur* UIcamBlur = nullptr;

@@ -104,6 +104,7 @@ void Moon::ReadyForEndingScene() {
 
 void Moon::CompleteEndingScene() {
     if (!gm) return;
+    gm->NeedScreen(UIState::STAGECLEAR);  // the texts it shows are that screen's
     gm->isEndingSceneReady = false;
     // The stage number has already moved on to the next stage.
     if (clearedStageText) clearedStageText->text = std::to_string(gm->SelectedStage() - 1);
