@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/ScriptDriver.h"
 #include "host/Fonts.h"
 #include "host/Log.h"
 
@@ -125,11 +127,36 @@ int Child(const std::string& dataDir, Clock::time_point mainAt) {
     std::_Exit(0);
 }
 
+// The session drawn every frame, as a window draws it: the driver on its own
+// draws only for screenshots, which leaves art the player would see undrawn.
+int Session(const std::string& script, const std::string& dataDir) {
+    host::SetLogQuiet(true);
+    plimo::GameOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.contentDir = PLIMO_CONTENT_DIR;
+    o.assetDir = PLIMO_ASSET_DIR;
+    std::ostringstream dumps;
+    plimo::ScriptDriver driver(dumps, o);
+    driver.SetRenderEveryFrame(true);
+    std::string text;
+    {
+        std::ifstream in(script);
+        std::stringstream b;
+        b << in.rdbuf();
+        text = b.str();
+    }
+    auto r = driver.Run(text, script);
+    if (r.exitCode != 0) std::fprintf(stderr, "%s\n", r.message.c_str());
+    return r.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto mainAt = Clock::now();
     if (argc >= 3 && std::string(argv[1]) == "--child") return Child(argv[2], mainAt);
+    if (argc >= 4 && std::string(argv[1]) == "--session") return Session(argv[2], argv[3]);
     int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
     int memoryRuns = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string self = std::filesystem::canonical("/proc/self/exe").string();
@@ -190,8 +217,23 @@ int main(int argc, char** argv) {
         }
         peak.push_back(static_cast<double>(r.maxRssKiB) / 1024);
     }
+    std::vector<double> drawnPeak;
+    for (int i = 0; i < memoryRuns; ++i) {
+        std::string dir = FreshDir("drawn");
+        Run r = Spawn({self, "--session", script, dir}, false);
+        std::filesystem::remove_all(dir);
+        if (!r.ok) {
+            std::fprintf(stderr, "startup_bench: %s drawn every frame failed\n", script.c_str());
+            return 1;
+        }
+        drawnPeak.push_back(static_cast<double>(r.maxRssKiB) / 1024);
+    }
+    if (!drawnPeak.empty())
+        std::printf("the same session drawn every frame (as a window), %d runs: median %.1f MiB, min %.1f, max %.1f\n",
+                    memoryRuns, Median(drawnPeak), *std::min_element(drawnPeak.begin(), drawnPeak.end()),
+                    *std::max_element(drawnPeak.begin(), drawnPeak.end()));
     if (!peak.empty()) {
-        std::printf("session peak memory (stage clear and game over), %d runs: median %.1f MiB, min %.1f, max %.1f "
+        std::printf("session peak memory (stage clear and game over, the driver as it runs), %d runs: median %.1f MiB, min %.1f, max %.1f "
                     "(goal: under 48)\n",
                     memoryRuns, Median(peak), *std::min_element(peak.begin(), peak.end()),
                     *std::max_element(peak.begin(), peak.end()));

@@ -176,6 +176,7 @@ struct Renderer::BlurWork {
 
 Renderer::~Renderer() {
     textCache_.clear();
+    textCacheBytes_ = 0;
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     blurWork_.reset();  // its texture belongs to the renderer
     if (r_) SDL_DestroyRenderer(r_);
@@ -424,6 +425,7 @@ bool Renderer::LoadFont(const std::string& path, int faceIndex) {
         if (old) TTF_CloseFont(old);
     fonts_.clear();
     textCache_.clear();
+    textCacheBytes_ = 0;
     fontPath_ = path;
     fontFace_ = faceIndex;
     return true;
@@ -441,8 +443,13 @@ TTF_Font* Renderer::Font(int px) {
 TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
     auto key = std::make_pair(utf8, style);
     if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
-    // Text changes often (counters, timers): keep the cache from growing without end.
-    if (textCache_.size() > 512) textCache_.clear();
+    // Text changes often (counters, timers, eleven languages): keep the cache
+    // from growing without end, by count and by the pictures' bytes.
+    if (textCache_.size() > MAX_CACHED_TEXTS || textCacheBytes_ > MAX_CACHED_TEXT_BYTES) {
+        textCache_.clear();
+    textCacheBytes_ = 0;
+        textCacheBytes_ = 0;
+    }
     TTF_Font* f = Font(static_cast<int>(std::lround(style.pixelSize)));
     TexturePtr result;
     if (f && !utf8.empty()) {
@@ -465,6 +472,7 @@ TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
         }
     }
     if (!result) result = std::shared_ptr<Texture>(new Texture());
+    textCacheBytes_ += static_cast<size_t>(result->width) * static_cast<size_t>(result->height) * 4;
     textCache_[key] = result;
     return result;
 }

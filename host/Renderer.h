@@ -193,6 +193,10 @@ private:
     int fontFace_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
+    size_t textCacheBytes_ = 0;
+    // A screen's texts take well under a megabyte at 540 x 960; the cache
+    // held 7 MB of old ones through a session before it was bounded by size.
+    static constexpr size_t MAX_CACHED_TEXTS = 512, MAX_CACHED_TEXT_BYTES = 3 << 20;
     struct BlurWork;
     std::unique_ptr<BlurWork> blurWork_;  // buffers and texture kept from frame to frame
 };
