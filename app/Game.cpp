@@ -230,6 +230,13 @@ void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Imag
     sr.makeTexture = [r, draw = std::move(draw)] { return r->MakeTexture(draw()); };
 }
 
+void EarlyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+    if (!e.renderer || !draw) return;
+    host::Renderer* r = e.renderer.get();
+    auto picture = std::make_shared<std::future<host::Image>>(std::async(std::launch::async, std::move(draw)));
+    sr.makeTexture = [r, picture] { return r->MakeTexture(picture->get()); };
+}
+
 void Game::BuildWorld(const PlayTuning& t) {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
@@ -268,9 +275,11 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The scenery behind the play field, carried by the camera and sinking as the stage is climbed.
     auto& bg = camObj.AddComponent<BackgroundScrollDown>();
     bg.initParent = &camObj;
-    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot) {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot,
+                      bool inFirstPicture = false) {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        LazyTex(e, sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, sr, std::move(draw));
+        else LazyTex(e, sr, std::move(draw));
         sr.size = size;
         sr.layer = layer;
         sr.pivot = pivot;
@@ -283,7 +292,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     landscapeWidth_ = std::max(12.0f, 2 * viewHalfWidth + 1.2f);
     float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
-    sprite(bgMoon, [px = Px(5.5f)] { return scenery::BgMoon(px); }, {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f});
+    sprite(bgMoon, [px = Px(5.5f)] { return scenery::BgMoon(px); }, {5.5f, 5.5f}, LAYER_SKY + 10, {0.5f, 0.5f}, true);
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
@@ -292,22 +301,26 @@ void Game::BuildWorld(const PlayTuning& t) {
     // shows only once a run lifts it. Drawn in the frames after the first,
     // then, and never in the first one's way.
     if (e.renderer)
-        artAfterFirstFrame_.push_back({bankSprite, [w = Px(lw), h = Px(7), lw] { return scenery::CloudBank(w, h, lw); }});
+        artAfterFirstFrame_.push_back(
+            {bankSprite, [w = Px(lw), h = Px(7), lw] { return scenery::CloudBank(w, h, lw); }});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
     far.transform().localPosition = {0, bottom + 2.2f, 0};
-    sprite(far, [w = Px(lw), h = Px(5), lw] { return scenery::FarMountains(w, h, lw); }, {lw, 5}, LAYER_SKY + 40, {0.5f, 0});
+    sprite(far, [w = Px(lw), h = Px(5), lw] { return scenery::FarMountains(w, h, lw); }, {lw, 5}, LAYER_SKY + 40,
+           {0.5f, 0}, true);
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
     mid.transform().localPosition = {0, bottom + 0.8f, 0};
-    sprite(mid, [w = Px(lw), h = Px(4), lw] { return scenery::RollingHills(w, h, lw); }, {lw, 4}, LAYER_SKY + 45, {0.5f, 0});
+    sprite(mid, [w = Px(lw), h = Px(4), lw] { return scenery::RollingHills(w, h, lw); }, {lw, 4}, LAYER_SKY + 45,
+           {0.5f, 0}, true);
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
             plant.transform().localPosition = {side * 4.3f, bottom + 1.0f, 0};
             plant.transform().localScale = {static_cast<float>(side), 1, 1};
-            sprite(plant, [kind, w = Px(2), h = Px(2.2f)] { return scenery::BgPlant(kind, w, h); }, {2, 2.2f}, LAYER_SKY + 48, {0.5f, 0});
+            sprite(plant, [kind, w = Px(2), h = Px(2.2f)] { return scenery::BgPlant(kind, w, h); }, {2, 2.2f},
+                   LAYER_SKY + 48, {0.5f, 0});
             bg.scrollObjectsByType.push_back(&plant);
         }
     bg.Toggle(false, ScrollObject::NONE);

@@ -26,9 +26,11 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Scene& s = *e.scene;
     GameManager& gm = *gm_;
     auto controller = [this](const char* name) { return LoadController(name); };
-    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer) -> host::SpriteRenderer& {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer,
+                      bool inFirstPicture = false) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        LazyTex(e, sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, sr, std::move(draw));
+        else LazyTex(e, sr, std::move(draw));
         sr.size = {size, size};
         sr.layer = layer;
         return sr;
@@ -42,7 +44,7 @@ void Game::BuildMoon(host::Object& camObj) {
     // Earth under the hill, below the view once it is in place, so that the
     // start coming down from above at a new stage shows no cut edge.
     constexpr float HILL = 4, UNDERSIDE = 2.2f;
-    LazyTex(e, hill, [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_] {
+    EarlyTex(e, hill, [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_] {
         return scenery::Hill(w, h, lw, UNDERSIDE);
     });
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
@@ -71,15 +73,18 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Object& body = moonObj.AddChild("Body");
     moonBody_ = &body;
     constexpr float DISC = 4.2f;
-    auto& glow = sprite(body.AddChild("Glow"), [px = Px(DISC * 1.6f)] { return moonart::Glow(px); }, DISC * 1.6f, LAYER_SCENERY + 5);
+    auto& glow = sprite(body.AddChild("Glow"), [px = Px(DISC * 1.6f)] { return moonart::Glow(px); }, DISC * 1.6f,
+                        LAYER_SCENERY + 5, true);
     glow.color.a = 0;
-    sprite(body.AddChild("Disc"), [px = Px(DISC)] { return moonart::Disc(px); }, DISC, LAYER_PLAY - 4);
+    sprite(body.AddChild("Disc"), [px = Px(DISC)] { return moonart::Disc(px); }, DISC, LAYER_PLAY - 4, true);
     const std::pair<const char*, moonart::Mood> faces[] = {{"FaceCalm", moonart::Mood::CALM},
                                                           {"FaceOpen", moonart::Mood::OPEN},
                                                           {"FaceHappy", moonart::Mood::HAPPY},
                                                           {"FaceSleepy", moonart::Mood::SLEEPY}};
     for (const auto& [name, mood] : faces) {
-        auto& f = sprite(body.AddChild(name), [m = mood, px = Px(DISC)] { return moonart::Face(m, px); }, DISC, LAYER_PLAY - 3);
+        // The calm face is the menu's; the others come with a stage's end.
+        auto& f = sprite(body.AddChild(name), [m = mood, px = Px(DISC)] { return moonart::Face(m, px); }, DISC,
+                         LAYER_PLAY - 3, mood == moonart::Mood::CALM);
         f.color.a = mood == moonart::Mood::CALM ? 1.0f : 0.0f;
     }
     host::Object& sparkles = moonObj.AddChild("Sparkles");
@@ -107,10 +112,11 @@ void Game::BuildMoon(host::Object& camObj) {
     auto& ringSprite = sprite(ring, [px = Px(2.6f)] { return moonart::Ring(px); }, 2.6f, LAYER_PLAY - 2);
     ringSprite.color.a = 0.8f;
     ring.SetActive(false);
-    sprite(egg.AddChild("Whole"), [px = Px(1.6f)] { return scenery::Egg(px, false); }, 1.6f, LAYER_PLAY);
+    sprite(egg.AddChild("Whole"), [px = Px(1.6f)] { return scenery::Egg(px, false); }, 1.6f, LAYER_PLAY, true);
     // The broken halves sit in front of the frog, which climbs out between them.
     sprite(egg.AddChild("Top"), [px = Px(1.6f)] { return moonart::EggTop(px); }, 1.6f, LAYER_FROG + 1).color.a = 0;
-    sprite(egg.AddChild("Bottom"), [px = Px(1.6f)] { return scenery::ShellBottom(px); }, 1.6f, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Bottom"), [px = Px(1.6f)] { return scenery::ShellBottom(px); }, 1.6f, LAYER_FROG + 1)
+        .color.a = 0;
     host::Object& burst = egg.AddChild("Burst");
     auto& bp = burst.AddComponent<host::ParticleSystem>();
     bp.texture = MakeTex(e, moonart::ShellBit(Px(0.4f)), keep_);
