@@ -95,10 +95,8 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     const StartTimes& startTimes() const { return startTimes_; }
-    // Whether a screen has been built (each is, the first time it is needed),
-    // and how long that took in milliseconds.
+    // Whether a screen has been built (each is, the first time it is needed).
     bool ScreenBuilt(UIState s) const { return screenBuilt_[static_cast<size_t>(s)]; }
-    double ScreenBuildMs(UIState s) const { return screenMs_[static_cast<size_t>(s)]; }
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
@@ -157,7 +155,6 @@ private:
     std::array<std::vector<host::ui::Button*>, UI_STATE_COUNT> closersOf_{};  // what the back key may press, by screen
     host::ui::Button* resumeButton_ = nullptr;
     host::TexturePtr pillTex_;
-    std::array<double, UI_STATE_COUNT> screenMs_{};  // what building each screen took
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;
     Wall* wall_ = nullptr;

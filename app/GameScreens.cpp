@@ -1,10 +1,10 @@
 // The screens: one panel per interface state on the main canvas, the message
 // overlay on a canvas of its own (so the screens behind it can be blurred),
 // and the fader in front of everything. Built in code as a scene file would
-// lay them out, on the 1080 x 1920 reference canvas.
+// lay them out, on the 1080 x 1920 reference canvas, each the first time the
+// game manager needs it.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -51,11 +51,6 @@ const Color kGreyTop = Color::Rgb8(0xd8, 0xe0, 0xe8), kGreyBottom = Color::Rgb8(
 constexpr float RIBBON_WIDTH = 760;
 // Anchors, for reading the layout below.
 constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
-
-}  // namespace
-
-
-namespace {
 
 // The main canvas's panels in drawing order, whenever each is built; the
 // blur's dim comes last.
@@ -174,7 +169,6 @@ void Game::BuildScreen(UIState which) {
     int w = static_cast<int>(which);
     if (w < 0 || w >= UI_STATE_COUNT || screenBuilt_[w]) return;
     screenBuilt_[w] = true;
-    auto built = std::chrono::steady_clock::now();
     host::Engine& e = *engine_;
     GameManager& gm = *gm_;
     host::Object& canvasObj = *canvasObj_;
@@ -743,7 +737,6 @@ void Game::BuildScreen(UIState which) {
     // The pause's resume, once more at the end, as the back key has always had it.
     if (resumeButton_) all.push_back(resumeButton_);
     cpm_->cancelOrPauseButtons = all;
-    screenMs_[w] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - built).count();
 }
 
 }  // namespace plimo
