@@ -1,6 +1,8 @@
 #include "app/Game.h"
 #include "app/GameParts.h"
+#include "app/ArtWorkers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -104,6 +106,7 @@ Game::Game(const GameOptions& o) {
     PlayTuning tuning = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning.cameraSize) : 50;
+    if (engine_->renderer) artWorkers_ = std::make_unique<ArtWorkers>();
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
     BuildPool();
     startTimes_.content = Lap(lap);
@@ -137,6 +140,7 @@ void Game::LoadFont() {
 Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
+    artWorkers_.reset();
     engine_->ctx.localization = nullptr;
     keep_.clear();
     frogArt_.reset();
@@ -201,8 +205,13 @@ void Game::InstallSounds() {
         return;
     }
     for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
-        const SynthClip* c = w.bank.Find(std::string(Name(static_cast<SoundType>(i))));
-        if (c) soundClips_[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
+        const std::string slot(Name(static_cast<SoundType>(i)));
+        auto c = std::find_if(w.bank.clips.begin(), w.bank.clips.end(), [&](const SynthClip& k) { return k.name == slot; });
+        if (c == w.bank.clips.end()) continue;
+        soundClips_[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
+        // OpenAL has its own copy: the samples go at once, not with the bank,
+        // so the two are never all held together (the music alone is 3.5 MB).
+        std::vector<int16_t>().swap(c->pcm);
     }
     if (gm_) gm_->soundEffects = soundClips_;
     host::AudioSource& music = *sound_->MusicSource;
@@ -230,11 +239,12 @@ void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Imag
     sr.makeTexture = [r, draw = std::move(draw)] { return r->MakeTexture(draw()); };
 }
 
-void EarlyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+void EarlyTex(host::Engine& e, ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
     if (!e.renderer || !draw) return;
+    if (!workers) return LazyTex(e, sr, std::move(draw));
     host::Renderer* r = e.renderer.get();
-    auto picture = std::make_shared<std::future<host::Image>>(std::async(std::launch::async, std::move(draw)));
-    sr.makeTexture = [r, picture] { return r->MakeTexture(picture->get()); };
+    std::shared_future<host::Image> picture = workers->Draw(std::move(draw));
+    sr.makeTexture = [r, picture] { return r->MakeTexture(picture.get()); };
 }
 
 void Game::BuildWorld(const PlayTuning& t) {
@@ -278,7 +288,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot,
                       bool inFirstPicture = false) {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        if (inFirstPicture) EarlyTex(e, sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
         else LazyTex(e, sr, std::move(draw));
         sr.size = size;
         sr.layer = layer;

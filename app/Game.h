@@ -125,6 +125,7 @@ private:
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<FrogArt> frogArt_;
+    std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;
     std::unique_ptr<class PatternArt> patternArt_;
     std::vector<host::TexturePtr> keep_;  // art the scene draws

@@ -29,7 +29,7 @@ void Game::BuildMoon(host::Object& camObj) {
     auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer,
                       bool inFirstPicture = false) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        if (inFirstPicture) EarlyTex(e, sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
         else LazyTex(e, sr, std::move(draw));
         sr.size = {size, size};
         sr.layer = layer;
@@ -44,9 +44,10 @@ void Game::BuildMoon(host::Object& camObj) {
     // Earth under the hill, below the view once it is in place, so that the
     // start coming down from above at a new stage shows no cut edge.
     constexpr float HILL = 4, UNDERSIDE = 2.2f;
-    EarlyTex(e, hill, [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_] {
+    auto drawHill = [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_] {
         return scenery::Hill(w, h, lw, UNDERSIDE);
-    });
+    };
+    EarlyTex(e, artWorkers_.get(), hill, drawHill);
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
     hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;

@@ -27,9 +27,9 @@ host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<ho
 // it (the Moon's other faces, the goal) only comes at a stage's end.
 void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw);
 // The same for a picture the first frame shows (the menu's hills, mountains,
-// Moon and egg): drawn at once on a worker thread while the main thread
-// builds the rest of the scene, and waited for only if the first frame comes
-// before it is done. The art functions this runs keep no shared state.
-void EarlyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw);
+// Moon and egg): drawn at once by `workers` while the main thread builds the
+// rest of the scene, and waited for only if the first frame comes before it
+// is done. The art functions this runs keep no shared state.
+void EarlyTex(host::Engine& e, class ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw);
 
 }  // namespace plimo
