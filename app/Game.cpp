@@ -206,7 +206,8 @@ void Game::InstallSounds() {
     }
     for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
         const std::string slot(Name(static_cast<SoundType>(i)));
-        auto c = std::find_if(w.bank.clips.begin(), w.bank.clips.end(), [&](const SynthClip& k) { return k.name == slot; });
+        auto c = std::find_if(w.bank.clips.begin(), w.bank.clips.end(),
+                              [&](const SynthClip& k) { return k.name == slot; });
         if (c == w.bank.clips.end()) continue;
         soundClips_[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
         // OpenAL has its own copy: the samples go at once, not with the bank,
