@@ -1,6 +1,9 @@
 #include "app/Game.h"
 #include "app/GameParts.h"
+#include "app/ArtWorkers.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +52,19 @@ using host::Vec2;
 using host::Vec3;
 namespace ui = host::ui;
 
+namespace {
+using StartClock = std::chrono::steady_clock;
+// Milliseconds since `t`, which moves on to now.
+double Lap(StartClock::time_point& t) {
+    auto now = StartClock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+}  // namespace
+
 Game::Game(const GameOptions& o) {
+    auto lap = StartClock::now();
     host::EngineOptions eo;
     eo.headless = o.headless;
     eo.screen = o.screen;
@@ -66,6 +81,7 @@ Game::Game(const GameOptions& o) {
     }
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
+    startTimes_.engine = Lap(lap);
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -75,6 +91,11 @@ Game::Game(const GameOptions& o) {
     } else {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
+    // The sound switches, the timed values and the game manager each write and
+    // flush at start; one commit after the first frame keeps the disk's syncs
+    // (four a commit) out of the way of the first picture.
+    prefs_->HoldCommits(true);
+    startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();
     localization_ = std::make_unique<host::Localization>();
@@ -85,12 +106,24 @@ Game::Game(const GameOptions& o) {
     tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning_.cameraSize) : 50;
+    if (engine_->renderer) artWorkers_ = std::make_unique<ArtWorkers>();
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
     BuildPool();
+    startTimes_.content = Lap(lap);
     BuildSound();
+    startTimes_.sounds = Lap(lap);
     BuildWorld(tuning_);
+    startTimes_.art = Lap(lap);
     BuildScreens();
+    startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
+    startTimes_.awake = Lap(lap);
+    soundsLater_ = o.soundsLater;
+    // A headless run has its sounds from the start, as every run before it
+    // did, so that what it plays (and writes with --audio-out) is the same
+    // every time; the worker has had the whole build to make them.
+    if (!soundsLater_) PollSounds();
+    startTimes_.sounds += Lap(lap);
 
     engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
     engine_->onQuitRequested = [this] { Quit(); };
@@ -107,6 +140,7 @@ void Game::LoadFont() {
 Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
+    artWorkers_.reset();
     engine_->ctx.localization = nullptr;
     engine_->ctx.slots = {};
     keep_.clear();
@@ -152,21 +186,49 @@ void Game::BuildSound() {
     music.volume = tuning_.musicVolume;
     sound_->MusicSource = &music;
 
-    std::vector<host::AudioClipPtr> clips(SOUND_TYPE_COUNT);
+    soundClips_.assign(SOUND_TYPE_COUNT, nullptr);
+    // 23 clips, the music's 20 seconds among them, take longer to synthesise
+    // than the rest of the start: a worker makes them while the scene is
+    // built, touching nothing of the game (OpenAL and the sources stay here).
     if (e.audio) {
-        SoundBank bank;
-        std::string error;
-        if (SoundBank::Load(contentDir_ + "/sounds", bank, error)) {
-            for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
-                const SynthClip* c = bank.Find(std::string(Name(static_cast<SoundType>(i))));
-                if (c) clips[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
-            }
-        } else {
-            host::Log("Sounds: ", error, "; playing silent.");
-        }
+        std::string dir = contentDir_ + "/sounds";
+        soundsReady_ = std::async(std::launch::async, [dir] {
+            SoundWork w;
+            w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
+            return w;
+        });
     }
-    music.clip = clips[static_cast<int>(SoundType::BGM)];
-    soundClips_ = clips;
+}
+
+void Game::InstallSounds() {
+    host::Engine& e = *engine_;
+    SoundWork w = soundsReady_.get();
+    w.bank.LogOutcome();
+    if (!w.ok) {
+        host::Log("Sounds: ", w.error, "; playing silent.");
+        return;
+    }
+    for (int i = 0; i < SOUND_TYPE_COUNT; ++i) {
+        const std::string slot(Name(static_cast<SoundType>(i)));
+        auto c = std::find_if(w.bank.clips.begin(), w.bank.clips.end(),
+                              [&](const SynthClip& k) { return k.name == slot; });
+        if (c == w.bank.clips.end()) continue;
+        soundClips_[i] = e.audio->MakeClip(c->name, c->pcm.data(), c->pcm.size(), c->sampleRate, c->channels);
+        // OpenAL has its own copy: the samples go at once, not with the bank,
+        // so the two are never all held together (the music alone is 3.5 MB).
+        std::vector<int16_t>().swap(c->pcm);
+    }
+    if (gm_) gm_->soundEffects = soundClips_;
+    host::AudioSource& music = *sound_->MusicSource;
+    music.clip = soundClips_[static_cast<int>(SoundType::BGM)];
+    // The music plays from its source's start, which came before its clip.
+    if (music.playOnAwake && music.ActiveAndEnabled()) music.Play();
+}
+
+void Game::PollSounds() {
+    if (!soundsReady_.valid()) return;
+    if (soundsLater_ && soundsReady_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    InstallSounds();
 }
 
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep) {
@@ -174,6 +236,20 @@ host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<ho
     auto t = e.renderer->MakeTexture(img);
     keep.push_back(t);
     return t;
+}
+
+void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+    if (!e.renderer || !draw) return;
+    host::Renderer* r = e.renderer.get();
+    sr.makeTexture = [r, draw = std::move(draw)] { return r->MakeTexture(draw()); };
+}
+
+void EarlyTex(host::Engine& e, ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+    if (!e.renderer || !draw) return;
+    if (!workers) return LazyTex(e, sr, std::move(draw));
+    host::Renderer* r = e.renderer.get();
+    std::shared_future<host::Image> picture = workers->Draw(std::move(draw));
+    sr.makeTexture = [r, picture] { return r->MakeTexture(picture.get()); };
 }
 
 void Game::BuildWorld(const PlayTuning& t) {
@@ -214,9 +290,11 @@ void Game::BuildWorld(const PlayTuning& t) {
     // The scenery behind the play field, carried by the camera and sinking as the stage is climbed.
     auto& bg = camObj.AddComponent<BackgroundScrollDown>();
     bg.initParent = &camObj;
-    auto sprite = [&](host::Object& o, const host::Image& img, Vec2 size, int layer, Vec2 pivot) {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot,
+                      bool inFirstPicture = false) {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        sr.texture = MakeTex(e, img, keep_);
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
+        else LazyTex(e, sr, std::move(draw));
         sr.size = size;
         sr.layer = layer;
         sr.pivot = pivot;
@@ -229,28 +307,38 @@ void Game::BuildWorld(const PlayTuning& t) {
     landscapeWidth_ = std::max(t.landscapeMinWidth, 2 * viewHalfWidth + t.landscapeMargin);
     float lw = landscapeWidth_;
     host::Object& bgMoon = camObj.AddChild("BgMoon");
-    sprite(bgMoon, scenery::BgMoon(Px(t.bgMoonSize)), {t.bgMoonSize, t.bgMoonSize}, LAYER_SKY + 10, {0.5f, 0.5f});
+    const float moonSize = t.bgMoonSize;
+    sprite(bgMoon, [px = Px(moonSize)] { return scenery::BgMoon(px); }, {moonSize, moonSize}, LAYER_SKY + 10,
+           {0.5f, 0.5f}, true);
     bgMoon.transform().localPosition = BackgroundScrollDown::MOON_INIT_POS;  // peeking in at the top
     bg.moon = &bgMoon;
     host::Object& bank = camObj.AddChild("CloudBank");
-    sprite(bank, scenery::CloudBank(Px(lw), Px(t.cloudBankHeight), lw), {lw, t.cloudBankHeight}, LAYER_SKY + 20,
-           {0.5f, 1});
+    const float bankHeight = t.cloudBankHeight;
+    host::SpriteRenderer* bankSprite = sprite(bank, nullptr, {lw, bankHeight}, LAYER_SKY + 20, {0.5f, 1});
+    // At the menu the bank lies wholly behind the hills and mountains; it
+    // shows only once a run lifts it. Drawn in the frames after the first,
+    // then, and never in the first one's way.
+    if (e.renderer)
+        artAfterFirstFrame_.push_back(
+            {bankSprite, [w = Px(lw), h = Px(bankHeight), lw] { return scenery::CloudBank(w, h, lw); }});
     bg.cloudBody = &bank;
     const char* layerNames[3] = {"BgFar", "BgMid", "BgNear"};
     for (int i = 0; i < 3; ++i) bg.scrollObjects[i] = &camObj.AddChild(layerNames[i]);
     host::Object& far = bg.scrollObjects[0]->AddChild("Mountains");
     far.transform().localPosition = {0, bottom + t.mountainsY, 0};
-    sprite(far, scenery::FarMountains(Px(lw), Px(t.mountainsHeight), lw), {lw, t.mountainsHeight}, LAYER_SKY + 40,
-           {0.5f, 0});
+    sprite(far, [w = Px(lw), h = Px(t.mountainsHeight), lw] { return scenery::FarMountains(w, h, lw); },
+           {lw, t.mountainsHeight}, LAYER_SKY + 40, {0.5f, 0}, true);
     host::Object& mid = bg.scrollObjects[1]->AddChild("Hills");
     mid.transform().localPosition = {0, bottom + t.hillsY, 0};
-    sprite(mid, scenery::RollingHills(Px(lw), Px(t.hillsHeight), lw), {lw, t.hillsHeight}, LAYER_SKY + 45, {0.5f, 0});
+    sprite(mid, [w = Px(lw), h = Px(t.hillsHeight), lw] { return scenery::RollingHills(w, h, lw); },
+           {lw, t.hillsHeight}, LAYER_SKY + 45, {0.5f, 0}, true);
     for (int kind = 0; kind < 3; ++kind)
         for (int side = -1; side <= 1; side += 2) {
             host::Object& plant = bg.scrollObjects[2]->AddChild("Plant" + std::to_string(kind));
             plant.transform().localPosition = {side * t.plantX, bottom + t.plantY, 0};
             plant.transform().localScale = {static_cast<float>(side), 1, 1};
-            sprite(plant, scenery::BgPlant(kind, Px(t.plantWidth), Px(t.plantHeight)), {t.plantWidth, t.plantHeight},
+            sprite(plant, [kind, w = Px(t.plantWidth), h = Px(t.plantHeight)] { return scenery::BgPlant(kind, w, h); },
+                   {t.plantWidth, t.plantHeight},
                    LAYER_SKY + 48, {0.5f, 0});
             bg.scrollObjectsByType.push_back(&plant);
         }
@@ -290,7 +378,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     hint.SetPosition({t.hintX, Frog::INIT_POS.y + t.hintY, 0});
     host::Object& hand = hint.AddChild("Hand");
     auto& handSprite = hand.AddComponent<host::SpriteRenderer>();
-    handSprite.texture = MakeTex(e, scenery::Hand(Px(t.hintHandSize)), keep_);
+    LazyTex(e, handSprite, [px = Px(t.hintHandSize)] { return scenery::Hand(px); });
     handSprite.size = {t.hintHandSize, t.hintHandSize};
     handSprite.layer = LAYER_HINT;
     auto& hintAnim = hint.AddComponent<host::Animator>();
@@ -336,7 +424,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     shaft.transform().localPosition = {0, t.aimShaftStart, 0};
     auto& shaftSprite = shaft.AddComponent<host::SpriteRenderer>();
     // A small picture: the shaft is stretched with the power anyway.
-    shaftSprite.texture = MakeTex(e, scenery::ArrowShaft(32, 96), keep_);
+    LazyTex(e, shaftSprite, [] { return scenery::ArrowShaft(32, 96); });
     shaftSprite.size = {t.aimShaftWidth, t.aimShaftLength};
     shaftSprite.pivot = {0.5f, 0};
     shaftSprite.layer = LAYER_AIM;
@@ -344,7 +432,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     tip.transform().localPosition = {0, t.aimShaftLength, 0};
     host::Object& head = pointer.AddChild("Head");
     auto& headSprite = head.AddComponent<host::SpriteRenderer>();
-    headSprite.texture = MakeTex(e, scenery::ArrowHead(Px(t.aimHeadSize)), keep_);
+    LazyTex(e, headSprite, [px = Px(t.aimHeadSize)] { return scenery::ArrowHead(px); });
     headSprite.size = {t.aimHeadSize, t.aimHeadSize};
     headSprite.pivot = {0.5f, 0.08f};
     headSprite.layer = LAYER_AIM;
@@ -461,12 +549,13 @@ void Game::BuildStage(host::Object& camObj) {
     goalBox.size = {t.goalWidth, t.goalHeight};
     host::Object& ribbon = goal.AddChild("Ribbon");
     auto& ribbonSprite = ribbon.AddComponent<host::SpriteRenderer>();
-    ribbonSprite.texture = MakeTex(e, scenery::GoalRibbon(Px(t.goalRibbonWidth), Px(t.goalRibbonHeight)), keep_);
+    LazyTex(e, ribbonSprite,
+            [w = Px(t.goalRibbonWidth), h = Px(t.goalRibbonHeight)] { return scenery::GoalRibbon(w, h); });
     ribbonSprite.size = {t.goalRibbonWidth, t.goalRibbonHeight};
     ribbonSprite.layer = LAYER_PLAY - 1;
     host::Object& effect = goal.AddChild("Effect");
     auto& effectSprite = effect.AddComponent<host::SpriteRenderer>();
-    effectSprite.texture = MakeTex(e, scenery::Particle("star", Px(t.goalGlowSize)), keep_);
+    LazyTex(e, effectSprite, [px = Px(t.goalGlowSize)] { return scenery::Particle("star", px); });
     effectSprite.size = {t.goalGlowSize, t.goalGlowSize};
     effectSprite.color = t.goalGlow;
     effectSprite.layer = LAYER_AIM;
@@ -490,7 +579,21 @@ void Game::BuildStage(host::Object& camObj) {
     dead.AddComponent<Death>();
 }
 
-void Game::Frame(double realDt, bool render) { engine_->Frame(realDt, render); }
+void Game::Frame(double realDt, bool render) {
+    auto lap = StartClock::now();
+    PollSounds();
+    engine_->Frame(realDt, render);
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        startTimes_.firstFrame = Lap(lap);
+        prefs_->HoldCommits(false);
+    } else if (!artAfterFirstFrame_.empty()) {
+        // One piece a frame, so no frame pays for them all.
+        LaterArt a = std::move(artAfterFirstFrame_.front());
+        artAfterFirstFrame_.erase(artAfterFirstFrame_.begin());
+        if (!a.sprite->texture) a.sprite->texture = engine_->renderer->MakeTexture(a.draw());
+    }
+}
 
 void Game::SetFocus(bool hasFocus) {
     if (timeController_) timeController_->OnApplicationPause(!hasFocus);
@@ -500,6 +603,7 @@ void Game::SetFocus(bool hasFocus) {
 void Game::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    prefs_->HoldCommits(false);  // a quit before the first frame ended keeps the start's settings
     if (timeController_) timeController_->OnApplicationQuit();
     if (gm_) gm_->OnApplicationQuit();
 }

@@ -3,6 +3,9 @@
 // scene, and wires their references, as a scene file would. A test makes a
 // fresh Game, so no state leaks between tests.
 
+#include <array>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayTuning.h"
+#include "flow/PlayerState.h"
+#include "host/Drawable.h"
 #include "host/Engine.h"
+#include "host/Image.h"
 #include "host/Particles.h"
 #include "host/Prefs.h"
 #include "host/Tween.h"
+#include "playfield/Synth.h"
 #include "host/ui/Ui.h"
 
 namespace plimo {
@@ -48,6 +55,19 @@ struct GameOptions {
     bool audio = true;           // false: no OpenAL (logic-only tests)
     std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
+    // false: the sounds are ready when the game is made, so a headless run
+    // plays the same every time; true (a window): they arrive on a later
+    // frame, and no frame waits for them.
+    bool soundsLater = false;
+};
+
+// How long each step of the start took, in milliseconds (bench/startup_bench
+// prints them): the engine (SDL, the renderer, the sound device), the
+// preference store, the content read before the scene (font, texts, tuning,
+// effects), the sounds, the world and its art, the screens, the scene's
+// awakening (the pattern archives) and the first frame drawn.
+struct StartTimes {
+    double engine = 0, preferences = 0, content = 0, sounds = 0, art = 0, screens = 0, awake = 0, firstFrame = 0;
 };
 
 class Game {
@@ -75,6 +95,9 @@ public:
     // Quit callbacks; after this the loop should stop.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    const StartTimes& startTimes() const { return startTimes_; }
+    // Whether a screen has been built (each is, the first time it is needed).
+    bool ScreenBuilt(UIState s) const { return screenBuilt_[static_cast<size_t>(s)]; }
 
     // The observable state, keyed as the scripted driver documents.
     nlohmann::json Dump() const;
@@ -89,7 +112,11 @@ public:
 private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
+    // Builds one screen the first time the game manager needs it.
+    void BuildScreen(UIState which);
     void BuildSound();
+    void PollSounds();
+    void InstallSounds();
     void BuildPool();
     void LoadFont();
     void BuildStage(host::Object& camObj);
@@ -102,10 +129,18 @@ private:
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<FrogArt> frogArt_;
+    std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;
     std::unique_ptr<class PatternArt> patternArt_;
     std::vector<host::TexturePtr> keep_;  // art the scene draws
     std::vector<host::AudioClipPtr> soundClips_;  // by SoundType
+    struct SoundWork {
+        SoundBank bank;
+        bool ok = false;
+        std::string error;
+    };
+    std::future<SoundWork> soundsReady_;  // the worker's clips, until they are installed
+    bool soundsLater_ = false;
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;
@@ -118,6 +153,13 @@ private:
     host::ui::Canvas* canvas_ = nullptr;
     std::vector<host::ui::Canvas*> canvases_;  // topmost first
     host::ui::Button* endlessButton_ = nullptr;
+    host::Object* canvasObj_ = nullptr;
+    host::Object* overlayCanvasObj_ = nullptr;
+    class UIManager* uiManager_ = nullptr;
+    std::array<bool, UI_STATE_COUNT> screenBuilt_{};
+    std::array<std::vector<host::ui::Button*>, UI_STATE_COUNT> closersOf_{};  // what the back key may press, by screen
+    host::ui::Button* resumeButton_ = nullptr;
+    host::TexturePtr pillTex_;
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;
     Wall* wall_ = nullptr;
@@ -132,6 +174,14 @@ private:
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
+    StartTimes startTimes_;
+    // Art no first picture shows, drawn one piece a frame after it.
+    struct LaterArt {
+        host::SpriteRenderer* sprite;
+        std::function<host::Image()> draw;
+    };
+    std::vector<LaterArt> artAfterFirstFrame_;
+    bool firstFrameDone_ = false;
 };
 
 }  // namespace plimo

@@ -27,9 +27,11 @@ void Game::BuildMoon(host::Object& camObj) {
     GameManager& gm = *gm_;
     const PlayTuning& t = tuning_;
     auto controller = [this](const char* name) { return LoadController(name); };
-    auto sprite = [&](host::Object& o, const host::Image& img, float size, int layer) -> host::SpriteRenderer& {
+    auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer,
+                      bool inFirstPicture = false) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        sr.texture = MakeTex(e, img, keep_);
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
+        else LazyTex(e, sr, std::move(draw));
         sr.size = {size, size};
         sr.layer = layer;
         return sr;
@@ -43,7 +45,10 @@ void Game::BuildMoon(host::Object& camObj) {
     // Earth under the hill, below the view once it is in place, so that the
     // start coming down from above at a new stage shows no cut edge.
     const float HILL = t.startHillHeight, UNDERSIDE = t.startUnderside;
-    hill.texture = MakeTex(e, scenery::Hill(Px(landscapeWidth_), Px(HILL + UNDERSIDE), landscapeWidth_, UNDERSIDE), keep_);
+    auto drawHill = [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_, UNDERSIDE] {
+        return scenery::Hill(w, h, lw, UNDERSIDE);
+    };
+    EarlyTex(e, artWorkers_.get(), hill, drawHill);
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
     hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;
@@ -70,15 +75,18 @@ void Game::BuildMoon(host::Object& camObj) {
     host::Object& body = moonObj.AddChild("Body");
     moonBody_ = &body;
     const float DISC = t.moonDiscSize, GLOW = DISC * t.moonGlowScale;
-    auto& glow = sprite(body.AddChild("Glow"), moonart::Glow(Px(GLOW)), GLOW, LAYER_SCENERY + 5);
+    auto& glow = sprite(body.AddChild("Glow"), [px = Px(GLOW)] { return moonart::Glow(px); }, GLOW,
+                        LAYER_SCENERY + 5, true);
     glow.color.a = 0;
-    sprite(body.AddChild("Disc"), moonart::Disc(Px(DISC)), DISC, LAYER_PLAY - 4);
+    sprite(body.AddChild("Disc"), [px = Px(DISC)] { return moonart::Disc(px); }, DISC, LAYER_PLAY - 4, true);
     const std::pair<const char*, moonart::Mood> faces[] = {{"FaceCalm", moonart::Mood::CALM},
                                                           {"FaceOpen", moonart::Mood::OPEN},
                                                           {"FaceHappy", moonart::Mood::HAPPY},
                                                           {"FaceSleepy", moonart::Mood::SLEEPY}};
     for (const auto& [name, mood] : faces) {
-        auto& f = sprite(body.AddChild(name), moonart::Face(mood, Px(DISC)), DISC, LAYER_PLAY - 3);
+        // The calm face is the menu's; the others come with a stage's end.
+        auto& f = sprite(body.AddChild(name), [m = mood, px = Px(DISC)] { return moonart::Face(m, px); }, DISC,
+                         LAYER_PLAY - 3, mood == moonart::Mood::CALM);
         f.color.a = mood == moonart::Mood::CALM ? 1.0f : 0.0f;
     }
     host::Object& sparkles = moonObj.AddChild("Sparkles");
@@ -93,14 +101,15 @@ void Game::BuildMoon(host::Object& camObj) {
     egg_ = &egg;
     egg.transform().localPosition = {0, Frog::INIT_POS.y - t.eggDrop - Moon::initPos.y, 0};
     host::Object& ring = egg.AddChild("RingLight");
-    auto& ringSprite = sprite(ring, moonart::Ring(Px(t.eggRingSize)), t.eggRingSize, LAYER_PLAY - 2);
+    auto& ringSprite = sprite(ring, [px = Px(t.eggRingSize)] { return moonart::Ring(px); }, t.eggRingSize, LAYER_PLAY - 2);
     ringSprite.color.a = t.eggRingAlpha;
     ring.SetActive(false);
     const float EGG = t.eggSize;
-    sprite(egg.AddChild("Whole"), scenery::Egg(Px(EGG), false), EGG, LAYER_PLAY);
+    sprite(egg.AddChild("Whole"), [px = Px(EGG)] { return scenery::Egg(px, false); }, EGG, LAYER_PLAY, true);
     // The broken halves sit in front of the frog, which climbs out between them.
-    sprite(egg.AddChild("Top"), moonart::EggTop(Px(EGG)), EGG, LAYER_FROG + 1).color.a = 0;
-    sprite(egg.AddChild("Bottom"), scenery::ShellBottom(Px(EGG)), EGG, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Top"), [px = Px(EGG)] { return moonart::EggTop(px); }, EGG, LAYER_FROG + 1).color.a = 0;
+    sprite(egg.AddChild("Bottom"), [px = Px(EGG)] { return scenery::ShellBottom(px); }, EGG, LAYER_FROG + 1)
+        .color.a = 0;
     host::Object& burst = egg.AddChild("Burst");
     auto& bp = burst.AddComponent<host::ParticleSystem>();
     bp.texture = MakeTex(e, moonart::ShellBit(Px(t.shellBitSize)), keep_);

@@ -1,8 +1,10 @@
 #pragma once
 // What the files that build the game's scene share.
 
+#include <functional>
 #include <vector>
 
+#include "host/Drawable.h"
 #include "host/Engine.h"
 #include "host/Image.h"
 
@@ -23,5 +25,14 @@ constexpr int SLOT_COUNT = 6;
 
 // A texture of the picture, kept alive by `keep` (none without a renderer).
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep);
+// The sprite's picture, drawn the first time the sprite is seen rather than
+// at start: most of the world's art is not in the first picture, and some of
+// it (the Moon's other faces, the goal) only comes at a stage's end.
+void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Image()> draw);
+// The same for a picture the first frame shows (the menu's hills, mountains,
+// Moon and egg): drawn at once by `workers` while the main thread builds the
+// rest of the scene, and waited for only if the first frame comes before it
+// is done. The art functions this runs keep no shared state.
+void EarlyTex(host::Engine& e, class ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw);
 
 }  // namespace plimo

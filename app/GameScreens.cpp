@@ -1,9 +1,13 @@
 // The screens: one panel per interface state on the main canvas, the message
 // overlay on a canvas of its own (so the screens behind it can be blurred),
 // and the fader in front of everything. Built in code as a scene file would
-// lay them out, on the 1080 x 1920 reference canvas.
+// lay them out, on the 1080 x 1920 reference canvas, each the first time the
+// game manager needs it.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "app/Game.h"
 #include "app/GameParts.h"
@@ -48,8 +52,31 @@ constexpr float RIBBON_WIDTH = 760;
 // Anchors, for reading the layout below.
 constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
 
+// The main canvas's panels in drawing order, whenever each is built; the
+// blur's dim comes last.
+constexpr const char* PANEL_ORDER[] = {"MainMenu", "InGame",      "Pause",     "GameOver", "StageClear", "Option",
+                                       "Language", "Credit",      "Skin",      "Shop",     "SelectStage", "StarBox",
+                                       "Rate",     "TutorialStarFrog", "BlurDim"};
+
+int PanelRank(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(std::size(PANEL_ORDER)); ++i)
+        if (name == PANEL_ORDER[i]) return i;
+    return static_cast<int>(std::size(PANEL_ORDER));
+}
+
+// Buttons the back key may press, by the screen they are on, in the order
+// the back key has always looked at them.
+constexpr UIState CLOSER_ORDER[] = {UIState::INGAME, UIState::PAUSE, UIState::GAMEOVER, UIState::STAGECLEAR,
+                                    UIState::OPTION, UIState::LANGUAGE, UIState::CREDIT, UIState::SKIN,
+                                    UIState::SHOP,   UIState::SELECT_STAGE, UIState::STAR_BOX, UIState::RATE,
+                                    UIState::TUTORIAL_STAR_FROG, UIState::BUYCOINS};
+
 }  // namespace
 
+// What every screen stands on is built at start: the three canvases, the
+// tweener, the overlay, the fader, the blurs and the back key; of the screens
+// only the main menu, which the first picture shows. Every other screen is
+// built the first time the game manager needs it (BuildScreen).
 void Game::BuildScreens() {
     host::Engine& e = *engine_;
     host::Scene& s = *e.scene;
@@ -71,6 +98,81 @@ void Game::BuildScreens() {
 
     host::Object& tweenObj = s.Create("Tweener");
     gm.tweener = &tweenObj.AddComponent<host::Tweener>();
+    canvasObj_ = &canvasObj;
+    overlayCanvasObj_ = &overlayCanvasObj;
+    auto element = [](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) -> host::Object& {
+        return ui::MakeElement(parent, name, anchor, anchor, pos, size);
+    };
+    auto fullPanel = [](host::Object& parent, const std::string& name) -> host::Object& {
+        return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
+    };
+    auto image = [&](host::Object& o, host::TexturePtr t, Color c = kWhite) -> ui::Image& {
+        auto& img = o.AddComponent<ui::Image>();
+        img.texture = std::move(t);
+        img.color = c;
+        return img;
+    };
+
+    // ---- the message overlay (its own canvas, blurring the screens behind it) ----
+    host::Object& overlay = fullPanel(overlayCanvasObj, "Overlay");
+    image(overlay, nullptr, {0, 0, 0, 0.25f});  // taps never reach the screens below
+    gm.UICanvas_screenOverlay = &overlay;
+    overlay.SetActive(false);
+
+    // ---- the fader, in front of everything ----
+    host::Object& faderObj = fullPanel(faderCanvasObj, "Fader");
+    auto& faderImg = image(faderObj, nullptr, Fader::RESET_COLOR);
+    faderImg.raycastTarget = false;
+    auto& fader = faderObj.AddComponent<Fader>();
+    fader.fadeImage = &faderImg;
+    fader.gm = &gm;
+    gm.fader = &fader;
+
+    // ---- blurs: the play field behind screens, the screens behind a message ----
+    host::Object& dimObj = element(canvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& dim = image(dimObj, nullptr, {0, 0, 0, 0});
+    dim.raycastTarget = false;
+    auto& playBlur = cameraFollow_->object().AddComponent<Blur>();
+    playBlur.postBlur = &e.camera->blur;
+    playBlur.fader = &dim;
+    playBlur.graphicRayCasters = gm.graphicRayCasters;
+    playBlur.runState = [&gm] { return gm.playerState(); };
+    playBlur.SetEnabled(false);
+    e.camera->blur.enabled = false;
+    gm.blur = &playBlur;
+    host::Object& overlayDimObj = element(overlayCanvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& overlayDim = image(overlayDimObj, nullptr, {0, 0, 0, 0});
+    overlayDim.raycastTarget = false;
+    auto& uiBlur = overlayCanvasObj.AddComponent<Blur>();
+    uiBlur.postBlur = &overlayCanvas.blurBehind;
+    uiBlur.fader = &overlayDim;
+    uiBlur.graphicRayCasters = gm.graphicRayCasters;
+    uiBlur.runState = [&gm] { return gm.playerState(); };
+    uiBlur.SetEnabled(false);
+    overlayCanvas.blurBehind.enabled = false;
+    gm.UIcamBlur = &uiBlur;
+
+    host::Object& uim = s.Create("UIManager");
+    auto& uiManager = uim.AddComponent<UIManager>();
+    uiManager_ = &uiManager;
+
+    host::Object& cpmObj = s.Create("CrossPlatformManager");
+    cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
+    cpm_->gm = &gm;
+    cpm_->blurAnimating = [&playBlur, &uiBlur] { return playBlur.IsPlaying() || uiBlur.IsPlaying(); };
+    cpm_->quitApplication = [this] { Quit(); };
+    e.ctx.slots.Put<CrossPlatformManager>(cpm_);
+    gm.buildScreen = [this](UIState which) { BuildScreen(which); };
+    BuildScreen(UIState::MAINMENU);
+}
+
+void Game::BuildScreen(UIState which) {
+    int w = static_cast<int>(which);
+    if (w < 0 || w >= UI_STATE_COUNT || screenBuilt_[w]) return;
+    screenBuilt_[w] = true;
+    host::Engine& e = *engine_;
+    GameManager& gm = *gm_;
+    host::Object& canvasObj = *canvasObj_;
 
     // Interface art at the pixels it covers (reference units times the canvas and art scales).
     float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
@@ -173,359 +275,419 @@ void Game::BuildScreens() {
             if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(st));
         };
     };
-    auto pillTex = tex(uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}));
+    // The pill behind the menu's stage line and the run's stage text.
+    if (!pillTex_) pillTex_ = tex(uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}));
+    host::TexturePtr pillTex = pillTex_;
+    host::Object* panel = nullptr;  // what was built, placed among the canvas's panels
 
-    // ---- main menu ----
-    host::Object& menu = fullPanel(canvasObj, "MainMenu");
-    catcher(menu);
-    text(menu, "Title", TOP, {0, -430}, {900, 260}, "", 230, kWhite, 14).text = "Plimo";
-    text(menu, "Tagline", TOP, {0, -610}, {900, 90}, "TAGLINE", 54, kWhite, 6);
-    host::Object& menuStage = element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
-    image(menuStage, pillTex).raycastTarget = false;
-    host::Object& menuBar = element(menuStage, "Progress", CENTRE, {70, 0}, {300, 44});
-    image(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
-    uiart::PixelRect inner = uiart::BarInner(U(300), U(44));
-    host::Object& menuFill = element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-    auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, kYellowTop, kGreenTop)));
-    menuFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
-    menuFillImg.raycastTarget = false;
-    gm.mainMenuStageProgress = &menuFillImg;
-    gm.mainMenuStageText = &text(menuStage, "Text", CENTRE, {-150, 2}, {180, 90}, "", 52, kWhite, 4);
-    button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] {
-        // Play goes on from the highest stage unlocked.
-        // A stage pick: out of endless mode, on from the highest stage unlocked.
-        gm.SetEndlessMode(false);
-        gm.SetSelectedStage(gm.CurrStage());
-        if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
-    });
-    struct MenuButton {
-        const char* name;
-        uiart::Icon icon;
-        Color top, bottom;
-        const char* term;
-        int opens;  // a screen, or -1
-    } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -2},
-               {"skin", uiart::Icon::SKIN, kGreenTop, kGreenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
-               {"shop", uiart::Icon::SHOP, kPinkTop, kPinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
-               {"stages", uiart::Icon::STAGES, kBlueTop, kBlueBottom, "SELECT_STAGE",
-                static_cast<int>(UIState::SELECT_STAGE)}};
-    for (int i = 0; i < 4; ++i) {
-        const MenuButton& m = row[i];
-        float x = -390 + 260 * i;
-        int opens = m.opens;
-        ui::Button& b = button(menu, m.name, BOTTOM, {x, 330}, {170, 170}, round(170, m.top, m.bottom, m.icon),
-                               [&gm, opens] {
-                                   if (opens >= 0) gm.ShowUI(opens);
-                                   else gm.OnPlayEndlessBtnClick();
-                               });
-        // Below the button; a long name takes a second line before it shrinks.
-        auto& label = text(b.object(), "Label", BOTTOM, {0, -66}, {250, 112}, m.term, 40, kWhite, 4);
-        label.valign = ui::VAlign::TOP;
-        label.maxLines = 2;
-        if (i == 0) endlessButton_ = &b;
-    }
-    button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
-           [&gm] { gm.ShowUI(UIState::OPTION); });
-    // Tapping a locked endless button says why, in the stage line's place.
-    host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
-    image(lockedTip, tex(uiart::Pill(U(900), U(130), Color{0.1f, 0.2f, 0.35f, 0.85f}))).raycastTarget = false;
-    text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
-    lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
-    lockedTip.SetActive(false);
-    gm.endlessCannotTipObj = &lockedTip;
-    ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
-                                 round(150, kPurpleTop, kPurpleBottom, uiart::Icon::GIFT),
-                                 [&gm] { gm.ShowUI(UIState::STAR_BOX); });
-    host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
-    image(badge, tex(uiart::Badge(U(70), Color::Rgb8(0xf0, 0x3e, 0x4f)))).raycastTarget = false;
-    gm.starBoxCountTipTrs = &badge;
-    // The coin balance, top centre.
-    host::Object& coins = element(menu, "Coins", TOP, {0, -110}, {330, 100});
-    image(coins, tex(uiart::Pill(U(330), U(100), Color{0.1f, 0.25f, 0.4f, 0.35f}))).raycastTarget = false;
-    host::Object& coinIcon = element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
-    image(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
-    gm.coinText = &text(coins, "Count", CENTRE, {35, 2}, {220, 80}, "", 54, kWhite, 4);
-    gm.coinText->text = "0";
-    gm.starBoxCanOpenCountText = &text(badge, "Count", CENTRE, {0, 2}, {70, 60}, "", 40);
-    gm.starBoxStarProgressText = &text(starBox.object(), "Progress", BOTTOM, {0, -36}, {200, 56}, "", 38, kWhite, 4);
-    host::Object& newDot = element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
-    image(newDot, tex(uiart::Dot(U(46)))).raycastTarget = false;
-    gm.notifications = {&newDot};
-    gm.starBoxBadgeAnimation = [this, &badge](bool animate) {
-        // Scale up, wobble three times, settle, and again — while a box can be opened.
-        if (!gm_->tweener) return;
-        if (!starBoxSequence_) {
-            starBoxSequence_ = gm_->tweener->Sequence();
-            starBoxSequence_.Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
-                .Append(host::Tween::Set(host::Tween::Scale(badge, 1.0f, 0)))
-                .Append(host::Tween::Scale(badge, 1.3f, 0.3f))
-                .Append(host::Tween::Set(host::Tween::RotateTo(badge, 15, 0)))
-                .Append(host::Tween::RotateTo(badge, -15, 0.15f))
-                .Append(host::Tween::RotateTo(badge, 15, 0.15f))
-                .Append(host::Tween::RotateTo(badge, -15, 0.15f))
-                .Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
-                .Append(host::Tween::Scale(badge, 1.0f, 0.3f))
-                .SetLoops(-1)
-                .SetAutoKill(false);
+    if (which == UIState::MAINMENU) {
+        // ---- main menu ----
+        host::Object& menu = fullPanel(canvasObj, "MainMenu");
+        catcher(menu);
+        text(menu, "Title", TOP, {0, -430}, {900, 260}, "", 230, kWhite, 14).text = "Plimo";
+        text(menu, "Tagline", TOP, {0, -610}, {900, 90}, "TAGLINE", 54, kWhite, 6);
+        host::Object& menuStage = element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
+        image(menuStage, pillTex).raycastTarget = false;
+        host::Object& menuBar = element(menuStage, "Progress", CENTRE, {70, 0}, {300, 44});
+        image(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
+        uiart::PixelRect inner = uiart::BarInner(U(300), U(44));
+        host::Object& menuFill = element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, kYellowTop, kGreenTop)));
+        menuFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+        menuFillImg.raycastTarget = false;
+        gm.mainMenuStageProgress = &menuFillImg;
+        gm.mainMenuStageText = &text(menuStage, "Text", CENTRE, {-150, 2}, {180, 90}, "", 52, kWhite, 4);
+        button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] {
+            // Play goes on from the highest stage unlocked.
+            // A stage pick: out of endless mode, on from the highest stage unlocked.
+            gm.SetEndlessMode(false);
+            gm.SetSelectedStage(gm.CurrStage());
+            if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+        });
+        struct MenuButton {
+            const char* name;
+            uiart::Icon icon;
+            Color top, bottom;
+            const char* term;
+            int opens;  // a screen, or -1
+        } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -2},
+                   {"skin", uiart::Icon::SKIN, kGreenTop, kGreenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
+                   {"shop", uiart::Icon::SHOP, kPinkTop, kPinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
+                   {"stages", uiart::Icon::STAGES, kBlueTop, kBlueBottom, "SELECT_STAGE",
+                    static_cast<int>(UIState::SELECT_STAGE)}};
+        for (int i = 0; i < 4; ++i) {
+            const MenuButton& m = row[i];
+            float x = -390 + 260 * i;
+            int opens = m.opens;
+            ui::Button& b = button(menu, m.name, BOTTOM, {x, 330}, {170, 170}, round(170, m.top, m.bottom, m.icon),
+                                   [&gm, opens] {
+                                       if (opens >= 0) gm.ShowUI(opens);
+                                       else gm.OnPlayEndlessBtnClick();
+                                   });
+            // Below the button; a long name takes a second line before it shrinks.
+            auto& label = text(b.object(), "Label", BOTTOM, {0, -66}, {250, 112}, m.term, 40, kWhite, 4);
+            label.valign = ui::VAlign::TOP;
+            label.maxLines = 2;
+            if (i == 0) endlessButton_ = &b;
         }
-        if (animate) {
-            starBoxSequence_.Play();
-        } else {
-            starBoxSequence_.Pause();
-            badge.transform().localRotation = 0;
-            badge.transform().localScale = {1, 1, 1};
+        button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
+               [&gm] { gm.ShowUI(UIState::OPTION); });
+        // Tapping a locked endless button says why, in the stage line's place.
+        host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
+        image(lockedTip, tex(uiart::Pill(U(900), U(130), Color{0.1f, 0.2f, 0.35f, 0.85f}))).raycastTarget = false;
+        text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
+        lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
+        lockedTip.SetActive(false);
+        gm.endlessCannotTipObj = &lockedTip;
+        ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
+                                     round(150, kPurpleTop, kPurpleBottom, uiart::Icon::GIFT),
+                                     [&gm] { gm.ShowUI(UIState::STAR_BOX); });
+        host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
+        image(badge, tex(uiart::Badge(U(70), Color::Rgb8(0xf0, 0x3e, 0x4f)))).raycastTarget = false;
+        gm.starBoxCountTipTrs = &badge;
+        // The coin balance, top centre.
+        host::Object& coins = element(menu, "Coins", TOP, {0, -110}, {330, 100});
+        image(coins, tex(uiart::Pill(U(330), U(100), Color{0.1f, 0.25f, 0.4f, 0.35f}))).raycastTarget = false;
+        host::Object& coinIcon = element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
+        image(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
+        gm.coinText = &text(coins, "Count", CENTRE, {35, 2}, {220, 80}, "", 54, kWhite, 4);
+        gm.coinText->text = "0";
+        gm.starBoxCanOpenCountText = &text(badge, "Count", CENTRE, {0, 2}, {70, 60}, "", 40);
+        gm.starBoxStarProgressText = &text(starBox.object(), "Progress", BOTTOM, {0, -36}, {200, 56}, "", 38, kWhite, 4);
+        host::Object& newDot = element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
+        image(newDot, tex(uiart::Dot(U(46)))).raycastTarget = false;
+        gm.notifications = {&newDot};
+        gm.starBoxBadgeAnimation = [this, &badge](bool animate) {
+            // Scale up, wobble three times, settle, and again — while a box can be opened.
+            if (!gm_->tweener) return;
+            if (!starBoxSequence_) {
+                starBoxSequence_ = gm_->tweener->Sequence();
+                starBoxSequence_.Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
+                    .Append(host::Tween::Set(host::Tween::Scale(badge, 1.0f, 0)))
+                    .Append(host::Tween::Scale(badge, 1.3f, 0.3f))
+                    .Append(host::Tween::Set(host::Tween::RotateTo(badge, 15, 0)))
+                    .Append(host::Tween::RotateTo(badge, -15, 0.15f))
+                    .Append(host::Tween::RotateTo(badge, 15, 0.15f))
+                    .Append(host::Tween::RotateTo(badge, -15, 0.15f))
+                    .Append(host::Tween::Set(host::Tween::RotateTo(badge, 0, 0)))
+                    .Append(host::Tween::Scale(badge, 1.0f, 0.3f))
+                    .SetLoops(-1)
+                    .SetAutoKill(false);
+            }
+            if (animate) {
+                starBoxSequence_.Play();
+            } else {
+                starBoxSequence_.Pause();
+                badge.transform().localRotation = 0;
+                badge.transform().localScale = {1, 1, 1};
+            }
+        };
+
+        gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
+        panel = &menu;
+    }
+    if (which == UIState::INGAME) {
+        // ---- in game ----
+        host::Object& ingame = fullPanel(canvasObj, "InGame");
+        ingame.SetActive(false);
+        host::Object& bar = element(ingame, "ProgressBar", TOP, {-40, -90}, {640, 50});
+        image(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+        uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
+        host::Object& barFill = element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+        barFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+        barFillImg.fillAmount = 0;
+        barFillImg.raycastTarget = false;
+        gm.progressBar[0] = &barFillImg;
+        host::Object& stage = element(ingame, "StageText", TOP, {-40, -175}, {420, 96});
+        image(stage, pillTex).raycastTarget = false;
+        auto& stageText = stage.AddComponent<ui::Text>();
+        stageText.fontSize = 54;
+        gm.stageText = &stageText;
+        gm.endlessBestStageText = &text(ingame, "EndlessBest", TOP, {-40, -250}, {420, 60}, "", 38, kWhite, 4);
+        // The spare frogs of the run, each on a heart: lives beyond the one in play.
+        host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {150, -275}, {230, 110});
+        FrogArt* art = frogArt_.get();
+        for (int i = 0; i < 2; ++i) {
+            host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
+            image(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
+            host::Object& face = element(h, "Frog", CENTRE, {0, -2}, {124, 124});
+            auto& faceImg = image(face, nullptr);
+            faceImg.raycastTarget = false;
+            auto& fig = h.AddComponent<SkinFigure>();
+            fig.image = &faceImg;
+            fig.pictureOf = [art](const std::string& skin) { return art ? art->Get(skin)[0] : nullptr; };
+            fig.SetSkin("frog_00");
+            gm.inGameSkinHeartObjs.push_back(&fig);
         }
-    };
+        gm.inGameSkinHeartObjRoot = &hearts;
+        ui::Button& pause = button(ingame, "pause", TOP_RIGHT, {-110, -110}, {150, 150},
+                                   round(150, kYellowTop, kYellowBottom, uiart::Icon::PAUSE),
+                                   [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
+        closers.push_back(&pause);
+        gm.pauseButton = &pause;
+        gm.addtionUi = &element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
+        text(*gm.addtionUi, "Hint", CENTRE, {}, {900, 90}, "TAP_TO_START", 50, kWhite, 5);
 
-    // ---- in game ----
-    host::Object& ingame = fullPanel(canvasObj, "InGame");
-    host::Object& bar = element(ingame, "ProgressBar", TOP, {-40, -90}, {640, 50});
-    image(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
-    inner = uiart::BarInner(U(640), U(50));
-    host::Object& barFill = element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-    auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
-    barFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
-    barFillImg.fillAmount = 0;
-    barFillImg.raycastTarget = false;
-    gm.progressBar[0] = &barFillImg;
-    host::Object& stage = element(ingame, "StageText", TOP, {-40, -175}, {420, 96});
-    image(stage, pillTex).raycastTarget = false;
-    auto& stageText = stage.AddComponent<ui::Text>();
-    stageText.fontSize = 54;
-    gm.stageText = &stageText;
-    gm.endlessBestStageText = &text(ingame, "EndlessBest", TOP, {-40, -250}, {420, 60}, "", 38, kWhite, 4);
-    // The spare frogs of the run, each on a heart: lives beyond the one in play.
-    host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {150, -275}, {230, 110});
-    FrogArt* art = frogArt_.get();
-    for (int i = 0; i < 2; ++i) {
-        host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
-        image(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
-        host::Object& face = element(h, "Frog", CENTRE, {0, -2}, {124, 124});
-        auto& faceImg = image(face, nullptr);
-        faceImg.raycastTarget = false;
-        auto& fig = h.AddComponent<SkinFigure>();
-        fig.image = &faceImg;
-        fig.pictureOf = [art](const std::string& skin) { return art ? art->Get(skin)[0] : nullptr; };
-        fig.SetSkin("frog_00");
-        gm.inGameSkinHeartObjs.push_back(&fig);
+        gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
+        panel = &ingame;
+        // Built at a run's set-up, which fills it in; shown without one, it
+        // starts from what the run state says, the spare frogs in the worn skin.
+        gm.RefreshStageText();
+        char worn[16];
+        std::snprintf(worn, sizeof worn, "frog_%02d", gm.SkinIdx());
+        for (SkinFigure* f : gm.inGameSkinHeartObjs) f->SetSkin(worn);
     }
-    gm.inGameSkinHeartObjRoot = &hearts;
-    ui::Button& pause = button(ingame, "pause", TOP_RIGHT, {-110, -110}, {150, 150},
-                               round(150, kYellowTop, kYellowBottom, uiart::Icon::PAUSE),
-                               [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
-    closers.push_back(&pause);
-    gm.pauseButton = &pause;
-    gm.addtionUi = &element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
-    text(*gm.addtionUi, "Hint", CENTRE, {}, {900, 90}, "TAP_TO_START", 50, kWhite, 5);
+    if (which == UIState::PAUSE) {
+        // ---- pause ----
+        host::Object& pausePanel = fullPanel(canvasObj, "Pause");
+        pausePanel.SetActive(false);
+        catcher(pausePanel);
+        host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+        gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
+        gm.pauseTipText->maxLines = 2;
+        host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
+        ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
+                                    round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
+        button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+               toState(PlayerState::DEFAULT));
 
-    // ---- pause ----
-    host::Object& pausePanel = fullPanel(canvasObj, "Pause");
-    catcher(pausePanel);
-    host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
-    gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
-    gm.pauseTipText->maxLines = 2;
-    host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
-    ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
-                                round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
-    button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
-           toState(PlayerState::DEFAULT));
-
-    // ---- game over ----
-    // The card stacks what this game over has to say: the stage and how far
-    // the frog got, the revive offer when there is one, the way on; the way
-    // out hangs below it.
-    host::Object& over = fullPanel(canvasObj, "GameOver");
-    catcher(over);
-    host::Object& overCard = stackCard(over, "GAMEOVER", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 60);
-    gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, kInk);
-    host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
-    image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
-    inner = uiart::BarInner(U(640), U(50));
-    host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-    auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
-    overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
-    overFillImg.raycastTarget = false;
-    gm.progressBar[1] = &overFillImg;
-    gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, kInk);
-    // The revive offer: a video for another go, while the ring runs down.
-    host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
-    image(revive, tex(uiart::Panel(U(860), U(420), kBlueTop, kBlueBottom))).raycastTarget = false;
-    host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
-    image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
-    host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
-    auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
-    ringImg.fillMethod = ui::FillMethod::RADIAL;
-    ringImg.raycastTarget = false;
-    ringFill.SetActive(false);  // the countdown starts when the offer shows
-    auto& radial = ringFill.AddComponent<ProgressRadial>();
-    radial.radialImg = &ringImg;
-    ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
-                                   round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
-                                   [&gm] { gm.WatchRewardAdAndRevive(); });
-    gm.reviveButton = &reviveBtn;
-    auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
-    gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
-    gm.gameoverTexts[0] = &reviveTip;
-    // The continue part: the best floor in endless mode, the button on, and
-    // the two ways out below the card.
-    host::Object& cont = element(overCard, "Continue", TOP, {0, 0}, {900, 170});
-    auto& contStack = cont.AddComponent<ui::VerticalLayout>();
-    contStack.spacing = 20;
-    contStack.skip = {"Exits"};
-    gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, kInk);
-    host::Object& contRow = band(cont, "Next", 170);
-    ui::Button& contBtn = button(contRow, "continue", CENTRE, {0, 0}, {640, 170},
-                                 tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
-                                     gm.LogTapToContinueButton();
-                                     if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
-                                 });
-    gm.continueButton = &contBtn;
-    gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
-    host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
-    button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
-           toState(PlayerState::DEFAULT), true);
-    button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
-           toState(PlayerState::READY));
-    gm.gameoverUI = {&revive, &cont};
-
-    // ---- stage clear ----
-    // Laid out around the Moon, which waits at a point of the view: its size
-    // on the canvas depends on the screen's shape (a tall phone shows the
-    // world larger), so the title and stars stand above it and the stage
-    // number below it wherever it is.
-    float refPerUnit = e.camera ? e.screen.height / (2 * e.camera->orthographicSize) / canvas_->ScaleFactor() : 100;
-    float moonY = MOON_POINT_Y * refPerUnit;                 // above the canvas's middle
-    float moonR = MOON_DISC_SHOWN / 2 * refPerUnit;
-    float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
-    float titleY = starsY + 125 + 110;
-    float labelY = moonY - moonR - 55;
-    host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
-    gm.stageClearRect = &clearPanel;
-    host::Object& clearTexts = fullPanel(clearPanel, "Texts");
-    auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
-                            Color::Rgb8(0xff, 0xe2, 0x5c), 12);
-    auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
-    auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
-    clearNumber.text = "1";
-    ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
-                              round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
-    next.interactable = false;
-    Moon* moon = moon_;
-    next.AddListener([moon] { moon->OnContinueClicked(); });
-    // Home comes with the texts: alone over the slow-motion flight it would
-    // only be in the way.
-    button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
-           toState(PlayerState::DEFAULT));
-    for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
-    clearTexts.SetActive(false);
-    moon_->toggleUI = &clearTexts;
-    moon_->clearedStageText = &clearNumber;
-    moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
-    moon_->continueButton = &next;
-    // The stars earned, dropping in over the Moon.
-    host::Object& starRow = element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
-    for (int i = 0; i < 3; ++i) {
-        float x = (i - 1) * 220.0f;
-        float y = i == 1 ? 30.0f : 0.0f;
-        host::Object& socket = element(starRow, "Socket" + std::to_string(i), CENTRE, {x, y}, {190, 190});
-        image(socket, tex(uiart::Star(U(190), false))).raycastTarget = false;
-        host::Object& star = element(starRow, "Star" + std::to_string(i), CENTRE, {x, y}, {190, 190});
-        image(star, tex(uiart::Star(U(190), true))).raycastTarget = false;
-        gm.stageClearStarList.push_back(&star);
+        gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
+        panel = &pausePanel;
+        resumeButton_ = &resume;
     }
-    gm.stageClearStarObj = &starRow;
-    // The ring counting clears towards a video reward, placed over the Moon.
-    host::Object& video = fullPanel(clearPanel, "VideoReward");
-    auto& videoGroup = video.AddComponent<ui::CanvasGroup>();
-    videoGroup.alpha = 0;
-    videoGroup.interactable = false;
-    gm.stageClearVideoCanvasGroup = &videoGroup;
-    host::Object& vring = element(video, "Ring", CENTRE, {0, 0}, {330, 330});
-    image(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
-    host::Object& vfill = element(vring, "Fill", CENTRE, {}, {330, 330});
-    auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), kYellowTop)));
-    vfillImg.fillMethod = ui::FillMethod::RADIAL;
-    vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
-    vfillImg.raycastTarget = false;
-    host::Object& handle = element(vring, "Handle", CENTRE, {}, {60, 60});
-    image(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
-    auto& circle = vring.AddComponent<CircleProgress>();
-    circle.fillImg = &vfillImg;
-    circle.handleTrs = &ui::RectOf(handle);
-    gm.stageClearVideoProgress = &circle;
-    ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
-                                  round(180, kPurpleTop, kPurpleBottom, uiart::Icon::VIDEO),
-                                  [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
-    (void)videoBtn;
-    gm.stageRewardTips = &element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
-    text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
-    gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 120}, {900, 70}, "", 38, kWhite, 4);
-    gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
-    gm.stageRewardView->SetActive(false);
-    gm.moonPoint = frog_->moonGrowPoint;
+    if (which == UIState::GAMEOVER) {
+        // ---- game over ----
+        // The card stacks what this game over has to say: the stage and how far
+        // the frog got, the revive offer when there is one, the way on; the way
+        // out hangs below it.
+        host::Object& over = fullPanel(canvasObj, "GameOver");
+        over.SetActive(false);
+        catcher(over);
+        host::Object& overCard = stackCard(over, "GAMEOVER", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 60);
+        gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, kInk);
+        host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
+        image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+        uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
+        host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+        overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
+        overFillImg.raycastTarget = false;
+        gm.progressBar[1] = &overFillImg;
+        gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, kInk);
+        // The revive offer: a video for another go, while the ring runs down.
+        host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
+        image(revive, tex(uiart::Panel(U(860), U(420), kBlueTop, kBlueBottom))).raycastTarget = false;
+        host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
+        image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
+        host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
+        auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
+        ringImg.fillMethod = ui::FillMethod::RADIAL;
+        ringImg.raycastTarget = false;
+        ringFill.SetActive(false);  // the countdown starts when the offer shows
+        auto& radial = ringFill.AddComponent<ProgressRadial>();
+        radial.radialImg = &ringImg;
+        ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
+                                       round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
+                                       [&gm] { gm.WatchRewardAdAndRevive(); });
+        gm.reviveButton = &reviveBtn;
+        auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
+        gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
+        gm.gameoverTexts[0] = &reviveTip;
+        // The continue part: the best floor in endless mode, the button on, and
+        // the two ways out below the card.
+        host::Object& cont = element(overCard, "Continue", TOP, {0, 0}, {900, 170});
+        auto& contStack = cont.AddComponent<ui::VerticalLayout>();
+        contStack.spacing = 20;
+        contStack.skip = {"Exits"};
+        gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, kInk);
+        host::Object& contRow = band(cont, "Next", 170);
+        ui::Button& contBtn = button(contRow, "continue", CENTRE, {0, 0}, {640, 170},
+                                     tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
+                                         gm.LogTapToContinueButton();
+                                         if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+                                     });
+        gm.continueButton = &contBtn;
+        gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
+        host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
+        button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+               toState(PlayerState::DEFAULT), true);
+        button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
+               toState(PlayerState::READY));
+        gm.gameoverUI = {&revive, &cont};
 
-    // ---- options, language, credits ----
-    host::Object& options = fullPanel(canvasObj, "Option");
-    catcher(options);
-    host::Object& optCard = stackCard(options, "OPTION", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
-    closeButton(optCard, [&gm] { gm.CancelUI(); });
-    auto switchRow = [&](const std::string& name, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
-                         bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
-        ui::Button& b = button(optCard, name, TOP, {0, 0}, {760, 150}, nullptr, std::move(onClick));
-        b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
-        auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, kInk);
-        label.maxLines = 2;
-        std::array<host::Object*, 2> looks{};
-        for (int k = 0; k < 2; ++k) {
-            host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
-            host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
-            image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
-                              k == 0 ? onIcon : offIcon)).raycastTarget = false;
-            host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
-            image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
-            look.SetActive((k == 0) == on);
-            looks[k] = &look;
+        gm.toggleUI[static_cast<int>(UIState::GAMEOVER)] = &over;
+        panel = &over;
+        // As every run's set-up leaves it (a game over always follows one).
+        overFillImg.fillAmount = 0;
+        gm.GameOverUIInitialize();
+    }
+    if (which == UIState::STAGECLEAR) {
+        // ---- stage clear ----
+        // Laid out around the Moon, which waits at a point of the view: its size
+        // on the canvas depends on the screen's shape (a tall phone shows the
+        // world larger), so the title and stars stand above it and the stage
+        // number below it wherever it is.
+        float refPerUnit = e.camera ? e.screen.height / (2 * e.camera->orthographicSize) / canvas_->ScaleFactor() : 100;
+        float moonY = MOON_POINT_Y * refPerUnit;                 // above the canvas's middle
+        float moonR = MOON_DISC_SHOWN / 2 * refPerUnit;
+        float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
+        float titleY = starsY + 125 + 110;
+        float labelY = moonY - moonR - 55;
+        host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
+        clearPanel.SetActive(false);
+        gm.stageClearRect = &clearPanel;
+        host::Object& clearTexts = fullPanel(clearPanel, "Texts");
+        auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
+                                Color::Rgb8(0xff, 0xe2, 0x5c), 12);
+        auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
+        auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
+        clearNumber.text = "1";
+        ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
+                                  round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
+        next.interactable = false;
+        Moon* moon = moon_;
+        next.AddListener([moon] { moon->OnContinueClicked(); });
+        // Home comes with the texts: alone over the slow-motion flight it would
+        // only be in the way.
+        button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+               toState(PlayerState::DEFAULT));
+        for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
+        clearTexts.SetActive(false);
+        moon_->toggleUI = &clearTexts;
+        moon_->clearedStageText = &clearNumber;
+        moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
+        moon_->continueButton = &next;
+        // The stars earned, dropping in over the Moon.
+        host::Object& starRow = element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
+        for (int i = 0; i < 3; ++i) {
+            float x = (i - 1) * 220.0f;
+            float y = i == 1 ? 30.0f : 0.0f;
+            host::Object& socket = element(starRow, "Socket" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+            image(socket, tex(uiart::Star(U(190), false))).raycastTarget = false;
+            host::Object& star = element(starRow, "Star" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+            image(star, tex(uiart::Star(U(190), true))).raycastTarget = false;
+            gm.stageClearStarList.push_back(&star);
         }
-        return looks;
-    };
-    SoundManager* sm = sound_;
-    sm->toggleSoundBtn = switchRow("sound", uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND", sm->IsAudioOn(),
-                                   [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
-    sm->toggleHapticBtn = switchRow("vibration", uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF, "VIBRATION",
-                                    sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
-    labelled(optCard, "language", TOP, {0, 0}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
-             [&gm] { gm.ShowUI(UIState::LANGUAGE); });
-    labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
-             [&gm] { gm.ShowUI(UIState::CREDIT); });
+        gm.stageClearStarObj = &starRow;
+        // The ring counting clears towards a video reward, placed over the Moon.
+        host::Object& video = fullPanel(clearPanel, "VideoReward");
+        auto& videoGroup = video.AddComponent<ui::CanvasGroup>();
+        videoGroup.alpha = 0;
+        videoGroup.interactable = false;
+        gm.stageClearVideoCanvasGroup = &videoGroup;
+        host::Object& vring = element(video, "Ring", CENTRE, {0, 0}, {330, 330});
+        image(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
+        host::Object& vfill = element(vring, "Fill", CENTRE, {}, {330, 330});
+        auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), kYellowTop)));
+        vfillImg.fillMethod = ui::FillMethod::RADIAL;
+        vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
+        vfillImg.raycastTarget = false;
+        host::Object& handle = element(vring, "Handle", CENTRE, {}, {60, 60});
+        image(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
+        auto& circle = vring.AddComponent<CircleProgress>();
+        circle.fillImg = &vfillImg;
+        circle.handleTrs = &ui::RectOf(handle);
+        gm.stageClearVideoProgress = &circle;
+        ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
+                                      round(180, kPurpleTop, kPurpleBottom, uiart::Icon::VIDEO),
+                                      [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
+        (void)videoBtn;
+        gm.stageRewardTips = &element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
+        text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
+        gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 120}, {900, 70}, "", 38, kWhite, 4);
+        gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
+        gm.stageRewardView->SetActive(false);
+        gm.moonPoint = frog_->moonGrowPoint;
 
-    host::Object& language = fullPanel(canvasObj, "Language");
-    catcher(language);
-    host::Object& langCard = stackCard(language, "LANGUAGE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 70);
-    langCard.GetComponent<ui::VerticalLayout>()->spacing = 36;
-    closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
-    const auto& langs = host::Localization::LANGUAGES;
-    host::Object* langRow = nullptr;
-    for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
-        if (i % 2 == 0) langRow = &band(langCard, "Row" + std::to_string(i / 2), 150);
-        float x = i % 2 == 0 ? -215.0f : 215.0f;
-        ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, kBlueTop, kBlueBottom,
-                                 uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
-        b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
-        // The language in use is marked with a tick, not greyed: it is the
-        // one chosen, not one that cannot be.
-        b.disabledTint = {1, 1, 1, 1};
-        host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
-        image(tick, round(76, kGreenTop, kGreenBottom, uiart::Icon::CHECK)).raycastTarget = false;
-        tick.SetActive(false);
-        gm.languageButtons.push_back(&b);
+        gm.toggleUI[static_cast<int>(UIState::STAGECLEAR)] = &clearPanel;
+        panel = &clearPanel;
     }
+    if (which == UIState::OPTION) {
+        // ---- options, language, credits ----
+        host::Object& options = fullPanel(canvasObj, "Option");
+        options.SetActive(false);
+        catcher(options);
+        host::Object& optCard = stackCard(options, "OPTION", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+        closeButton(optCard, [&gm] { gm.CancelUI(); });
+        auto switchRow = [&](const std::string& name, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
+                             bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
+            ui::Button& b = button(optCard, name, TOP, {0, 0}, {760, 150}, nullptr, std::move(onClick));
+            b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
+            auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, kInk);
+            label.maxLines = 2;
+            std::array<host::Object*, 2> looks{};
+            for (int k = 0; k < 2; ++k) {
+                host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
+                host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
+                image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
+                                  k == 0 ? onIcon : offIcon)).raycastTarget = false;
+                host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
+                image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
+                look.SetActive((k == 0) == on);
+                looks[k] = &look;
+            }
+            return looks;
+        };
+        SoundManager* sm = sound_;
+        sm->toggleSoundBtn = switchRow("sound", uiart::Icon::SOUND_ON, uiart::Icon::SOUND_OFF, "SOUND", sm->IsAudioOn(),
+                                       [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
+        sm->toggleHapticBtn = switchRow("vibration", uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF, "VIBRATION",
+                                        sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
+        labelled(optCard, "language", TOP, {0, 0}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
+                 [&gm] { gm.ShowUI(UIState::LANGUAGE); });
+        labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
+                 [&gm] { gm.ShowUI(UIState::CREDIT); });
 
-    host::Object& credit = fullPanel(canvasObj, "Credit");
-    catcher(credit);
-    host::Object& creditCard = stackCard(credit, "CREDIT", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
-    closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
-    text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, kInk).maxLines = 6;
 
+        uiManager_->toggleSoundBtn = sm->toggleSoundBtn;
+        uiManager_->toggleHapticBtn = sm->toggleHapticBtn;
+        gm.toggleUI[static_cast<int>(UIState::OPTION)] = &options;
+        panel = &options;
+    }
+    if (which == UIState::LANGUAGE) {
+        host::Object& language = fullPanel(canvasObj, "Language");
+        language.SetActive(false);
+        catcher(language);
+        host::Object& langCard = stackCard(language, "LANGUAGE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 70);
+        langCard.GetComponent<ui::VerticalLayout>()->spacing = 36;
+        closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
+        const auto& langs = host::Localization::LANGUAGES;
+        host::Object* langRow = nullptr;
+        for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+            if (i % 2 == 0) langRow = &band(langCard, "Row" + std::to_string(i / 2), 150);
+            float x = i % 2 == 0 ? -215.0f : 215.0f;
+            ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, kBlueTop, kBlueBottom,
+                                     uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
+            b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
+            // The language in use is marked with a tick, not greyed: it is the
+            // one chosen, not one that cannot be.
+            b.disabledTint = {1, 1, 1, 1};
+            host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
+            image(tick, round(76, kGreenTop, kGreenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+            tick.SetActive(false);
+            gm.languageButtons.push_back(&b);
+        }
+
+
+        gm.toggleUI[static_cast<int>(UIState::LANGUAGE)] = &language;
+        panel = &language;
+        // The tick on the language in use.
+        const auto& names = host::Localization::LANGUAGES;
+        auto at = std::find(names.begin(), names.end(), localization_->CurrentLanguage());
+        gm.UpdateLanguageButtonState(at == names.end() ? -1 : static_cast<int>(at - names.begin()));
+    }
+    if (which == UIState::CREDIT) {
+        host::Object& credit = fullPanel(canvasObj, "Credit");
+        credit.SetActive(false);
+        catcher(credit);
+        host::Object& creditCard = stackCard(credit, "CREDIT", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+        closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
+        text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, kInk).maxLines = 6;
+
+        gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
+        panel = &credit;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
@@ -535,7 +697,9 @@ void Game::BuildScreens() {
                  {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE}, {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
                  {"Rate", "RATE_TITLE", UIState::RATE},     {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG}};
     for (const Later& l : later) {
+        if (l.state != which) continue;
         host::Object& p = fullPanel(canvasObj, l.name);
+        p.SetActive(false);
         catcher(p);
         host::Object& card = screenCard(p, l.term, 1200, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
         closeButton(card, [&gm] { gm.CancelUI(); });
@@ -546,80 +710,34 @@ void Game::BuildScreens() {
         if (l.state == UIState::TUTORIAL_STAR_FROG)
             text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, kInk);
         gm.toggleUI[static_cast<int>(l.state)] = &p;
-        p.SetActive(false);
+        panel = &p;
+    }
+    if (which == UIState::SKIN) gm.UpdateSkinCount();
+    if (which == UIState::BUYCOINS) {
+        for (int m = 0; m < 2; ++m) {
+            host::Object& msg = element(*gm.UICanvas_screenOverlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
+            image(msg, tex(uiart::Panel(U(900), U(700), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0))));
+            text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, kInk);
+            labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, kGreenTop, kGreenBottom, uiart::Icon::CHECK, "OK",
+                     [&gm] { gm.ShowUI(UIState::SKIN); }, true);
+            msg.SetActive(false);
+            gm.UICanvas_screenOverlayMessages.push_back(&msg);
+        }
     }
 
-    // ---- the message overlay (its own canvas, blurring the screens behind it) ----
-    host::Object& overlay = fullPanel(overlayCanvasObj, "Overlay");
-    catcher(overlay, {0, 0, 0, 0.25f});
-    gm.UICanvas_screenOverlay = &overlay;
-    for (int m = 0; m < 2; ++m) {
-        host::Object& msg = element(overlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
-        image(msg, tex(uiart::Panel(U(900), U(700), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0))));
-        text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, kInk);
-        labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, kGreenTop, kGreenBottom, uiart::Icon::CHECK, "OK",
-                 [&gm] { gm.ShowUI(UIState::SKIN); }, true);
-        msg.SetActive(false);
-        gm.UICanvas_screenOverlayMessages.push_back(&msg);
+    if (panel && panel != canvasObj.Children().front()) {
+        // Among the panels built so far, in the order they are drawn in.
+        int rank = PanelRank(panel->name), at = 0;
+        for (host::Object* p : canvasObj.Children())
+            if (p != panel && PanelRank(p->name) < rank) ++at;
+        panel->SetSiblingIndex(at);
     }
-    overlay.SetActive(false);
-
-    // ---- the fader, in front of everything ----
-    host::Object& faderObj = fullPanel(faderCanvasObj, "Fader");
-    auto& faderImg = image(faderObj, nullptr, Fader::RESET_COLOR);
-    faderImg.raycastTarget = false;
-    auto& fader = faderObj.AddComponent<Fader>();
-    fader.fadeImage = &faderImg;
-    fader.gm = &gm;
-    gm.fader = &fader;
-
-    // ---- blurs: the play field behind screens, the screens behind a message ----
-    host::Object& dimObj = element(canvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
-    auto& dim = image(dimObj, nullptr, {0, 0, 0, 0});
-    dim.raycastTarget = false;
-    auto& playBlur = cameraFollow_->object().AddComponent<Blur>();
-    playBlur.postBlur = &e.camera->blur;
-    playBlur.fader = &dim;
-    playBlur.graphicRayCasters = gm.graphicRayCasters;
-    playBlur.runState = [&gm] { return gm.playerState(); };
-    playBlur.SetEnabled(false);
-    e.camera->blur.enabled = false;
-    gm.blur = &playBlur;
-    host::Object& overlayDimObj = element(overlayCanvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
-    auto& overlayDim = image(overlayDimObj, nullptr, {0, 0, 0, 0});
-    overlayDim.raycastTarget = false;
-    auto& uiBlur = overlayCanvasObj.AddComponent<Blur>();
-    uiBlur.postBlur = &overlayCanvas.blurBehind;
-    uiBlur.fader = &overlayDim;
-    uiBlur.graphicRayCasters = gm.graphicRayCasters;
-    uiBlur.runState = [&gm] { return gm.playerState(); };
-    uiBlur.SetEnabled(false);
-    overlayCanvas.blurBehind.enabled = false;
-    gm.UIcamBlur = &uiBlur;
-
-    gm.toggleUI[static_cast<int>(UIState::MAINMENU)] = &menu;
-    gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
-    gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
-    gm.toggleUI[static_cast<int>(UIState::GAMEOVER)] = &over;
-    gm.toggleUI[static_cast<int>(UIState::STAGECLEAR)] = &clearPanel;
-    gm.toggleUI[static_cast<int>(UIState::OPTION)] = &options;
-    gm.toggleUI[static_cast<int>(UIState::LANGUAGE)] = &language;
-    gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
-    for (host::Object* p : {&ingame, &pausePanel, &over, &clearPanel, &options, &language, &credit}) p->SetActive(false);
-
-    host::Object& uim = s.Create("UIManager");
-    auto& uiManager = uim.AddComponent<UIManager>();
-    uiManager.toggleSoundBtn = sm->toggleSoundBtn;
-    uiManager.toggleHapticBtn = sm->toggleHapticBtn;
-
-    host::Object& cpmObj = s.Create("CrossPlatformManager");
-    cpm_ = &cpmObj.AddComponent<CrossPlatformManager>();
-    cpm_->gm = &gm;
-    closers.push_back(&resume);
-    cpm_->cancelOrPauseButtons = closers;
-    cpm_->blurAnimating = [&playBlur, &uiBlur] { return playBlur.IsPlaying() || uiBlur.IsPlaying(); };
-    cpm_->quitApplication = [this] { Quit(); };
-    e.ctx.slots.Put<CrossPlatformManager>(cpm_);
+    closersOf_[w] = closers;
+    std::vector<ui::Button*> all;
+    for (UIState s : CLOSER_ORDER) all.insert(all.end(), closersOf_[static_cast<int>(s)].begin(), closersOf_[static_cast<int>(s)].end());
+    // The pause's resume, once more at the end, as the back key has always had it.
+    if (resumeButton_) all.push_back(resumeButton_);
+    cpm_->cancelOrPauseButtons = all;
 }
 
 }  // namespace plimo

@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     }
     // From here on a signal is a quit: the game saves before it stops.
     plimo::InstallStopSignals();
+    // A window never waits for the sounds; a headless run has them from its
+    // first frame, so that it replays exactly.
+    options.soundsLater = !options.headless;
     plimo::Game game(options);
     if (options.headless) return RunHeadless(game, frames < 0 ? 600 : frames);
     return RunWindow(game);

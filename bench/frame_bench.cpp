@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "bench/InFlight.h"
+#include "flow/GameManager.h"
 #include "host/Particles.h"
 
 namespace {
@@ -18,9 +19,16 @@ using plimo::bench::KeepFlying;
 
 void Run(benchmark::State& state, bool render, int skin = 0) {
     auto g = InFlight(render, skin);
+    // Every timed frame a flight. Left in place, the goal line takes the frog
+    // about 600 frames in, and the rest of the run timed the stage-clear
+    // scene (the Moon, its glow and the screen: 4.4 to 4.8 ms a frame, flat,
+    // nearly all of it SDL blending pixels) and not the flight: that, not
+    // anything growing, was why the whole run averaged 2.7 ms against 1.2 ms
+    // over its first 700 frames. BM_FrameStageClearRendered540x960 times that scene.
+    if (host::Object* goal = g->gm().goalLine) goal->SetPosition({0, 1e5f, 0});
     double physicsMs = 0, updateMs = 0, renderMs = 0, audioMs = 0;
     int64_t frames = 0;
-    double trailParticles = 0;
+    double trailParticles = 0, playing = 0;
     std::vector<host::ParticleSystem*> systems;
     if (host::Object* t = g->frog().SpecialTrail()) t->GetComponentsInChildren(systems, true);
     if (skin != 0 && systems.empty()) state.SkipWithError("the special trail is not worn");
@@ -33,6 +41,7 @@ void Run(benchmark::State& state, bool render, int skin = 0) {
         audioMs += p.audioMs;
         ++frames;
         for (host::ParticleSystem* ps : systems) trailParticles += static_cast<double>(ps->ParticleCount());
+        playing += g->gm().playerState() == plimo::PlayerState::PLAYING;
         state.PauseTiming();
         KeepFlying(*g);
         state.ResumeTiming();
@@ -41,7 +50,26 @@ void Run(benchmark::State& state, bool render, int skin = 0) {
     state.counters["update_ms"] = updateMs / frames;
     state.counters["render_ms"] = renderMs / frames;
     state.counters["audio_mix_ms"] = audioMs / frames;
+    state.counters["playing"] = playing / static_cast<double>(frames);  // the share of frames in flight
     if (skin != 0) state.counters["trail_particles"] = trailParticles / frames;
+}
+
+// The frog in the Moon at a stage's end, its screen with the stars and the
+// reward ring over it: the scene a long flight used to reach.
+void BM_FrameStageClearRendered540x960(benchmark::State& state) {
+    auto g = InFlight(true);
+    g->frog().object().SetPosition({0, g->gm().goalLine->Position().y - 2.5f, 0});
+    if (g->frog().rb) g->frog().rb->SetVelocity({0, 12});
+    for (int i = 0; i < 600; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);  // on to full_idle
+    if (g->gm().playerState() != plimo::PlayerState::STAGECLEAR) state.SkipWithError("no stage clear");
+    double renderMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        g->Frame(host::HEADLESS_FRAME_TIME, true);
+        renderMs += g->engine().profile.renderMs;
+        ++frames;
+    }
+    state.counters["render_ms"] = renderMs / static_cast<double>(frames);
 }
 
 void BM_FrameUpdateAndPhysics(benchmark::State& s) { Run(s, false); }
@@ -87,6 +115,7 @@ void BM_TrailDraw(benchmark::State& state) {
 
 BENCHMARK(BM_FrameUpdateAndPhysics)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameSoftwareRendered540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameStageClearRendered540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameUpdateSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameRenderedSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A fixed count: each timed draw waits for a whole frame to be rendered first.

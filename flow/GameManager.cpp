@@ -62,6 +62,15 @@ void GameManager::SetTimeScale(float scale, float fixedStep) {
 // ---- state machine -----------------------------------------------------------
 
 void GameManager::SetState(PlayerState state) {
+    // The screen a state writes to exists before the state's first write.
+    switch (state) {
+        case PlayerState::READY:
+        case PlayerState::PLAYING: NeedScreen(UIState::INGAME); break;
+        case PlayerState::PAUSING: NeedScreen(UIState::PAUSE); break;
+        case PlayerState::GAMEOVER: NeedScreen(UIState::GAMEOVER); break;
+        case PlayerState::STAGECLEAR: NeedScreen(UIState::STAGECLEAR); break;
+        default: break;
+    }
     if (state == PlayerState::PAUSING) return EnterPausing();
     if (state == PlayerState::PLAYING) return EnterPlaying();
     _playerState = state;

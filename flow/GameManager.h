@@ -127,6 +127,12 @@ public:
     host::Object* endlessModeCirclePoint = nullptr;  // where every new floor is entered
     host::Object* endlessCannotTipObj = nullptr;     // endless mode is not open yet
     std::array<host::Object*, UI_STATE_COUNT> toggleUI{};
+    // Builds a screen the first time it is needed (the scene builder's); the
+    // screen's references above are null until then.
+    std::function<void(UIState)> buildScreen;
+    void NeedScreen(UIState s) {
+        if (buildScreen) buildScreen(s);
+    }
     // Screens (blur, overlay messages, dots, the star-box badge).
     Blur* blur = nullptr;
     Blur* UIcamBlur = nullptr;
@@ -333,7 +339,10 @@ public:
     void CoinTaken() override { GetCoin(); }
     void TabletScreen() override;
     void MoonOpenedForFrog() override { isEndingSceneReady = true; }
-    void EndingSceneDone() override { isEndingSceneReady = false; }
+    void EndingSceneDone() override {
+        NeedScreen(UIState::STAGECLEAR);  // the texts the Moon shows now are that screen's
+        isEndingSceneReady = false;
+    }
     void MoonBackAtStart() override { SetStateByIdx(static_cast<int>(PlayerState::READY)); }
     void EggInPlace() override { isReady = true; }
 

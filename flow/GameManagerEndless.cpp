@@ -60,6 +60,7 @@ void GameManager::GoToEndlessPauseTip() {
     prefs->SetInt(GO_TO_ENDLESS_PAUSE_TIP, 1);
     prefs->Flush();
     ctx().timers->After(0.5, [this] {
+        NeedScreen(UIState::PAUSE);
         if (pauseTipText) pauseTipText->SetTerm("STAR_ENOUGHT_ENDLESS");
         SetState(PlayerState::PAUSING);
     });

@@ -36,6 +36,7 @@ void GameManager::BlurReset() {
 
 void GameManager::ShowUI(UIState dest) {
     if (levelEditMode) return;
+    NeedScreen(dest);
     const int d = static_cast<int>(dest);
     const UIState c = currUIState_;
     if (d < 0 || d >= UI_STATE_COUNT) {
@@ -146,6 +147,7 @@ void GameManager::SetAdditionalUIState(bool isOn) {
 }
 
 void GameManager::ShowScreenMessage(int idx) {
+    NeedScreen(UIState::BUYCOINS);  // the overlay's messages
     if (UIcamBlur) UIcamBlur->SetEnabled(true);
     if (UICanvas_screenOverlay) UICanvas_screenOverlay->SetActive(true);
     if (idx >= 0 && idx < static_cast<int>(UICanvas_screenOverlayMessages.size()) && UICanvas_screenOverlayMessages[idx])

@@ -7,9 +7,13 @@
 namespace host {
 
 void SpriteRenderer::Draw(Renderer& r) {
-    if (!texture) return;
     Vec3 s = object().LossyScale();
     Vec2 sz{size.x * s.x, size.y * s.y};
+    if (!texture && makeTexture && color.a > 0 && r.SpriteInView(object().Position().xy(), sz, pivot)) {
+        texture = makeTexture();
+        makeTexture = nullptr;
+    }
+    if (!texture) return;
     r.DrawSprite(*texture, object().Position().xy(), sz, object().Rotation(), flipX != (s.x < 0), s.y < 0, color,
                  pivot);
 }

@@ -3,6 +3,7 @@
 // every live drawable once a frame, sorted by layer, then order, then age.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "host/Component.h"
@@ -27,6 +28,9 @@ public:
 class SpriteRenderer : public Cloneable<SpriteRenderer, Drawable> {
 public:
     TexturePtr texture;
+    // Draws the picture when the sprite is first seen (visible, in the view,
+    // not transparent), for art most sessions never show, or show only later.
+    std::function<TexturePtr()> makeTexture;
     Vec2 size{1, 1};  // (world units at scale 1)
     Vec2 pivot{0.5f, 0.5f};
     Color color;

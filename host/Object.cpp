@@ -115,6 +115,14 @@ void Object::SetAsFirstSibling() {
     c.insert(c.begin(), this);
 }
 
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    std::erase(c, this);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(c.size())));
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 void Object::SetAsLastSibling() {
     if (!parent_) return;
     auto& c = parent_->children_;

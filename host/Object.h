@@ -54,6 +54,7 @@ public:
     int SiblingIndex() const;
     void SetAsFirstSibling();
     void SetAsLastSibling();
+    void SetSiblingIndex(int index);  // clamped to the siblings there are
     // Child by name, or by "a/b" path, searching direct children level by level.
     Object* Find(std::string_view path) const;
 

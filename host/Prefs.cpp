@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,11 +63,16 @@ bool Prefs::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // A new store's table goes into the first transaction, so that creating
+    // it costs no commit of its own; the first Flush writes it with the rest.
+    Begin();
     if (!Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)")) {
         sqlite3_close(db_);
         db_ = nullptr;
+        inTransaction_ = false;
         return false;
     }
+    dirty_ = sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
@@ -92,12 +98,16 @@ bool Prefs::Open(const std::string& path) {
     if (rc != SQLITE_DONE) {
         sqlite3_close(db_);
         db_ = nullptr;
+        inTransaction_ = dirty_ = false;
         return false;
     }
+    // An existing store: only read, so end the transaction now (no disk write).
+    if (!dirty_) Commit();
     return true;
 }
 
 Prefs::~Prefs() {
+    held_ = false;
     Flush();
     if (db_) sqlite3_close(db_);
 }
@@ -137,6 +147,7 @@ void Prefs::Write(const std::string& key, const Value& v) {
     values_[key] = v;
     if (!db_) return;
     Begin();
+    dirty_ = true;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &st,
                            nullptr) != SQLITE_OK)
@@ -160,6 +171,7 @@ void Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
     if (!db_) return;
     Begin();
+    dirty_ = true;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &st, nullptr) != SQLITE_OK) return;
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -168,10 +180,23 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 
 void Prefs::Flush() {
-    if (db_ && inTransaction_) {
-        Exec(db_, "COMMIT");
-        inTransaction_ = false;
-    }
+    if (!held_) Commit();
+}
+
+void Prefs::HoldCommits(bool hold) {
+    held_ = hold;
+    if (!hold) Commit();
+}
+
+void Prefs::Commit() {
+    if (!db_ || !inTransaction_) return;
+    auto t0 = std::chrono::steady_clock::now();
+    Exec(db_, "COMMIT");
+    inTransaction_ = false;
+    if (!dirty_) return;
+    dirty_ = false;
+    ++commits_;
+    commitMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace host

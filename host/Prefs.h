@@ -29,16 +29,29 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void Flush();
+    // While held, Flush leaves the writes in the open transaction: the game's
+    // start, where several owners each write and flush their settings, makes
+    // one commit when it lets go (and so does closing the store).
+    void HoldCommits(bool hold);
     bool Persistent() const { return db_ != nullptr; }
+    // Commits made so far, and the time they took: each costs the disk
+    // several syncs, which is what the start keeps down to one.
+    int Commits() const { return commits_; }
+    double CommitMs() const { return commitMs_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
     void Write(const std::string& key, const Value& v);
     bool Open(const std::string& path);
     void Begin();
+    void Commit();
     std::map<std::string, Value> values_;
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
+    bool dirty_ = false;  // the open transaction has written something
+    bool held_ = false;
+    int commits_ = 0;
+    double commitMs_ = 0;
 };
 
 }  // namespace host

@@ -176,6 +176,7 @@ struct Renderer::BlurWork {
 
 Renderer::~Renderer() {
     textCache_.clear();
+    textCacheBytes_ = 0;
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     blurWork_.reset();  // its texture belongs to the renderer
     if (r_) SDL_DestroyRenderer(r_);
@@ -280,6 +281,17 @@ void Renderer::BeginFrame(Color clear, bool clearView) {
     SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
                   static_cast<int>(viewport_.h)};
     SDL_RenderSetClipRect(r_, &clip);
+}
+
+bool Renderer::SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const {
+    float k = WorldToScreenScale() * OutputScale();
+    float w = std::abs(size.x) * k, h = std::abs(size.y) * k;
+    if (w < 0.5f || h < 0.5f) return false;
+    Vec2 o = ScreenToOutput(WorldToScreen(center));
+    // Either way the picture may be flipped, with the cull's margin of DrawSprite.
+    float reach = std::max(w, h);
+    float x0 = o.x - std::max(pivot.x, 1 - pivot.x) * w, y0 = o.y - std::max(pivot.y, 1 - pivot.y) * h;
+    return !(x0 > outW_ + reach || y0 > outH_ + reach || x0 + 2 * w < -reach || y0 + 2 * h < -reach);
 }
 
 void Renderer::DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY,
@@ -413,6 +425,7 @@ bool Renderer::LoadFont(const std::string& path, int faceIndex) {
         if (old) TTF_CloseFont(old);
     fonts_.clear();
     textCache_.clear();
+    textCacheBytes_ = 0;
     fontPath_ = path;
     fontFace_ = faceIndex;
     return true;
@@ -430,8 +443,13 @@ TTF_Font* Renderer::Font(int px) {
 TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
     auto key = std::make_pair(utf8, style);
     if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
-    // Text changes often (counters, timers): keep the cache from growing without end.
-    if (textCache_.size() > 512) textCache_.clear();
+    // Text changes often (counters, timers, eleven languages): keep the cache
+    // from growing without end, by count and by the pictures' bytes.
+    if (textCache_.size() > MAX_CACHED_TEXTS || textCacheBytes_ > MAX_CACHED_TEXT_BYTES) {
+        textCache_.clear();
+    textCacheBytes_ = 0;
+        textCacheBytes_ = 0;
+    }
     TTF_Font* f = Font(static_cast<int>(std::lround(style.pixelSize)));
     TexturePtr result;
     if (f && !utf8.empty()) {
@@ -454,6 +472,7 @@ TexturePtr Renderer::Text(const std::string& utf8, const TextStyle& style) {
         }
     }
     if (!result) result = std::shared_ptr<Texture>(new Texture());
+    textCacheBytes_ += static_cast<size_t>(result->width) * static_cast<size_t>(result->height) * 4;
     textCache_[key] = result;
     return result;
 }

@@ -143,6 +143,9 @@ public:
     // y up) placed at `center`.
     void DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotDeg, bool flipX, bool flipY, Color tint,
                     Vec2 pivot = {0.5f, 0.5f});
+    // Whether DrawSprite would put any of such a quad in the picture (it
+    // skips what is too small or wholly outside).
+    bool SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const;
     void DrawWorldGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex = nullptr);
     // Screen-space drawing, rectangles in screen pixels.
     void DrawScreenTexture(const Texture& tex, Rect r, Color tint, float rotDeg = 0);
@@ -190,6 +193,10 @@ private:
     int fontFace_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, TextStyle>, TexturePtr> textCache_;
+    size_t textCacheBytes_ = 0;
+    // A screen's texts take well under a megabyte at 540 x 960; the cache
+    // held 7 MB of old ones through a session before it was bounded by size.
+    static constexpr size_t MAX_CACHED_TEXTS = 512, MAX_CACHED_TEXT_BYTES = 3 << 20;
     struct BlurWork;
     std::unique_ptr<BlurWork> blurWork_;  // buffers and texture kept from frame to frame
 };

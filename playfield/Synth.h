@@ -33,6 +33,10 @@ public:
     // 'sawtooth2'"); nothing is thrown. false, with the first problem in
     // `error`, only when not one clip could be made.
     static bool Load(const std::string& soundsDir, SoundBank& out, std::string& error);
+    // Load without a word to the log, for a worker thread: the owner logs the
+    // outcome (LogOutcome) on its own thread.
+    static bool Synthesise(const std::string& soundsDir, SoundBank& out, std::string& error);
+    void LogOutcome() const;
     // The 23 slots in this exact order (a silent one left out), then nothing else:
     // COIN_0 COIN_1 COIN_2 COIN_3 BUTTON_0 BUTTON_1 BUTTON_CLOSE BOUNCE_0 BOUNCE_1 JUMPING_BLOCK
     // JUMP_0 JUMP_1 JUMP_2 JUMP_3 GAME_CLEAR_0 GAME_CLEAR_1 GAME_OVER PURCHASE SKIN_SCROLL
@@ -42,6 +46,7 @@ public:
     const SynthClip* Find(const std::string& name) const;
     std::vector<std::string> problems;  // what was left out at the last Load, and why
     double synthMs = 0;      // how long Load took to synthesise, for the log and benchmark
+    std::string silent;      // the slots left silent, for the log
 };
 
 // The slot names in the order SoundBank::clips holds them.

@@ -233,7 +233,11 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         host::Object* dead = g.engine().scene->Find("DeadLine");
         ASSERT_NE(dead, nullptr);
         f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
+        ASSERT_TRUE(test::FramesUntil(g, [&] {
+            // Built when the run ends.
+            host::Object* over = gm.toggleUI[static_cast<int>(UIState::GAMEOVER)];
+            return over && over->ActiveSelf();
+        }, 400));
         test::Frames(g, 180);
         Check(faults, g, shape, GAME_OVER, s.w, s.h);
     }
@@ -279,6 +283,7 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         test::Frames(g, 90);  // the aiming hint is up
         inEveryLanguage(IN_GAME);
         // The pause with the tip it gives once endless mode opens.
+        gm.NeedScreen(UIState::PAUSE);  // as the tip's own timer does: the pause is built when first needed
         gm.pauseTipText->SetTerm("STAR_ENOUGHT_ENDLESS");
         gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING));
         test::Frames(g, 30);
@@ -292,7 +297,11 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         host::Object* dead = g.engine().scene->Find("DeadLine");
         Frog& f = g.frog();
         f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
-        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.toggleUI[static_cast<int>(UIState::GAMEOVER)]->ActiveSelf(); }, 400));
+        ASSERT_TRUE(test::FramesUntil(g, [&] {
+            // Built when the run ends.
+            host::Object* over = gm.toggleUI[static_cast<int>(UIState::GAMEOVER)];
+            return over && over->ActiveSelf();
+        }, 400));
         test::Frames(g, 120);
         inEveryLanguage(GAME_OVER);
     }

@@ -57,6 +57,7 @@ TEST_F(PlayerDataTest, ANewPlayerHasTheClassicFrogAndNoFileUntilTheFirstSave) {
     EXPECT_EQ(gm().Inventory().Skins()[0].skinIdx, 0);
     EXPECT_EQ(gm().Inventory().Skins()[0].skinName, "frog_00");
     EXPECT_EQ(gm().SkinIdx(), 0);
+    gm().ShowUI(UIState::SKIN);  // built when first opened, with the count as it stands
     ASSERT_FALSE(gm().skinCountText.empty());
     EXPECT_EQ(gm().skinCountText[0]->text, "1/28");
     EXPECT_FALSE(fs::exists(SavePath()));
@@ -83,6 +84,7 @@ TEST_F(PlayerDataTest, CoinsPickedUpWaitForASavePointButARewardIsSavedAtOnce) {
 }
 
 TEST_F(PlayerDataTest, SkinsAreBoughtWornAndLentForOneRun) {
+    gm().ShowUI(UIState::SKIN);
     gm().GetCoin(500);
     SkinData pirate;
     ASSERT_TRUE(gm().LoadSkinData(7, pirate));
@@ -94,7 +96,11 @@ TEST_F(PlayerDataTest, SkinsAreBoughtWornAndLentForOneRun) {
     gm().SelectSkin(7, [&] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_07");
+    // The run's spare frogs wear it, whenever their screen is built.
+    gm().ShowUI(UIState::INGAME);
+    ASSERT_FALSE(gm().inGameSkinHeartObjs.empty());
     for (SkinFigure* f : gm().inGameSkinHeartObjs) EXPECT_EQ(f->Skin(), "frog_07");
+    gm().ShowUI(UIState::MAINMENU);
     Launch();
     EXPECT_TRUE(gm().IsInInventory(7));
     EXPECT_EQ(gm().SkinIdx(), 7);  // worn again after a restart
@@ -159,6 +165,7 @@ TEST_F(PlayerDataTest, TheThemeAtStartUpIsTheSavedStagesNotStageOnes) {
 }
 
 TEST_F(PlayerDataTest, TheSpareFrogsShowOneFewerThanTheLives) {
+    gm().ShowUI(UIState::INGAME);  // built when first shown
     for (int lives : {3, 2, 1, 0}) {
         gm().SetSelectedStageStarCount(lives);
         int shown = 0;

@@ -239,7 +239,7 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
 TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
     for (int lives : {3, 2, 1}) {
         gm.SetSelectedStageStarCount(lives);
-        gm.stageClearStarObj->SetActive(false);
+        if (gm.stageClearStarObj) gm.stageClearStarObj->SetActive(false);  // built at the first clear
         // The stars come two seconds after the flight starts.
         gm.SetState(PlayerState::STAGECLEAR);
         Frames(*game, 60 + 125 + 40 * lives);
@@ -279,6 +279,7 @@ TEST_F(ScreensTest, TheGuaranteeTipCountsDownAndHidesOnceTheSkinIsOwned) {
 }
 
 TEST_F(ScreensTest, ChoosingALanguageDisablesOnlyItsOwnButtonAndIsRemembered) {
+    gm.ShowUI(UIState::LANGUAGE);  // built when first opened
     ASSERT_EQ(gm.languageButtons.size(), host::Localization::LANGUAGES.size());
     EXPECT_EQ(gm.localization->CurrentLanguage(), "S_CHINESE");  // every start
     for (int pick : {0, 5, 10}) {

@@ -44,6 +44,47 @@ TEST(PrefsTest, ValuesSurviveReopeningWithTheirTypes) {
     EXPECT_EQ(p.GetString("missing", "dflt"), "dflt");
 }
 
+TEST(PrefsTest, HeldCommitsBecomeOneCommitWhenLetGo) {
+    std::string path = TempPath("held.sqlite");
+    {
+        Prefs p(path);
+        EXPECT_EQ(p.Commits(), 0);  // the new table waits for the first commit
+        p.HoldCommits(true);
+        // Three owners, each writing and flushing as it starts.
+        p.SetInt("UserAudioToggle", 1);
+        p.Flush();
+        p.SetInt("UserVibrationToggle", 1);
+        p.Flush();
+        p.SetString("register_game_date", "Thursday, December 24, 2026 9:00:00 PM");
+        p.Flush();
+        EXPECT_EQ(p.Commits(), 0);
+        p.HoldCommits(false);
+        EXPECT_EQ(p.Commits(), 1);
+        p.Flush();  // nothing new: no commit
+        EXPECT_EQ(p.Commits(), 1);
+        p.SetInt("UserAudioToggle", 0);
+        p.Flush();  // no longer held
+        EXPECT_EQ(p.Commits(), 2);
+    }
+    Prefs again(path);
+    EXPECT_EQ(again.Commits(), 0);  // opening a store only reads it
+    EXPECT_EQ(again.GetInt("UserAudioToggle", -1), 0);
+    EXPECT_EQ(again.GetInt("UserVibrationToggle", -1), 1);
+    EXPECT_EQ(again.GetString("register_game_date"), "Thursday, December 24, 2026 9:00:00 PM");
+}
+
+TEST(PrefsTest, ClosingAHeldStoreStillCommitsItsWrites) {
+    std::string path = TempPath("closed.sqlite");
+    {
+        Prefs p(path);
+        p.HoldCommits(true);
+        p.SetInt("k", 4);
+        p.Flush();
+    }
+    Prefs again(path);
+    EXPECT_EQ(again.GetInt("k"), 4);
+}
+
 TEST(PrefsTest, ADamagedFileIsSetAsideAndANewStoreStarts) {
     std::string path = TempPath("b.sqlite");
     {
