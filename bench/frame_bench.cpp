@@ -25,7 +25,7 @@ void Run(benchmark::State& state, bool render, int skin = 0) {
     // nearly all of it SDL blending pixels) and not the flight: that, not
     // anything growing, was why the whole run averaged 2.7 ms against 1.2 ms
     // over its first 700 frames. BM_FrameStageClearRendered540x960 times that scene.
-    if (host::Object* goal = g->gm().goalLine) goal->SetPosition({0, 1e5f, 0});
+    if (host::Object* goal = g->gm().GoalLine()) goal->SetPosition({0, 1e5f, 0});
     double physicsMs = 0, updateMs = 0, renderMs = 0, audioMs = 0;
     int64_t frames = 0;
     double trailParticles = 0, playing = 0;
@@ -58,7 +58,7 @@ void Run(benchmark::State& state, bool render, int skin = 0) {
 // reward ring over it: the scene a long flight used to reach.
 void BM_FrameStageClearRendered540x960(benchmark::State& state) {
     auto g = InFlight(true);
-    g->frog().object().SetPosition({0, g->gm().goalLine->Position().y - 2.5f, 0});
+    g->frog().object().SetPosition({0, g->gm().GoalLine()->Position().y - 2.5f, 0});
     if (g->frog().rb) g->frog().rb->SetVelocity({0, 12});
     for (int i = 0; i < 600; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);  // on to full_idle
     if (g->gm().playerState() != plimo::PlayerState::STAGECLEAR) state.SkipWithError("no stage clear");
