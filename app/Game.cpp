@@ -104,6 +104,7 @@ Game::Game(const GameOptions& o) {
         host::Log("Texts: ", textError, "; screens show their terms.");
     engine_->ctx.localization = localization_.get();
     tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
+    palette_ = ScreenPalette::Load(contentDir_ + "/tuning/screens.json");
     // Art is drawn at the density it is shown at, so the renderer copies it 1:1.
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning_.cameraSize) : 50;
     if (engine_->renderer) artWorkers_ = std::make_unique<ArtWorkers>();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayTuning.h"
+#include "app/ScreenPalette.h"
 #include "flow/PlayerState.h"
 #include "host/Drawable.h"
 #include "host/Engine.h"
@@ -170,6 +171,7 @@ private:
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
     PlayTuning tuning_;   // content/tuning/play.json, read once at start
+    ScreenPalette palette_;  // content/tuning/screens.json
     float worldPx_ = 50;  // output pixels per world unit
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }

@@ -38,13 +38,6 @@ namespace ui = host::ui;
 namespace {
 
 const Color kWhite{1, 1, 1, 1};
-const Color kInk = Color::Rgb8(0x1c, 0x3d, 0x5a, 0xd0);
-const Color kGreenTop = Color::Rgb8(0x7d, 0xe0, 0x5c), kGreenBottom = Color::Rgb8(0x2f, 0xa8, 0x3d);
-const Color kBlueTop = Color::Rgb8(0x6e, 0xc6, 0xff), kBlueBottom = Color::Rgb8(0x2f, 0x7f, 0xd8);
-const Color kYellowTop = Color::Rgb8(0xff, 0xd1, 0x5c), kYellowBottom = Color::Rgb8(0xf5, 0x9e, 0x1b);
-const Color kPinkTop = Color::Rgb8(0xff, 0x9a, 0xb8), kPinkBottom = Color::Rgb8(0xe8, 0x4f, 0x7f);
-const Color kPurpleTop = Color::Rgb8(0xc3, 0x9b, 0xff), kPurpleBottom = Color::Rgb8(0x7b, 0x52, 0xe0);
-const Color kGreyTop = Color::Rgb8(0xd8, 0xe0, 0xe8), kGreyBottom = Color::Rgb8(0x98, 0xa6, 0xb4);
 
 // The title ribbon across the top of a card: narrow enough to leave the
 // card's corner to a close button.
@@ -171,6 +164,7 @@ void Game::BuildScreen(UIState which) {
     if (w < 0 || w >= UI_STATE_COUNT || screenBuilt_[w]) return;
     screenBuilt_[w] = true;
     host::Engine& e = *engine_;
+    const ScreenPalette& pal = palette_;
     GameManager& gm = *gm_;
     host::Object& canvasObj = *canvasObj_;
 
@@ -205,7 +199,7 @@ void Game::BuildScreen(UIState which) {
         t.fontSize = fontSize;
         t.color = color;
         t.outline = outline;
-        t.outlineColor = kInk;
+        t.outlineColor = pal.ink;
         return t;
     };
     std::vector<ui::Button*> closers;  // what the back key may press
@@ -233,7 +227,7 @@ void Game::BuildScreen(UIState which) {
     // On the card's corner, clear of the title ribbon.
     auto closeButton = [&](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
         return button(parent, "close", TOP_RIGHT, {-20, -20}, {130, 130},
-                      round(130, kPinkTop, kPinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
+                      round(130, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
     };
     // A full-screen card with a title ribbon, for the screens over the play field.
     auto screenCard = [&](host::Object& panel, const std::string& titleTerm, float height, Color top,
@@ -241,7 +235,7 @@ void Game::BuildScreen(UIState which) {
         host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, height});
         image(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
         host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
         text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         return card;
     };
@@ -253,7 +247,7 @@ void Game::BuildScreen(UIState which) {
         auto& img = image(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
         img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
         host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), Color::Rgb8(0xff, 0x8a, 0x3d))));
+        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
         text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         auto& stack = card.AddComponent<ui::VerticalLayout>();
         stack.skip = {"Ribbon", "close"};
@@ -276,7 +270,7 @@ void Game::BuildScreen(UIState which) {
         };
     };
     // The pill behind the menu's stage line and the run's stage text.
-    if (!pillTex_) pillTex_ = tex(uiart::Pill(U(420), U(96), Color{0.1f, 0.25f, 0.4f, 0.35f}));
+    if (!pillTex_) pillTex_ = tex(uiart::Pill(U(420), U(96), pal.pill));
     host::TexturePtr pillTex = pillTex_;
     host::Object* panel = nullptr;  // what was built, placed among the canvas's panels
 
@@ -292,12 +286,12 @@ void Game::BuildScreen(UIState which) {
         image(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(300), U(44));
         host::Object& menuFill = element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, kYellowTop, kGreenTop)));
+        auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, pal.yellowTop, pal.greenTop)));
         menuFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         menuFillImg.raycastTarget = false;
         gm.mainMenuStageProgress = &menuFillImg;
         gm.mainMenuStageText = &text(menuStage, "Text", CENTRE, {-150, 2}, {180, 90}, "", 52, kWhite, 4);
-        button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] {
+        button(menu, "play", BOTTOM, {0, 820}, {300, 300}, round(300, pal.greenTop, pal.greenBottom, uiart::Icon::PLAY), [&gm] {
             // Play goes on from the highest stage unlocked.
             // A stage pick: out of endless mode, on from the highest stage unlocked.
             gm.SetEndlessMode(false);
@@ -310,10 +304,10 @@ void Game::BuildScreen(UIState which) {
             Color top, bottom;
             const char* term;
             int opens;  // a screen, or -1
-        } row[] = {{"endless", uiart::Icon::ENDLESS, kPurpleTop, kPurpleBottom, "ENDLESS", -2},
-                   {"skin", uiart::Icon::SKIN, kGreenTop, kGreenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
-                   {"shop", uiart::Icon::SHOP, kPinkTop, kPinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
-                   {"stages", uiart::Icon::STAGES, kBlueTop, kBlueBottom, "SELECT_STAGE",
+        } row[] = {{"endless", uiart::Icon::ENDLESS, pal.purpleTop, pal.purpleBottom, "ENDLESS", -2},
+                   {"skin", uiart::Icon::SKIN, pal.greenTop, pal.greenBottom, "SKIN", static_cast<int>(UIState::SKIN)},
+                   {"shop", uiart::Icon::SHOP, pal.pinkTop, pal.pinkBottom, "SHOP", static_cast<int>(UIState::SHOP)},
+                   {"stages", uiart::Icon::STAGES, pal.blueTop, pal.blueBottom, "SELECT_STAGE",
                     static_cast<int>(UIState::SELECT_STAGE)}};
         for (int i = 0; i < 4; ++i) {
             const MenuButton& m = row[i];
@@ -330,24 +324,24 @@ void Game::BuildScreen(UIState which) {
             label.maxLines = 2;
             if (i == 0) endlessButton_ = &b;
         }
-        button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, kYellowTop, kYellowBottom, uiart::Icon::GEAR),
+        button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, pal.yellowTop, pal.yellowBottom, uiart::Icon::GEAR),
                [&gm] { gm.ShowUI(UIState::OPTION); });
         // Tapping a locked endless button says why, in the stage line's place.
         host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
-        image(lockedTip, tex(uiart::Pill(U(900), U(130), Color{0.1f, 0.2f, 0.35f, 0.85f}))).raycastTarget = false;
+        image(lockedTip, tex(uiart::Pill(U(900), U(130), pal.lockedTip))).raycastTarget = false;
         text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
         lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
         lockedTip.SetActive(false);
         gm.endlessCannotTipObj = &lockedTip;
         ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
-                                     round(150, kPurpleTop, kPurpleBottom, uiart::Icon::GIFT),
+                                     round(150, pal.purpleTop, pal.purpleBottom, uiart::Icon::GIFT),
                                      [&gm] { gm.ShowUI(UIState::STAR_BOX); });
         host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
-        image(badge, tex(uiart::Badge(U(70), Color::Rgb8(0xf0, 0x3e, 0x4f)))).raycastTarget = false;
+        image(badge, tex(uiart::Badge(U(70), pal.badge))).raycastTarget = false;
         gm.starBoxCountTipTrs = &badge;
         // The coin balance, top centre.
         host::Object& coins = element(menu, "Coins", TOP, {0, -110}, {330, 100});
-        image(coins, tex(uiart::Pill(U(330), U(100), Color{0.1f, 0.25f, 0.4f, 0.35f}))).raycastTarget = false;
+        image(coins, tex(uiart::Pill(U(330), U(100), pal.pill))).raycastTarget = false;
         host::Object& coinIcon = element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
         image(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
         gm.coinText = &text(coins, "Count", CENTRE, {35, 2}, {220, 80}, "", 54, kWhite, 4);
@@ -394,7 +388,7 @@ void Game::BuildScreen(UIState which) {
         image(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
         host::Object& barFill = element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+        auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
         barFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         barFillImg.fillAmount = 0;
         barFillImg.raycastTarget = false;
@@ -422,7 +416,7 @@ void Game::BuildScreen(UIState which) {
         }
         gm.inGameSkinHeartObjRoot = &hearts;
         ui::Button& pause = button(ingame, "pause", TOP_RIGHT, {-110, -110}, {150, 150},
-                                   round(150, kYellowTop, kYellowBottom, uiart::Icon::PAUSE),
+                                   round(150, pal.yellowTop, pal.yellowBottom, uiart::Icon::PAUSE),
                                    [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
         closers.push_back(&pause);
         gm.pauseButton = &pause;
@@ -443,13 +437,13 @@ void Game::BuildScreen(UIState which) {
         host::Object& pausePanel = fullPanel(canvasObj, "Pause");
         pausePanel.SetActive(false);
         catcher(pausePanel);
-        host::Object& pauseCard = stackCard(pausePanel, "PAUSE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
-        gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, kInk);
+        host::Object& pauseCard = stackCard(pausePanel, "PAUSE", pal.cardTop, pal.cardWarm, 70);
+        gm.pauseTipText = &text(pauseCard, "Tip", TOP, {0, 0}, {800, 150}, "", 46, pal.ink);
         gm.pauseTipText->maxLines = 2;
         host::Object& pauseButtons = band(pauseCard, "Buttons", 240);
         ui::Button& resume = button(pauseButtons, "resume", CENTRE, {-160, 0}, {240, 240},
-                                    round(240, kGreenTop, kGreenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
-        button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+                                    round(240, pal.greenTop, pal.greenBottom, uiart::Icon::PLAY), [&gm] { gm.DelayedResume(); }, true);
+        button(pauseButtons, "home", CENTRE, {160, 0}, {240, 240}, round(240, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT));
 
         gm.toggleUI[static_cast<int>(UIState::PAUSE)] = &pausePanel;
@@ -464,31 +458,31 @@ void Game::BuildScreen(UIState which) {
         host::Object& over = fullPanel(canvasObj, "GameOver");
         over.SetActive(false);
         catcher(over);
-        host::Object& overCard = stackCard(over, "GAMEOVER", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 60);
-        gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, kInk);
+        host::Object& overCard = stackCard(over, "GAMEOVER", pal.cardTop, pal.cardCool, 60);
+        gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, pal.ink);
         host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
         image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
         host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, kGreenTop, kYellowTop)));
+        auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
         overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         overFillImg.raycastTarget = false;
         gm.progressBar[1] = &overFillImg;
-        gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, kInk);
+        gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, pal.ink);
         // The revive offer: a video for another go, while the ring runs down.
         host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
-        image(revive, tex(uiart::Panel(U(860), U(420), kBlueTop, kBlueBottom))).raycastTarget = false;
+        image(revive, tex(uiart::Panel(U(860), U(420), pal.blueTop, pal.blueBottom))).raycastTarget = false;
         host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
         image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
         host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
-        auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), kYellowTop)));
+        auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), pal.yellowTop)));
         ringImg.fillMethod = ui::FillMethod::RADIAL;
         ringImg.raycastTarget = false;
         ringFill.SetActive(false);  // the countdown starts when the offer shows
         auto& radial = ringFill.AddComponent<ProgressRadial>();
         radial.radialImg = &ringImg;
         ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
-                                       round(210, kGreenTop, kGreenBottom, uiart::Icon::VIDEO),
+                                       round(210, pal.greenTop, pal.greenBottom, uiart::Icon::VIDEO),
                                        [&gm] { gm.WatchRewardAdAndRevive(); });
         gm.reviveButton = &reviveBtn;
         auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
@@ -500,19 +494,19 @@ void Game::BuildScreen(UIState which) {
         auto& contStack = cont.AddComponent<ui::VerticalLayout>();
         contStack.spacing = 20;
         contStack.skip = {"Exits"};
-        gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, kInk);
+        gm.gameoverTexts[2] = &text(cont, "EndlessBest", TOP, {0, 0}, {860, 70}, "", 44, pal.ink);
         host::Object& contRow = band(cont, "Next", 170);
         ui::Button& contBtn = button(contRow, "continue", CENTRE, {0, 0}, {640, 170},
-                                     tex(uiart::PillButton(U(640), U(170), kGreenTop, kGreenBottom, uiart::Icon::NONE)), [&gm] {
+                                     tex(uiart::PillButton(U(640), U(170), pal.greenTop, pal.greenBottom, uiart::Icon::NONE)), [&gm] {
                                          gm.LogTapToContinueButton();
                                          if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
                                      });
         gm.continueButton = &contBtn;
         gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
         host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
-        button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+        button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT), true);
-        button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, kYellowTop, kYellowBottom, uiart::Icon::RETRY),
+        button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, pal.yellowTop, pal.yellowBottom, uiart::Icon::RETRY),
                toState(PlayerState::READY));
         gm.gameoverUI = {&revive, &cont};
 
@@ -539,18 +533,18 @@ void Game::BuildScreen(UIState which) {
         gm.stageClearRect = &clearPanel;
         host::Object& clearTexts = fullPanel(clearPanel, "Texts");
         auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
-                                Color::Rgb8(0xff, 0xe2, 0x5c), 12);
+                                pal.clearTitle, 12);
         auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
         auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
         clearNumber.text = "1";
         ui::Button& next = button(clearTexts, "continue", BOTTOM, {0, 300}, {240, 240},
-                                  round(240, kGreenTop, kGreenBottom, uiart::Icon::NEXT), nullptr);
+                                  round(240, pal.greenTop, pal.greenBottom, uiart::Icon::NEXT), nullptr);
         next.interactable = false;
         Moon* moon = moon_;
         next.AddListener([moon] { moon->OnContinueClicked(); });
         // Home comes with the texts: alone over the slow-motion flight it would
         // only be in the way.
-        button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, kBlueTop, kBlueBottom, uiart::Icon::HOME),
+        button(clearTexts, "home", BOTTOM, {300, 300}, {180, 180}, round(180, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT));
         for (ui::Text* t : {&clearTitle, &clearLabel, &clearNumber}) t->color.a = 0;
         clearTexts.SetActive(false);
@@ -579,7 +573,7 @@ void Game::BuildScreen(UIState which) {
         host::Object& vring = element(video, "Ring", CENTRE, {0, 0}, {330, 330});
         image(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
         host::Object& vfill = element(vring, "Fill", CENTRE, {}, {330, 330});
-        auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), kYellowTop)));
+        auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), pal.yellowTop)));
         vfillImg.fillMethod = ui::FillMethod::RADIAL;
         vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
         vfillImg.raycastTarget = false;
@@ -590,7 +584,7 @@ void Game::BuildScreen(UIState which) {
         circle.handleTrs = &ui::RectOf(handle);
         gm.stageClearVideoProgress = &circle;
         ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
-                                      round(180, kPurpleTop, kPurpleBottom, uiart::Icon::VIDEO),
+                                      round(180, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
                                       [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
         (void)videoBtn;
         gm.stageRewardTips = &element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
@@ -608,19 +602,19 @@ void Game::BuildScreen(UIState which) {
         host::Object& options = fullPanel(canvasObj, "Option");
         options.SetActive(false);
         catcher(options);
-        host::Object& optCard = stackCard(options, "OPTION", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+        host::Object& optCard = stackCard(options, "OPTION", pal.cardTop, pal.cardWarm, 70);
         closeButton(optCard, [&gm] { gm.CancelUI(); });
         auto switchRow = [&](const std::string& name, uiart::Icon onIcon, uiart::Icon offIcon, const std::string& term,
                              bool on, std::function<void()> onClick) -> std::array<host::Object*, 2> {
             ui::Button& b = button(optCard, name, TOP, {0, 0}, {760, 150}, nullptr, std::move(onClick));
             b.object().GetComponent<ui::Image>()->color = {0, 0, 0, 0};
-            auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, kInk);
+            auto& label = text(b.object(), "Label", {0, 0.5f}, {380, 0}, {400, 110}, term, 56, pal.ink);
             label.maxLines = 2;
             std::array<host::Object*, 2> looks{};
             for (int k = 0; k < 2; ++k) {
                 host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
                 host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
-                image(icon, round(130, k == 0 ? kGreenTop : kGreyTop, k == 0 ? kGreenBottom : kGreyBottom,
+                image(icon, round(130, k == 0 ? pal.greenTop : pal.greyTop, k == 0 ? pal.greenBottom : pal.greyBottom,
                                   k == 0 ? onIcon : offIcon)).raycastTarget = false;
                 host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
                 image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
@@ -634,9 +628,9 @@ void Game::BuildScreen(UIState which) {
                                        [sm] { sm->ToggleAudio(!sm->IsAudioOn()); });
         sm->toggleHapticBtn = switchRow("vibration", uiart::Icon::VIBRATION_ON, uiart::Icon::VIBRATION_OFF, "VIBRATION",
                                         sm->IsViberationOn(), [sm] { sm->ToggleVibration(!sm->IsViberationOn()); });
-        labelled(optCard, "language", TOP, {0, 0}, {640, 140}, kBlueTop, kBlueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
+        labelled(optCard, "language", TOP, {0, 0}, {640, 140}, pal.blueTop, pal.blueBottom, uiart::Icon::LANGUAGE, "LANGUAGE",
                  [&gm] { gm.ShowUI(UIState::LANGUAGE); });
-        labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, kPurpleTop, kPurpleBottom, uiart::Icon::INFO, "CREDIT",
+        labelled(optCard, "credits", TOP, {0, 0}, {640, 140}, pal.purpleTop, pal.purpleBottom, uiart::Icon::INFO, "CREDIT",
                  [&gm] { gm.ShowUI(UIState::CREDIT); });
 
 
@@ -649,7 +643,7 @@ void Game::BuildScreen(UIState which) {
         host::Object& language = fullPanel(canvasObj, "Language");
         language.SetActive(false);
         catcher(language);
-        host::Object& langCard = stackCard(language, "LANGUAGE", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff), 70);
+        host::Object& langCard = stackCard(language, "LANGUAGE", pal.cardTop, pal.cardCool, 70);
         langCard.GetComponent<ui::VerticalLayout>()->spacing = 36;
         closeButton(langCard, [&gm] { gm.ShowUI(UIState::OPTION); });
         const auto& langs = host::Localization::LANGUAGES;
@@ -657,14 +651,14 @@ void Game::BuildScreen(UIState which) {
         for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
             if (i % 2 == 0) langRow = &band(langCard, "Row" + std::to_string(i / 2), 150);
             float x = i % 2 == 0 ? -215.0f : 215.0f;
-            ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, kBlueTop, kBlueBottom,
+            ui::Button& b = labelled(*langRow, "lang_" + langs[i], CENTRE, {x, 0}, {400, 150}, pal.blueTop, pal.blueBottom,
                                      uiart::Icon::NONE, "LANG_" + langs[i], [&gm, i] { gm.SelectLanguage(i); });
             b.onClick.erase(b.onClick.begin());  // choosing a language plays its own click
             // The language in use is marked with a tick, not greyed: it is the
             // one chosen, not one that cannot be.
             b.disabledTint = {1, 1, 1, 1};
             host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
-            image(tick, round(76, kGreenTop, kGreenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+            image(tick, round(76, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK)).raycastTarget = false;
             tick.SetActive(false);
             gm.languageButtons.push_back(&b);
         }
@@ -681,9 +675,9 @@ void Game::BuildScreen(UIState which) {
         host::Object& credit = fullPanel(canvasObj, "Credit");
         credit.SetActive(false);
         catcher(credit);
-        host::Object& creditCard = stackCard(credit, "CREDIT", Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0), 70);
+        host::Object& creditCard = stackCard(credit, "CREDIT", pal.cardTop, pal.cardWarm, 70);
         closeButton(creditCard, [&gm] { gm.ShowUI(UIState::OPTION); });
-        text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, kInk).maxLines = 6;
+        text(creditCard, "Body", TOP, {0, 0}, {820, 420}, "CREDIT_BODY", 50, pal.ink).maxLines = 6;
 
         gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
         panel = &credit;
@@ -701,14 +695,14 @@ void Game::BuildScreen(UIState which) {
         host::Object& p = fullPanel(canvasObj, l.name);
         p.SetActive(false);
         catcher(p);
-        host::Object& card = screenCard(p, l.term, 1200, Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xe3, 0xf1, 0xff));
+        host::Object& card = screenCard(p, l.term, 1200, pal.cardTop, pal.cardCool);
         closeButton(card, [&gm] { gm.CancelUI(); });
         if (l.state == UIState::SKIN) {
-            auto& count = text(card, "SkinCount", TOP, {0, -230}, {400, 90}, "", 64, kInk);
+            auto& count = text(card, "SkinCount", TOP, {0, -230}, {400, 90}, "", 64, pal.ink);
             gm.skinCountText.push_back(&count);
         }
         if (l.state == UIState::TUTORIAL_STAR_FROG)
-            text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, kInk);
+            text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, pal.ink);
         gm.toggleUI[static_cast<int>(l.state)] = &p;
         panel = &p;
     }
@@ -716,9 +710,9 @@ void Game::BuildScreen(UIState which) {
     if (which == UIState::BUYCOINS) {
         for (int m = 0; m < 2; ++m) {
             host::Object& msg = element(*gm.UICanvas_screenOverlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
-            image(msg, tex(uiart::Panel(U(900), U(700), Color::Rgb8(0xff, 0xfb, 0xf2), Color::Rgb8(0xff, 0xe9, 0xc0))));
-            text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, kInk);
-            labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, kGreenTop, kGreenBottom, uiart::Icon::CHECK, "OK",
+            image(msg, tex(uiart::Panel(U(900), U(700), pal.cardTop, pal.cardWarm)));
+            text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, pal.ink);
+            labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "OK",
                      [&gm] { gm.ShowUI(UIState::SKIN); }, true);
             msg.SetActive(false);
             gm.UICanvas_screenOverlayMessages.push_back(&msg);

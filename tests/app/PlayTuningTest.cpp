@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayTuning.h"
+#include "app/ScreenPalette.h"
 #include "flow/GameManager.h"
 #include "host/Log.h"
 #include "host/Drawable.h"
@@ -131,6 +132,53 @@ TEST(PlayTuningTest, TheScenesSizesColoursAndParticlesComeFromTheFiles) {
     EXPECT_EQ(glow->GetComponent<host::SpriteRenderer>()->color, host::Color::Rgb8(0x10, 0x20, 0x30));
     EXPECT_FLOAT_EQ(scene.Find("DeadLine")->transform().localPosition.y,
                     -(game->engine().camera->orthographicSize + 2.5f));
+}
+
+TEST(ScreenPaletteTest, TheShippedFileNamesEveryColourAndAColourChangeReachesTheScreens) {
+    const std::string shipped = std::string(PLIMO_CONTENT_DIR) + "/tuning/screens.json";
+    {
+        host::LogCapture cap;
+        ScreenPalette::Load(shipped);
+        EXPECT_EQ(cap.Text(), "");
+        json j = json::parse(std::ifstream(shipped));
+        for (const PaletteColor& c : PALETTE_COLORS) EXPECT_TRUE(j["colors"].contains(c.key)) << c.key;
+    }
+    std::string dir = test::CopyContent("palette");
+    json j = json::parse(std::ifstream(dir + "/tuning/screens.json"));
+    j["colors"]["ink"] = "#102030ff";
+    std::ofstream(dir + "/tuning/screens.json") << j.dump();
+    auto game = test::MakeGame({.contentDir = dir});
+    test::Frames(*game, 2);
+    ASSERT_NE(game->gm().mainMenuStageText, nullptr);
+    EXPECT_EQ(game->gm().mainMenuStageText->outlineColor, host::Color::Rgb8(0x10, 0x20, 0x30));
+}
+
+TEST(ScreenPaletteTest, ABadColourKeepsItsBuiltInValueAndTheOthersStillCount) {
+    const ScreenPalette built;
+    struct Case {
+        std::string text;
+        const char* logged;
+        bool badgeRead;  // "badge": "#010203" stands beside the damage
+    } cases[] = {
+        {R"({"colors": {"ink": 5, "badge": "#010203"}})", "Palette: p.json: colors.ink: must be a string, not number", true},
+        {R"({"colors": {"ink": "navy", "badge": "#010203"}})", "colors.ink: \"navy\" is not a colour", true},
+        {R"({"colors": {"ink": "#12345", "badge": "#010203"}})", "colors.ink: \"#12345\" is not a colour", true},
+        {R"({"colors": {"inc": "#123456", "badge": "#010203"}})", "Palette: p.json: colors.inc: unknown field", true},
+        {R"({"colours": {"ink": "#123456"}})", "Palette: p.json: colours: unknown field", false},
+        {R"({"colors": ["#123456"]})", "Palette: p.json: colors: must be an object", false},
+        {R"({"colors": {"ink": )", "Palette: p.json: not valid JSON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::LogCapture cap;
+        ScreenPalette p = ScreenPalette::Parse(c.text, "p.json");
+        EXPECT_TRUE(cap.Contains(c.logged)) << cap.Text();
+        EXPECT_EQ(p.ink, built.ink);
+        EXPECT_EQ(p.badge, c.badgeRead ? host::Color::Rgb8(1, 2, 3) : built.badge);
+    }
+    host::LogCapture cap;
+    ScreenPalette::Load(::testing::TempDir() + "/no-such-screens.json");
+    EXPECT_TRUE(cap.Contains("no-such-screens.json: cannot be read; using the built-in colours")) << cap.Text();
 }
 
 // The values a play-tester wrote: each used to abort the game in Box2D.
