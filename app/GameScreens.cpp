@@ -57,6 +57,23 @@ int PanelRank(const std::string& name) {
     return static_cast<int>(std::size(PANEL_ORDER));
 }
 
+// The screens' building blocks: an element of a size at an anchor, a panel
+// over its whole parent, an image on an element.
+host::Object& Element(host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    return ui::MakeElement(parent, name, anchor, anchor, pos, size);
+}
+
+host::Object& FullPanel(host::Object& parent, const std::string& name) {
+    return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
+}
+
+ui::Image& AddImage(host::Object& o, host::TexturePtr t, Color c = kWhite) {
+    auto& img = o.AddComponent<ui::Image>();
+    img.texture = std::move(t);
+    img.color = c;
+    return img;
+}
+
 // Buttons the back key may press, by the screen they are on, in the order
 // the back key has always looked at them.
 constexpr UIState CLOSER_ORDER[] = {UIState::INGAME, UIState::PAUSE, UIState::GAMEOVER, UIState::STAGECLEAR,
@@ -93,28 +110,16 @@ void Game::BuildScreens() {
     gm.tweener = &tweenObj.AddComponent<host::Tweener>();
     canvasObj_ = &canvasObj;
     overlayCanvasObj_ = &overlayCanvasObj;
-    auto element = [](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) -> host::Object& {
-        return ui::MakeElement(parent, name, anchor, anchor, pos, size);
-    };
-    auto fullPanel = [](host::Object& parent, const std::string& name) -> host::Object& {
-        return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
-    };
-    auto image = [&](host::Object& o, host::TexturePtr t, Color c = kWhite) -> ui::Image& {
-        auto& img = o.AddComponent<ui::Image>();
-        img.texture = std::move(t);
-        img.color = c;
-        return img;
-    };
 
     // ---- the message overlay (its own canvas, blurring the screens behind it) ----
-    host::Object& overlay = fullPanel(overlayCanvasObj, "Overlay");
-    image(overlay, nullptr, {0, 0, 0, 0.25f});  // taps never reach the screens below
+    host::Object& overlay = FullPanel(overlayCanvasObj, "Overlay");
+    AddImage(overlay, nullptr, {0, 0, 0, 0.25f});  // taps never reach the screens below
     gm.UICanvas_screenOverlay = &overlay;
     overlay.SetActive(false);
 
     // ---- the fader, in front of everything ----
-    host::Object& faderObj = fullPanel(faderCanvasObj, "Fader");
-    auto& faderImg = image(faderObj, nullptr, Fader::RESET_COLOR);
+    host::Object& faderObj = FullPanel(faderCanvasObj, "Fader");
+    auto& faderImg = AddImage(faderObj, nullptr, Fader::RESET_COLOR);
     faderImg.raycastTarget = false;
     auto& fader = faderObj.AddComponent<Fader>();
     fader.fadeImage = &faderImg;
@@ -122,8 +127,8 @@ void Game::BuildScreens() {
     gm.fader = &fader;
 
     // ---- blurs: the play field behind screens, the screens behind a message ----
-    host::Object& dimObj = element(canvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
-    auto& dim = image(dimObj, nullptr, {0, 0, 0, 0});
+    host::Object& dimObj = Element(canvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& dim = AddImage(dimObj, nullptr, {0, 0, 0, 0});
     dim.raycastTarget = false;
     auto& playBlur = cameraFollow_->object().AddComponent<Blur>();
     playBlur.postBlur = &e.camera->blur;
@@ -133,8 +138,8 @@ void Game::BuildScreens() {
     playBlur.SetEnabled(false);
     e.camera->blur.enabled = false;
     gm.blur = &playBlur;
-    host::Object& overlayDimObj = element(overlayCanvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
-    auto& overlayDim = image(overlayDimObj, nullptr, {0, 0, 0, 0});
+    host::Object& overlayDimObj = Element(overlayCanvasObj, "BlurDim", CENTRE, {}, {4000, 4000});
+    auto& overlayDim = AddImage(overlayDimObj, nullptr, {0, 0, 0, 0});
     overlayDim.raycastTarget = false;
     auto& uiBlur = overlayCanvasObj.AddComponent<Blur>();
     uiBlur.postBlur = &overlayCanvas.blurBehind;
@@ -177,23 +182,11 @@ void Game::BuildScreen(UIState which) {
     };
 
     // ---- building blocks ----
-    auto element = [](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) -> host::Object& {
-        return ui::MakeElement(parent, name, anchor, anchor, pos, size);
-    };
-    auto fullPanel = [](host::Object& parent, const std::string& name) -> host::Object& {
-        return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
-    };
-    auto image = [&](host::Object& o, host::TexturePtr t, Color c = kWhite) -> ui::Image& {
-        auto& img = o.AddComponent<ui::Image>();
-        img.texture = std::move(t);
-        img.color = c;
-        return img;
-    };
     // A text: a term of the texts (translated, following the language), or
     // `literal` when the term is empty.
     auto text = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                     const std::string& term, float fontSize, Color color = kWhite, float outline = 0) -> ui::Text& {
-        host::Object& o = element(parent, name, anchor, pos, size);
+        host::Object& o = Element(parent, name, anchor, pos, size);
         auto& t = o.AddComponent<ui::Text>();
         t.term = term;
         t.fontSize = fontSize;
@@ -205,8 +198,8 @@ void Game::BuildScreen(UIState which) {
     std::vector<ui::Button*> closers;  // what the back key may press
     auto button = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                       host::TexturePtr t, std::function<void()> onClick, bool isClose = false) -> ui::Button& {
-        host::Object& o = element(parent, name, anchor, pos, size);
-        image(o, std::move(t));
+        host::Object& o = Element(parent, name, anchor, pos, size);
+        AddImage(o, std::move(t));
         auto& b = o.AddComponent<ui::Button>();
         b.AddListener([&gm, isClose] { gm.PlayButtonSound(isClose); });
         if (onClick) b.AddListener(std::move(onClick));
@@ -232,10 +225,10 @@ void Game::BuildScreen(UIState which) {
     // A full-screen card with a title ribbon, for the screens over the play field.
     auto screenCard = [&](host::Object& panel, const std::string& titleTerm, float height, Color top,
                           Color bottom) -> host::Object& {
-        host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, height});
-        image(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
-        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+        host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, height});
+        AddImage(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
+        host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        AddImage(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
         text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         return card;
     };
@@ -243,11 +236,11 @@ void Game::BuildScreen(UIState which) {
     // it: one square picture, nine-sliced, serves every height.
     auto stackCard = [&](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
                          float paddingBottom) -> host::Object& {
-        host::Object& card = element(panel, "Card", CENTRE, {0, 0}, {940, 940});
-        auto& img = image(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
+        host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, 940});
+        auto& img = AddImage(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
         img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
-        host::Object& ribbon = element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        image(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+        host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+        AddImage(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
         text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
         auto& stack = card.AddComponent<ui::VerticalLayout>();
         stack.skip = {"Ribbon", "close"};
@@ -258,11 +251,11 @@ void Game::BuildScreen(UIState which) {
     };
     // A row of children that the stack places as one.
     auto band = [&](host::Object& parent, const std::string& name, float height) -> host::Object& {
-        return element(parent, name, TOP, {0, 0}, {900, height});
+        return Element(parent, name, TOP, {0, 0}, {900, height});
     };
     auto catcher = [&](host::Object& panel, Color dim = {0, 0, 0, 0}) {
         // Taps on a screen never reach the play field or the screens below it.
-        image(panel, nullptr, dim);
+        AddImage(panel, nullptr, dim);
     };
     auto toState = [&gm](PlayerState st) {
         return [&gm, st] {
@@ -276,17 +269,17 @@ void Game::BuildScreen(UIState which) {
 
     if (which == UIState::MAINMENU) {
         // ---- main menu ----
-        host::Object& menu = fullPanel(canvasObj, "MainMenu");
+        host::Object& menu = FullPanel(canvasObj, "MainMenu");
         catcher(menu);
         text(menu, "Title", TOP, {0, -430}, {900, 260}, "", 230, kWhite, 14).text = "Plimo";
         text(menu, "Tagline", TOP, {0, -610}, {900, 90}, "TAGLINE", 54, kWhite, 6);
-        host::Object& menuStage = element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
-        image(menuStage, pillTex).raycastTarget = false;
-        host::Object& menuBar = element(menuStage, "Progress", CENTRE, {70, 0}, {300, 44});
-        image(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
+        host::Object& menuStage = Element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
+        AddImage(menuStage, pillTex).raycastTarget = false;
+        host::Object& menuBar = Element(menuStage, "Progress", CENTRE, {70, 0}, {300, 44});
+        AddImage(menuBar, tex(uiart::BarFrame(U(300), U(44)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(300), U(44));
-        host::Object& menuFill = element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& menuFillImg = image(menuFill, tex(uiart::BarFill(inner.w, inner.h, pal.yellowTop, pal.greenTop)));
+        host::Object& menuFill = Element(menuBar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& menuFillImg = AddImage(menuFill, tex(uiart::BarFill(inner.w, inner.h, pal.yellowTop, pal.greenTop)));
         menuFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         menuFillImg.raycastTarget = false;
         gm.mainMenuStageProgress = &menuFillImg;
@@ -327,8 +320,8 @@ void Game::BuildScreen(UIState which) {
         button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, pal.yellowTop, pal.yellowBottom, uiart::Icon::GEAR),
                [&gm] { gm.ShowUI(UIState::OPTION); });
         // Tapping a locked endless button says why, in the stage line's place.
-        host::Object& lockedTip = element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
-        image(lockedTip, tex(uiart::Pill(U(900), U(130), pal.lockedTip))).raycastTarget = false;
+        host::Object& lockedTip = Element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
+        AddImage(lockedTip, tex(uiart::Pill(U(900), U(130), pal.lockedTip))).raycastTarget = false;
         text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
         lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
         lockedTip.SetActive(false);
@@ -336,20 +329,20 @@ void Game::BuildScreen(UIState which) {
         ui::Button& starBox = button(menu, "starbox", TOP_RIGHT, {-110, -110}, {150, 150},
                                      round(150, pal.purpleTop, pal.purpleBottom, uiart::Icon::GIFT),
                                      [&gm] { gm.ShowUI(UIState::STAR_BOX); });
-        host::Object& badge = element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
-        image(badge, tex(uiart::Badge(U(70), pal.badge))).raycastTarget = false;
+        host::Object& badge = Element(starBox.object(), "Badge", TOP_RIGHT, {-20, -20}, {70, 70});
+        AddImage(badge, tex(uiart::Badge(U(70), pal.badge))).raycastTarget = false;
         gm.starBoxCountTipTrs = &badge;
         // The coin balance, top centre.
-        host::Object& coins = element(menu, "Coins", TOP, {0, -110}, {330, 100});
-        image(coins, tex(uiart::Pill(U(330), U(100), pal.pill))).raycastTarget = false;
-        host::Object& coinIcon = element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
-        image(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
+        host::Object& coins = Element(menu, "Coins", TOP, {0, -110}, {330, 100});
+        AddImage(coins, tex(uiart::Pill(U(330), U(100), pal.pill))).raycastTarget = false;
+        host::Object& coinIcon = Element(coins, "Icon", {0, 0.5f}, {52, 0}, {84, 84});
+        AddImage(coinIcon, tex(uiart::Coin(U(84)))).raycastTarget = false;
         gm.coinText = &text(coins, "Count", CENTRE, {35, 2}, {220, 80}, "", 54, kWhite, 4);
         gm.coinText->text = "0";
         gm.starBoxCanOpenCountText = &text(badge, "Count", CENTRE, {0, 2}, {70, 60}, "", 40);
         gm.starBoxStarProgressText = &text(starBox.object(), "Progress", BOTTOM, {0, -36}, {200, 56}, "", 38, kWhite, 4);
-        host::Object& newDot = element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
-        image(newDot, tex(uiart::Dot(U(46)))).raycastTarget = false;
+        host::Object& newDot = Element(menu.Find("skin") ? *menu.Find("skin") : menu, "New", TOP_RIGHT, {-18, -18}, {46, 46});
+        AddImage(newDot, tex(uiart::Dot(U(46)))).raycastTarget = false;
         gm.notifications = {&newDot};
         gm.starBoxBadgeAnimation = [this, &badge](bool animate) {
             // Scale up, wobble three times, settle, and again — while a box can be opened.
@@ -382,31 +375,31 @@ void Game::BuildScreen(UIState which) {
     }
     if (which == UIState::INGAME) {
         // ---- in game ----
-        host::Object& ingame = fullPanel(canvasObj, "InGame");
+        host::Object& ingame = FullPanel(canvasObj, "InGame");
         ingame.SetActive(false);
-        host::Object& bar = element(ingame, "ProgressBar", TOP, {-40, -90}, {640, 50});
-        image(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+        host::Object& bar = Element(ingame, "ProgressBar", TOP, {-40, -90}, {640, 50});
+        AddImage(bar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
-        host::Object& barFill = element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& barFillImg = image(barFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
+        host::Object& barFill = Element(bar, "Fill", CENTRE, {0, 0}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& barFillImg = AddImage(barFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
         barFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         barFillImg.fillAmount = 0;
         barFillImg.raycastTarget = false;
         gm.progressBar[0] = &barFillImg;
-        host::Object& stage = element(ingame, "StageText", TOP, {-40, -175}, {420, 96});
-        image(stage, pillTex).raycastTarget = false;
+        host::Object& stage = Element(ingame, "StageText", TOP, {-40, -175}, {420, 96});
+        AddImage(stage, pillTex).raycastTarget = false;
         auto& stageText = stage.AddComponent<ui::Text>();
         stageText.fontSize = 54;
         gm.stageText = &stageText;
         gm.endlessBestStageText = &text(ingame, "EndlessBest", TOP, {-40, -250}, {420, 60}, "", 38, kWhite, 4);
         // The spare frogs of the run, each on a heart: lives beyond the one in play.
-        host::Object& hearts = element(ingame, "Hearts", TOP_LEFT, {150, -275}, {230, 110});
+        host::Object& hearts = Element(ingame, "Hearts", TOP_LEFT, {150, -275}, {230, 110});
         FrogArt* art = frogArt_.get();
         for (int i = 0; i < 2; ++i) {
-            host::Object& h = element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
-            image(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
-            host::Object& face = element(h, "Frog", CENTRE, {0, -2}, {124, 124});
-            auto& faceImg = image(face, nullptr);
+            host::Object& h = Element(hearts, "Heart" + std::to_string(i), {0, 0.5f}, {55 + 115.0f * i, 0}, {106, 106});
+            AddImage(h, tex(uiart::Heart(U(106), true))).raycastTarget = false;
+            host::Object& face = Element(h, "Frog", CENTRE, {0, -2}, {124, 124});
+            auto& faceImg = AddImage(face, nullptr);
             faceImg.raycastTarget = false;
             auto& fig = h.AddComponent<SkinFigure>();
             fig.image = &faceImg;
@@ -420,7 +413,7 @@ void Game::BuildScreen(UIState which) {
                                    [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
         closers.push_back(&pause);
         gm.pauseButton = &pause;
-        gm.addtionUi = &element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
+        gm.addtionUi = &Element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
         text(*gm.addtionUi, "Hint", CENTRE, {}, {900, 90}, "TAP_TO_START", 50, kWhite, 5);
 
         gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
@@ -434,7 +427,7 @@ void Game::BuildScreen(UIState which) {
     }
     if (which == UIState::PAUSE) {
         // ---- pause ----
-        host::Object& pausePanel = fullPanel(canvasObj, "Pause");
+        host::Object& pausePanel = FullPanel(canvasObj, "Pause");
         pausePanel.SetActive(false);
         catcher(pausePanel);
         host::Object& pauseCard = stackCard(pausePanel, "PAUSE", pal.cardTop, pal.cardWarm, 70);
@@ -455,27 +448,27 @@ void Game::BuildScreen(UIState which) {
         // The card stacks what this game over has to say: the stage and how far
         // the frog got, the revive offer when there is one, the way on; the way
         // out hangs below it.
-        host::Object& over = fullPanel(canvasObj, "GameOver");
+        host::Object& over = FullPanel(canvasObj, "GameOver");
         over.SetActive(false);
         catcher(over);
         host::Object& overCard = stackCard(over, "GAMEOVER", pal.cardTop, pal.cardCool, 60);
         gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, pal.ink);
-        host::Object& overBar = element(overCard, "Progress", TOP, {0, 0}, {640, 50});
-        image(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
+        host::Object& overBar = Element(overCard, "Progress", TOP, {0, 0}, {640, 50});
+        AddImage(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
         uiart::PixelRect inner = uiart::BarInner(U(640), U(50));
-        host::Object& overFill = element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
-        auto& overFillImg = image(overFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
+        host::Object& overFill = Element(overBar, "Fill", CENTRE, {}, {static_cast<float>(inner.w) / uiPx, static_cast<float>(inner.h) / uiPx});
+        auto& overFillImg = AddImage(overFill, tex(uiart::BarFill(inner.w, inner.h, pal.greenTop, pal.yellowTop)));
         overFillImg.fillMethod = ui::FillMethod::HORIZONTAL;
         overFillImg.raycastTarget = false;
         gm.progressBar[1] = &overFillImg;
         gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, pal.ink);
         // The revive offer: a video for another go, while the ring runs down.
-        host::Object& revive = element(overCard, "Revive", TOP, {0, 0}, {860, 420});
-        image(revive, tex(uiart::Panel(U(860), U(420), pal.blueTop, pal.blueBottom))).raycastTarget = false;
-        host::Object& ringObj = element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
-        image(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
-        host::Object& ringFill = element(ringObj, "Fill", CENTRE, {}, {300, 300});
-        auto& ringImg = image(ringFill, tex(uiart::Ring(U(300), U(22), pal.yellowTop)));
+        host::Object& revive = Element(overCard, "Revive", TOP, {0, 0}, {860, 420});
+        AddImage(revive, tex(uiart::Panel(U(860), U(420), pal.blueTop, pal.blueBottom))).raycastTarget = false;
+        host::Object& ringObj = Element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
+        AddImage(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
+        host::Object& ringFill = Element(ringObj, "Fill", CENTRE, {}, {300, 300});
+        auto& ringImg = AddImage(ringFill, tex(uiart::Ring(U(300), U(22), pal.yellowTop)));
         ringImg.fillMethod = ui::FillMethod::RADIAL;
         ringImg.raycastTarget = false;
         ringFill.SetActive(false);  // the countdown starts when the offer shows
@@ -490,7 +483,7 @@ void Game::BuildScreen(UIState which) {
         gm.gameoverTexts[0] = &reviveTip;
         // The continue part: the best floor in endless mode, the button on, and
         // the two ways out below the card.
-        host::Object& cont = element(overCard, "Continue", TOP, {0, 0}, {900, 170});
+        host::Object& cont = Element(overCard, "Continue", TOP, {0, 0}, {900, 170});
         auto& contStack = cont.AddComponent<ui::VerticalLayout>();
         contStack.spacing = 20;
         contStack.skip = {"Exits"};
@@ -503,7 +496,7 @@ void Game::BuildScreen(UIState which) {
                                      });
         gm.continueButton = &contBtn;
         gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
-        host::Object& exits = element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
+        host::Object& exits = Element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
         button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT), true);
         button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, pal.yellowTop, pal.yellowBottom, uiart::Icon::RETRY),
@@ -528,10 +521,10 @@ void Game::BuildScreen(UIState which) {
         float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
         float titleY = starsY + 125 + 110;
         float labelY = moonY - moonR - 55;
-        host::Object& clearPanel = fullPanel(canvasObj, "StageClear");
+        host::Object& clearPanel = FullPanel(canvasObj, "StageClear");
         clearPanel.SetActive(false);
         gm.stageClearRect = &clearPanel;
-        host::Object& clearTexts = fullPanel(clearPanel, "Texts");
+        host::Object& clearTexts = FullPanel(clearPanel, "Texts");
         auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
                                 pal.clearTitle, 12);
         auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
@@ -553,32 +546,32 @@ void Game::BuildScreen(UIState which) {
         moon_->texts = {&clearTitle, &clearLabel, &clearNumber};
         moon_->continueButton = &next;
         // The stars earned, dropping in over the Moon.
-        host::Object& starRow = element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
+        host::Object& starRow = Element(clearPanel, "Stars", CENTRE, {0, starsY}, {700, 200});
         for (int i = 0; i < 3; ++i) {
             float x = (i - 1) * 220.0f;
             float y = i == 1 ? 30.0f : 0.0f;
-            host::Object& socket = element(starRow, "Socket" + std::to_string(i), CENTRE, {x, y}, {190, 190});
-            image(socket, tex(uiart::Star(U(190), false))).raycastTarget = false;
-            host::Object& star = element(starRow, "Star" + std::to_string(i), CENTRE, {x, y}, {190, 190});
-            image(star, tex(uiart::Star(U(190), true))).raycastTarget = false;
+            host::Object& socket = Element(starRow, "Socket" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+            AddImage(socket, tex(uiart::Star(U(190), false))).raycastTarget = false;
+            host::Object& star = Element(starRow, "Star" + std::to_string(i), CENTRE, {x, y}, {190, 190});
+            AddImage(star, tex(uiart::Star(U(190), true))).raycastTarget = false;
             gm.stageClearStarList.push_back(&star);
         }
         gm.stageClearStarObj = &starRow;
         // The ring counting clears towards a video reward, placed over the Moon.
-        host::Object& video = fullPanel(clearPanel, "VideoReward");
+        host::Object& video = FullPanel(clearPanel, "VideoReward");
         auto& videoGroup = video.AddComponent<ui::CanvasGroup>();
         videoGroup.alpha = 0;
         videoGroup.interactable = false;
         gm.stageClearVideoCanvasGroup = &videoGroup;
-        host::Object& vring = element(video, "Ring", CENTRE, {0, 0}, {330, 330});
-        image(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
-        host::Object& vfill = element(vring, "Fill", CENTRE, {}, {330, 330});
-        auto& vfillImg = image(vfill, tex(uiart::Ring(U(330), U(20), pal.yellowTop)));
+        host::Object& vring = Element(video, "Ring", CENTRE, {0, 0}, {330, 330});
+        AddImage(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
+        host::Object& vfill = Element(vring, "Fill", CENTRE, {}, {330, 330});
+        auto& vfillImg = AddImage(vfill, tex(uiart::Ring(U(330), U(20), pal.yellowTop)));
         vfillImg.fillMethod = ui::FillMethod::RADIAL;
         vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
         vfillImg.raycastTarget = false;
-        host::Object& handle = element(vring, "Handle", CENTRE, {}, {60, 60});
-        image(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
+        host::Object& handle = Element(vring, "Handle", CENTRE, {}, {60, 60});
+        AddImage(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
         auto& circle = vring.AddComponent<CircleProgress>();
         circle.fillImg = &vfillImg;
         circle.handleTrs = &ui::RectOf(handle);
@@ -587,10 +580,10 @@ void Game::BuildScreen(UIState which) {
                                       round(180, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
                                       [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
         (void)videoBtn;
-        gm.stageRewardTips = &element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
+        gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
         gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 120}, {900, 70}, "", 38, kWhite, 4);
-        gm.stageRewardView = &element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
+        gm.stageRewardView = &Element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
         gm.stageRewardView->SetActive(false);
         gm.moonPoint = frog_->moonGrowPoint;
 
@@ -599,7 +592,7 @@ void Game::BuildScreen(UIState which) {
     }
     if (which == UIState::OPTION) {
         // ---- options, language, credits ----
-        host::Object& options = fullPanel(canvasObj, "Option");
+        host::Object& options = FullPanel(canvasObj, "Option");
         options.SetActive(false);
         catcher(options);
         host::Object& optCard = stackCard(options, "OPTION", pal.cardTop, pal.cardWarm, 70);
@@ -612,12 +605,12 @@ void Game::BuildScreen(UIState which) {
             label.maxLines = 2;
             std::array<host::Object*, 2> looks{};
             for (int k = 0; k < 2; ++k) {
-                host::Object& look = fullPanel(b.object(), k == 0 ? "On" : "Off");
-                host::Object& icon = element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
-                image(icon, round(130, k == 0 ? pal.greenTop : pal.greyTop, k == 0 ? pal.greenBottom : pal.greyBottom,
+                host::Object& look = FullPanel(b.object(), k == 0 ? "On" : "Off");
+                host::Object& icon = Element(look, "Icon", {0, 0.5f}, {75, 0}, {130, 130});
+                AddImage(icon, round(130, k == 0 ? pal.greenTop : pal.greyTop, k == 0 ? pal.greenBottom : pal.greyBottom,
                                   k == 0 ? onIcon : offIcon)).raycastTarget = false;
-                host::Object& sw = element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
-                image(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
+                host::Object& sw = Element(look, "Switch", {1, 0.5f}, {-90, 0}, {170, 90});
+                AddImage(sw, tex(uiart::ToggleSwitch(U(170), U(90), k == 0))).raycastTarget = false;
                 look.SetActive((k == 0) == on);
                 looks[k] = &look;
             }
@@ -640,7 +633,7 @@ void Game::BuildScreen(UIState which) {
         panel = &options;
     }
     if (which == UIState::LANGUAGE) {
-        host::Object& language = fullPanel(canvasObj, "Language");
+        host::Object& language = FullPanel(canvasObj, "Language");
         language.SetActive(false);
         catcher(language);
         host::Object& langCard = stackCard(language, "LANGUAGE", pal.cardTop, pal.cardCool, 70);
@@ -657,8 +650,8 @@ void Game::BuildScreen(UIState which) {
             // The language in use is marked with a tick, not greyed: it is the
             // one chosen, not one that cannot be.
             b.disabledTint = {1, 1, 1, 1};
-            host::Object& tick = element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
-            image(tick, round(76, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+            host::Object& tick = Element(b.object(), "Selected", TOP_RIGHT, {-14, -14}, {76, 76});
+            AddImage(tick, round(76, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK)).raycastTarget = false;
             tick.SetActive(false);
             gm.languageButtons.push_back(&b);
         }
@@ -672,7 +665,7 @@ void Game::BuildScreen(UIState which) {
         gm.UpdateLanguageButtonState(at == names.end() ? -1 : static_cast<int>(at - names.begin()));
     }
     if (which == UIState::CREDIT) {
-        host::Object& credit = fullPanel(canvasObj, "Credit");
+        host::Object& credit = FullPanel(canvasObj, "Credit");
         credit.SetActive(false);
         catcher(credit);
         host::Object& creditCard = stackCard(credit, "CREDIT", pal.cardTop, pal.cardWarm, 70);
@@ -692,7 +685,7 @@ void Game::BuildScreen(UIState which) {
                  {"Rate", "RATE_TITLE", UIState::RATE},     {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG}};
     for (const Later& l : later) {
         if (l.state != which) continue;
-        host::Object& p = fullPanel(canvasObj, l.name);
+        host::Object& p = FullPanel(canvasObj, l.name);
         p.SetActive(false);
         catcher(p);
         host::Object& card = screenCard(p, l.term, 1200, pal.cardTop, pal.cardCool);
@@ -709,8 +702,8 @@ void Game::BuildScreen(UIState which) {
     if (which == UIState::SKIN) gm.UpdateSkinCount();
     if (which == UIState::BUYCOINS) {
         for (int m = 0; m < 2; ++m) {
-            host::Object& msg = element(*gm.UICanvas_screenOverlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
-            image(msg, tex(uiart::Panel(U(900), U(700), pal.cardTop, pal.cardWarm)));
+            host::Object& msg = Element(*gm.UICanvas_screenOverlay, m == 0 ? "SkinPurchase" : "BuyCoins", CENTRE, {}, {900, 700});
+            AddImage(msg, tex(uiart::Panel(U(900), U(700), pal.cardTop, pal.cardWarm)));
             text(msg, "Text", CENTRE, {0, 80}, {800, 200}, m == 0 ? "BUY" : "NOT_ENOUGH_COINS", 64, pal.ink);
             labelled(msg, "ok", BOTTOM, {0, 140}, {420, 140}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "OK",
                      [&gm] { gm.ShowUI(UIState::SKIN); }, true);
