@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
@@ -245,9 +248,11 @@ void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Imag
     sr.makeTexture = [r, draw = std::move(draw)] { return r->MakeTexture(draw()); };
 }
 
-void EarlyTex(host::Engine& e, ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw) {
+void EarlyTex(host::Engine& e, ArtWorkers* workers, std::vector<PendingArt>& early, host::SpriteRenderer& sr,
+              std::function<host::Image()> draw) {
     if (!e.renderer || !draw) return;
     if (!workers) return LazyTex(e, sr, std::move(draw));
+    early.push_back({&sr, draw});
     host::Renderer* r = e.renderer.get();
     std::shared_future<host::Image> picture = workers->Draw(std::move(draw));
     sr.makeTexture = [r, picture] { return r->MakeTexture(picture.get()); };
@@ -294,7 +299,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     auto sprite = [&](host::Object& o, std::function<host::Image()> draw, Vec2 size, int layer, Vec2 pivot,
                       bool inFirstPicture = false) {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), earlyArt_, sr, std::move(draw));
         else LazyTex(e, sr, std::move(draw));
         sr.size = size;
         sr.layer = layer;
@@ -588,9 +593,25 @@ void Game::Frame(double realDt, bool render) {
         firstFrameDone_ = true;
         startTimes_.firstFrame = Lap(lap);
         prefs_->HoldCommits(false);
+        // What the first frame did not show (the Moon's glow, a picture a run
+        // without drawing never needed) would hold its picture for the whole
+        // game: it is drawn again when it is first seen, like the rest.
+        for (PendingArt& a : earlyArt_)
+            if (!a.sprite->texture && a.sprite->makeTexture) LazyTex(*engine_, *a.sprite, std::move(a.draw));
+        earlyArt_.clear();
+        trimPending_ = true;
+    } else if (trimPending_) {
+        trimPending_ = false;
+#ifdef __GLIBC__
+        // The sounds and the first picture were made on workers, whose malloc
+        // arenas keep what they freed (the synthesiser's buffers, the pictures
+        // made into textures) unless asked to give it back: about 2 MB. In the
+        // frame after the first, which it would otherwise cost about 3 ms.
+        malloc_trim(0);
+#endif
     } else if (!artAfterFirstFrame_.empty()) {
         // One piece a frame, so no frame pays for them all.
-        LaterArt a = std::move(artAfterFirstFrame_.front());
+        PendingArt a = std::move(artAfterFirstFrame_.front());
         artAfterFirstFrame_.erase(artAfterFirstFrame_.begin());
         if (!a.sprite->texture) a.sprite->texture = engine_->renderer->MakeTexture(a.draw());
     }

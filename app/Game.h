@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameParts.h"
 #include "app/PlayTuning.h"
 #include "app/ScreenPalette.h"
 #include "flow/PlayerState.h"
@@ -178,12 +179,10 @@ private:
     bool quitRequested_ = false;
     StartTimes startTimes_;
     // Art no first picture shows, drawn one piece a frame after it.
-    struct LaterArt {
-        host::SpriteRenderer* sprite;
-        std::function<host::Image()> draw;
-    };
-    std::vector<LaterArt> artAfterFirstFrame_;
+    std::vector<PendingArt> artAfterFirstFrame_;
+    std::vector<PendingArt> earlyArt_;  // the first picture's art until the first frame is over
     bool firstFrameDone_ = false;
+    bool trimPending_ = false;  // give the workers' freed memory back, in the second frame
 };
 
 }  // namespace plimo

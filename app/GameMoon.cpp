@@ -30,7 +30,7 @@ void Game::BuildMoon(host::Object& camObj) {
     auto sprite = [&](host::Object& o, std::function<host::Image()> draw, float size, int layer,
                       bool inFirstPicture = false) -> host::SpriteRenderer& {
         auto& sr = o.AddComponent<host::SpriteRenderer>();
-        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), sr, std::move(draw));
+        if (inFirstPicture) EarlyTex(e, artWorkers_.get(), earlyArt_, sr, std::move(draw));
         else LazyTex(e, sr, std::move(draw));
         sr.size = {size, size};
         sr.layer = layer;
@@ -48,7 +48,7 @@ void Game::BuildMoon(host::Object& camObj) {
     auto drawHill = [w = Px(landscapeWidth_), h = Px(HILL + UNDERSIDE), lw = landscapeWidth_, UNDERSIDE] {
         return scenery::Hill(w, h, lw, UNDERSIDE);
     };
-    EarlyTex(e, artWorkers_.get(), hill, drawHill);
+    EarlyTex(e, artWorkers_.get(), earlyArt_, hill, drawHill);
     hill.size = {landscapeWidth_, HILL + UNDERSIDE};
     hill.pivot = {0.5f, UNDERSIDE / (HILL + UNDERSIDE)};  // it grows and shrinks from the ground up
     hill.layer = LAYER_SCENERY;

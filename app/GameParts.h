@@ -23,6 +23,12 @@ constexpr float MOON_DISC_SHOWN = 4.4f;
 // Pattern slots in a stage's layout: the most patterns a stage places, the goal's one included.
 constexpr int SLOT_COUNT = 6;
 
+// A sprite's picture still to be drawn, and how.
+struct PendingArt {
+    host::SpriteRenderer* sprite;
+    std::function<host::Image()> draw;
+};
+
 // A texture of the picture, kept alive by `keep` (none without a renderer).
 host::TexturePtr MakeTex(host::Engine& e, const host::Image& img, std::vector<host::TexturePtr>& keep);
 // The sprite's picture, drawn the first time the sprite is seen rather than
@@ -32,7 +38,10 @@ void LazyTex(host::Engine& e, host::SpriteRenderer& sr, std::function<host::Imag
 // The same for a picture the first frame shows (the menu's hills, mountains,
 // Moon and egg): drawn at once by `workers` while the main thread builds the
 // rest of the scene, and waited for only if the first frame comes before it
-// is done. The art functions this runs keep no shared state.
-void EarlyTex(host::Engine& e, class ArtWorkers* workers, host::SpriteRenderer& sr, std::function<host::Image()> draw);
+// is done. The art functions this runs keep no shared state. The sprite and
+// its drawing go on `early`, so that a picture the first frame did not show
+// can go back to being drawn when seen (Game::Frame) instead of being held.
+void EarlyTex(host::Engine& e, class ArtWorkers* workers, std::vector<PendingArt>& early, host::SpriteRenderer& sr,
+              std::function<host::Image()> draw);
 
 }  // namespace plimo
