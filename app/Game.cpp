@@ -40,6 +40,7 @@
 #include "playfield/SceneryArt.h"
 #include "playfield/SkyBackdrop.h"
 #include "playfield/Wall.h"
+#include "services/AnalyticsModify.h"
 
 #ifndef PLIMO_CONTENT_DIR
 #define PLIMO_CONTENT_DIR "content"
@@ -94,6 +95,9 @@ Game::Game(const GameOptions& o) {
     } else {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
     }
+    // The events go beside the save file; a game that saves nothing writes none.
+    analytics_ = std::make_unique<AnalyticsModify>(saveDir_.empty() ? std::string() : paths.Data(AnalyticsModify::FILE_NAME));
+    engine_->ctx.slots.Put<AnalyticsModify>(analytics_.get());
     // The sound switches, the timed values and the game manager each write and
     // flush at start; one commit after the first frame keeps the disk's syncs
     // (four a commit) out of the way of the first picture.
@@ -620,6 +624,8 @@ void Game::Frame(double realDt, bool render) {
 void Game::SetFocus(bool hasFocus) {
     if (timeController_) timeController_->OnApplicationPause(!hasFocus);
     if (gm_) gm_->OnApplicationPause(!hasFocus);
+    // The phone may end a game in the background without a word: what it reported goes to the disk first.
+    if (!hasFocus) analytics_->Flush();
 }
 
 void Game::Quit() {
@@ -628,6 +634,7 @@ void Game::Quit() {
     prefs_->HoldCommits(false);  // a quit before the first frame ended keeps the start's settings
     if (timeController_) timeController_->OnApplicationQuit();
     if (gm_) gm_->OnApplicationQuit();
+    analytics_->Flush();
 }
 
 std::vector<ui::Button*> Game::ClickableButtons() const {
@@ -723,6 +730,9 @@ nlohmann::json Game::Dump() const {
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};
+    const AnalyticsModify& a = *analytics_;
+    j["analytics"] = {{"events", a.Events()}, {"written", a.Written()}, {"pending", a.Pending()},
+                      {"file", a.File().empty() ? json() : json(a.File())}, {"last", a.LastEvent()}};
     return j;
 }
 

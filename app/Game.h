@@ -36,6 +36,7 @@ class Wall;
 class SoundManager;
 class ObjectPoolManager;
 class Moon;
+class AnalyticsModify;
 }
 namespace host {
 class Localization;
@@ -90,6 +91,7 @@ public:
     SoundManager& sound() { return *sound_; }
     ObjectPoolManager& pool() { return *pool_; }
     Wall& walls() { return *wall_; }
+    AnalyticsModify& analytics() { return *analytics_; }
 
     void Frame(double realDt, bool render);
     // The application going to the background (false) or coming back (true).
@@ -130,6 +132,7 @@ private:
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
+    std::unique_ptr<AnalyticsModify> analytics_;
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;

@@ -142,7 +142,8 @@ void GameManager::EnterReady() {
         ctx().timers->After(1.0, [this] { ShowUI(UIState::TUTORIAL_STAR_FROG); });
     }
     if (currStage == ENDLESS_UNLOCK_STAGE && SelectedStage() == ENDLESS_UNLOCK_STAGE) GoToEndlessPauseTip();
-    if (!IsEndlessMode()) host::Log("Analytics: STAGE enter {\"stage\": ", SelectedStage(), "}");
+    if (!IsEndlessMode())
+        if (AnalyticsModify* a = Analytics()) a->StageEnter(SelectedStage());
     if (addtionUi) addtionUi->SetActive(true);
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;

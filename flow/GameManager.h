@@ -26,6 +26,7 @@
 #include "playfield/SoundType.h"
 #include "playfield/StageBuilder.h"
 #include "progression/PlayerInventory.h"
+#include "services/AnalyticsModify.h"
 
 namespace host {
 class Prefs;
@@ -385,6 +386,14 @@ private:
 public:
     // The event key of the last failure report ("Pattern_fail_EASY_03"), for tests.
     const std::string& LastFailKey() const { return stage_.LastFailKey(); }
+
+private:
+    // The analytics front the composition root put in the context; none in a
+    // smaller world, where nothing is reported.
+    AnalyticsModify* Analytics() const { return ctx().slots.Get<AnalyticsModify>(); }
+    void LogKey(const std::string& key) {
+        if (AnalyticsModify* a = Analytics()) a->LogKey(key);
+    }
 };
 
 }  // namespace plimo

@@ -17,7 +17,7 @@ void GameManager::OnPlayEndlessBtnClick() {
         SetSelectedStage(ENDLESS_FIRST_STAGE);
         SetEndlessStage(1);
         SetEndlessMode(true);
-        host::Log("Analytics: ENDLESS enter {\"floor\": 1}");
+        if (AnalyticsModify* a = Analytics()) a->EndlessEnter(1);
         if (fader) fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
         return;
     }
@@ -51,7 +51,7 @@ void GameManager::SetEndlessCircle() {
         SetStoredInt(TimeCtrlKey::EndlessBestStage, best);
     }
     if (endlessBestStageText) endlessBestStageText->SetTerm("EndlessStageBest", {std::to_string(best)});
-    host::Log("Analytics: ENDLESS enter {\"floor\": ", EndlessStage(), "}");
+    if (AnalyticsModify* a = Analytics()) a->EndlessEnter(EndlessStage());
     SavePlayerData();
 }
 

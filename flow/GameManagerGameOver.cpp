@@ -31,8 +31,10 @@ host::Routine GameManager::ShowGameoverUI() {
     constexpr int GAMEOVER = static_cast<int>(UIState::GAMEOVER);
     for (int i = 0; i < UI_STATE_COUNT; ++i)
         if (toggleUI[i]) toggleUI[i]->SetActive(i == GAMEOVER);
-    if (IsEndlessMode()) host::Log("Analytics: ENDLESS gameover {\"floor\": ", EndlessStage(), "}");
-    else host::Log("Analytics: STAGE gameover {\"stage\": ", SelectedStage(), ", \"heart\": ", SelectedStageStarCount(), "}");
+    if (AnalyticsModify* a = Analytics()) {
+        if (IsEndlessMode()) a->EndlessGameover(EndlessStage());
+        else a->StageGameover(SelectedStage(), SelectedStageStarCount());
+    }
     bool restarting = false;
     if (SelectedStageStarCount() <= 1) {
         if (gameoverUI[0]) gameoverUI[0]->SetActive(false);
@@ -141,7 +143,7 @@ void GameManager::WatchRewardAdAndRevive() {
 }
 
 void GameManager::LogTapToContinueButton() {
-    host::Log("Event: WatchAds_Gameover");
+    LogKey(AnalyticsKey::WATCH_ADS_GAMEOVER);
     if (IsEndlessMode() && EndlessStage() > 1) SetEndlessStage(EndlessStage() - 1);
 }
 

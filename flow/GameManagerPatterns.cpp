@@ -14,7 +14,9 @@ void GameManager::SetPatterns() {
 }
 
 void GameManager::LogLastPattern() {
-    if (frog) stage_.LogLastPattern(frog->object().Position().y);
+    if (!frog) return;
+    std::string key = stage_.LogLastPattern(frog->object().Position().y);
+    if (!key.empty()) LogKey(key);
 }
 
 }  // namespace plimo

@@ -45,7 +45,11 @@ void GameManager::LoadPlayerData() {
     UpdateCurrStageProgress();
 }
 
-void GameManager::SavePlayerData() { inventory_.SavePlayerData(currStage); }
+void GameManager::SavePlayerData() {
+    inventory_.SavePlayerData(currStage);
+    // A save point is where the game's state reaches the disk: the events so far go with it.
+    if (AnalyticsModify* a = Analytics()) a->Flush();
+}
 
 void GameManager::UpdateSelectedSkinIdx() {
     inventory_.UpdateSelectedSkinIdx(prefs);
@@ -80,7 +84,7 @@ void GameManager::GetNewSkin(const SkinData& skinData, int price) {
 }
 
 void GameManager::SelectSkin(int skin, const std::function<void()>& callBack) {
-    host::Log("Event: Btn_SKIN_Select_", TwoDigits(skin));
+    LogKey(AnalyticsKey::SkinSelect(skin));
     inventory_.SelectSkin(skin, prefs);
     if (frog) frog->SetFrogSkin(skin);
     if (callBack) callBack();

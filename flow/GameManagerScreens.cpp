@@ -51,7 +51,7 @@ void GameManager::ShowUI(UIState dest) {
             if (toggleUI[i]) toggleUI[i]->SetActive(i == d);
     }
     if (dest == UIState::PAUSE) {
-        host::Log("Event: Open_PAUSE");
+        LogKey(AnalyticsKey::OPEN_PAUSE);
         BlurIn();  // the pause tip stays
         currUIState_ = dest;
         return;
@@ -90,20 +90,20 @@ void GameManager::ShowUI(UIState dest) {
             UpdateNotification();
             break;
         case UIState::SKIN:
-            host::Log("Event: Open_SKIN");
+            LogKey(AnalyticsKey::OPEN_SKIN);
             if (c == UIState::BUYCOINS) HideScreenMessage();
             else BlurIn();
             break;
         case UIState::SHOP:
-            host::Log("Event: Open_SHOP");
+            LogKey(AnalyticsKey::OPEN_SHOP);
             BlurIn();
             break;
         case UIState::OPTION:
-            host::Log("Event: Open_OPTION");
+            LogKey(AnalyticsKey::OPEN_OPTION);
             if (!from({UIState::LANGUAGE, UIState::CREDIT})) BlurIn();
             break;
         case UIState::BUYCOINS:
-            host::Log("Event: Open_SKIN_COIN");
+            LogKey(AnalyticsKey::OPEN_SKIN_COIN);
             ShowScreenMessage(1);
             break;
         case UIState::LANGUAGE:
@@ -111,7 +111,7 @@ void GameManager::ShowUI(UIState dest) {
             if (c != UIState::OPTION) BlurIn();
             break;
         case UIState::SELECT_STAGE:
-            host::Log("Event: Open_SELECT_STAGE");
+            LogKey(AnalyticsKey::OPEN_SELECT_STAGE);
             BlurIn();
             break;
         case UIState::STAR_BOX:

@@ -233,8 +233,8 @@ void StageBuilder::SetPatterns(host::Scene& scene, host::Random& random, int sta
     goalAt(slot);
 }
 
-void StageBuilder::LogLastPattern(float frogY) {
-    if (patterns_Instant_.empty()) return;
+std::string StageBuilder::LogLastPattern(float frogY) {
+    if (patterns_Instant_.empty()) return {};
     float y = frogY;
     size_t n = patterns_Instant_.size();
     int pick = -1;
@@ -242,7 +242,7 @@ void StageBuilder::LogLastPattern(float frogY) {
     else if (y > 160 && n >= 3) pick = 2;
     else if (y > 90 && n >= 2) pick = 1;
     else if (y > 20) pick = 0;
-    if (pick < 0) return;
+    if (pick < 0) return {};
     std::string name = patterns_Instant_[pick]->name;
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -251,9 +251,9 @@ void StageBuilder::LogLastPattern(float frogY) {
             pieces.push_back(name.substr(start, k - start));
             start = k + 1;
         }
-    if (pieces.size() < 3) return;
+    if (pieces.size() < 3) return {};
     lastFailKey_ = "Pattern_fail_" + pieces[1] + "_" + pieces[2];
-    host::Log("Event key ", lastFailKey_);
+    return lastFailKey_;
 }
 
 }  // namespace plimo

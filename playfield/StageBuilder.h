@@ -81,8 +81,9 @@ public:
     const std::vector<PlacedPattern>& PlacedPatterns() const { return placed_; }
 
     // The failure report for a frog that died at height `frogY`: the event key
-    // of the pattern it died in ("Pattern_fail_EASY_03"), logged.
-    void LogLastPattern(float frogY);
+    // of the pattern it died in ("Pattern_fail_EASY_03"), which the run
+    // reports; empty when there is none to report.
+    std::string LogLastPattern(float frogY);
     const std::string& LastFailKey() const { return lastFailKey_; }
 
 private:
