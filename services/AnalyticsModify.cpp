@@ -117,9 +117,11 @@ void AnalyticsModify::Write(const std::string& name, const json* data, bool isKe
         WarnOnce("an event name is not UTF-8 text; it is not reported");
         return;
     }
-    json line = {{"time", Now()}, {isKey ? "key" : "event", name}};
-    if (data) line["data"] = *data;
-    std::string text = line.dump();
+    // Written by hand rather than as one object, whose members would come out
+    // sorted: the time leads each line, so a person reads the file down its left edge.
+    std::string text = "{\"time\":\"" + Now() + "\",\"" + (isKey ? "key" : "event") + "\":" + json(name).dump();
+    if (data) text += ",\"data\":" + data->dump();
+    text += "}";
     if (text.size() > MAX_LINE_BYTES) {
         WarnOnce(name + " makes a line of " + std::to_string(text.size()) + " bytes, more than " +
                  std::to_string(MAX_LINE_BYTES) + "; it is not reported");
