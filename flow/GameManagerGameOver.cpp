@@ -138,8 +138,15 @@ void GameManager::RestartFromDeathPoint() {
 void GameManager::WatchRewardAdAndRevive() {
     bool ready = isVideoReady && isVideoReady();
     if (reviveButton) reviveButton->interactable = ready;
-    // The video itself comes with the ad layer; its completion restarts here.
-    if (ready) host::Log("Ads: rewarded video \"Revive-Endless\" requested.");
+    // The video itself comes with the ad layer, whose request reports these
+    // two events then; its completion restarts here.
+    AnalyticsModify* a = Analytics();
+    if (ready) {
+        host::Log("Ads: rewarded video \"Revive-Endless\" requested.");
+        if (a) a->RewardRequest("Revive-Endless");
+    } else if (a) {
+        a->RewardNoAd("Revive-Endless");
+    }
 }
 
 void GameManager::LogTapToContinueButton() {

@@ -159,6 +159,24 @@ TEST(AnalyticsSession, TheScreensAndTheContinueButtonReportTheirKeys) {
                                               "WatchAds_Gameover"}));
 }
 
+TEST(AnalyticsSession, TheReviveButtonReportsTheVideoAskedForOrMissing) {
+    struct Case {
+        bool videoReady;
+        const char* event;
+    };
+    for (const Case& c : {Case{true, "ADS-reward-request"}, Case{false, "ADS-reward-no_ad"}}) {
+        SCOPED_TRACE(c.event);
+        fs::path dir = test::Scratch("analytics-revive");
+        auto g = test::MakeGame({.dataDir = dir.string()});
+        test::Frames(*g, 2);
+        g->gm().SetVideoReadySource([&c] { return c.videoReady; });
+        g->gm().WatchRewardAdAndRevive();
+        g->Quit();
+        std::vector<json> events = Events(ReadLines(dir / AnalyticsModify::FILE_NAME));
+        EXPECT_EQ(events, (std::vector<json>{{c.event, {{"video_id", "Revive-Endless"}}}}));
+    }
+}
+
 TEST(AnalyticsSession, AGameWithoutADataDirectoryCountsEventsAndWritesNothing) {
     auto g = test::MakeGame();
     test::StartStage(*g, 2);
