@@ -3,6 +3,7 @@
 // a data directory that cannot take the file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -362,6 +363,7 @@ TEST_F(AnalyticsModifyTest, AFileThatCannotBeWrittenIsSaidOnceAndWhatStandsThere
         std::string file;  // under dir
         size_t bound;
         int events;
+        bool permissions = false;  // only a user without the superuser's rights is refused by them
     };
     const Case cases[] = {
         {"a folder in the file's place",
@@ -373,6 +375,13 @@ TEST_F(AnalyticsModifyTest, AFileThatCannotBeWrittenIsSaidOnceAndWhatStandsThere
         {"a file in the data directory's place",
          [](const fs::path& d) { std::ofstream(d / "data") << "mine"; }, "data/analytics.jsonl",
          AnalyticsModify::MAX_FILE_BYTES, 40},
+        {"a read-only data directory",
+         [](const fs::path& d) {
+             fs::create_directories(d / "data");
+             std::ofstream(d / "data" / "playerData.save") << "mine";
+             fs::permissions(d / "data", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "data/analytics.jsonl", AnalyticsModify::MAX_FILE_BYTES, 40, true},
         {"a folder where the file turns to",
          [](const fs::path& d) {
              fs::create_directories(d / "analytics.jsonl.1");
@@ -382,6 +391,8 @@ TEST_F(AnalyticsModifyTest, AFileThatCannotBeWrittenIsSaidOnceAndWhatStandsThere
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.permissions && ::geteuid() == 0) continue;
+        if (fs::exists(dir / "data")) fs::permissions(dir / "data", fs::perms::owner_all);
         fs::remove_all(dir);
         fs::create_directories(dir);
         c.prepare(dir);
@@ -409,6 +420,7 @@ TEST_F(AnalyticsModifyTest, AFileThatCannotBeWrittenIsSaidOnceAndWhatStandsThere
         if (fs::is_regular_file(dir / c.file)) {
             EXPECT_LE(fs::file_size(dir / c.file), c.bound);
         }
+        if (fs::is_directory(dir / "data")) fs::permissions(dir / "data", fs::perms::owner_all);
     }
 }
 
