@@ -9,6 +9,7 @@
 #include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Log.h"
+#include "services/NativePopupManager.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
 
@@ -138,6 +139,7 @@ void GameManager::WatchRewardAdAndRevive() {
     if (reviveButton) reviveButton->interactable = ready;
     // The video itself comes with the ad layer; its completion restarts here.
     if (ready) host::Log("Ads: rewarded video \"Revive-Endless\" requested.");
+    else if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("暂无广告", "暂无广告", "ok");
 }
 
 void GameManager::LogTapToContinueButton() {
