@@ -213,6 +213,18 @@ TEST_F(PopupTest, AnotherWhileOneShowsWaitsItsTurnAndARepeatIsDropped) {
     EXPECT_EQ(Buttons(), std::vector<std::string>{"positiveBtn"});
 }
 
+TEST_F(PopupTest, AnActionMayAskForTheNextDialog) {
+    popups.Popup("First", "Message", "ok", "", "", [&] { popups.Popup("Second", "Message"); });
+    test::Frames(*game, 1);
+    Tap("positiveBtn");
+    // The first closed before its action ran: the second shows at once, alone.
+    EXPECT_EQ(game->Dump()["dialog"]["title"], "Second");
+    EXPECT_EQ(popups.Waiting(), 0u);
+    Tap("positiveBtn");
+    test::Frames(*game, 1);
+    EXPECT_TRUE(game->Dump()["dialog"].is_null());
+}
+
 TEST_F(PopupTest, WithoutADialogToDrawTheMessageIsLoggedAndAccepted) {
     popups.loadTemplate = nullptr;
     popups.popupTemplate = nullptr;
@@ -278,6 +290,12 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
         const char* name;
         std::string title, content, positive, negative, neutral;
     } asks[] = {{"one", "暂无广告", "暂无广告", "ok", "", ""},
+                // The game's other messages.
+                {"tries", "次数用完了", "您今日的试用次数已经用完了!", "ok", "", ""},
+                {"coins", "次数用完了", "您今日的领取次数已经用完了!", "ok", "", ""},
+                {"payment", "支付失败", "The card was declined by the bank", "ok", "", ""},
+                {"restore", "恢复购买", "恢复购买完成!", "ok", "", ""},
+                {"rated", "完成", "评价成功!", "ok", "", ""},
                 {"two", "LANGUAGE", "STAR_FROG_TUTORIAL", "YES", "NO", ""},
                 {"three", "RATE_TITLE", "REVIVE_TIP", "RATE_NOW", "NO_THANKS", "RESTORE"}};
     const char* shots = std::getenv("PLIMO_LAYOUT_SHOTS");
@@ -318,13 +336,17 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
                         parts.push_back({key, b});
                     }
                 }
-                size_t buttons = std::string(a.name) == "one" ? 1 : std::string(a.name) == "two" ? 2 : 3;
+                size_t buttons = !a.positive.empty() + !a.negative.empty() + !a.neutral.empty();
                 if (parts.size() != buttons + 1) faults.push_back(where + std::to_string(parts.size()) + " parts shown");
                 for (size_t p = 0; p < parts.size(); ++p)
                     for (size_t q = p + 1; q < parts.size(); ++q)
                         if (parts[p].second.Overlaps(parts[q].second))
                             faults.push_back(where + parts[p].first + " overlaps " + parts[q].first);
                 if (!rects.contains(base + "/Ribbon/Title")) faults.push_back(where + "no title");
+                // Every text of these is a term: none may show as its name.
+                json d = g.Dump()["dialog"];
+                if (std::string(a.name) != "payment" && d["message"] == a.content && lang != "S_CHINESE")
+                    faults.push_back(where + "the message is not translated");
                 if (shots && *shots && (lang == "ENGLISH" || lang == "JAPANESE" || lang == "RUSSIAN")) {
                     g.engine().Render();
                     g.engine().renderer->SaveScreenshot(std::string(shots) + "/dialog_" + shape + "_" + lang + "_" + a.name + ".png");
