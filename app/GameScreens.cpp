@@ -785,6 +785,8 @@ const host::Object* Game::BuildPopupTemplate() {
     stack.paddingTop = 220;
     stack.paddingBottom = 70;
     stack.spacing = 40;
+    popup.stack = &stack;
+    popup.paddingWithoutTitle = 70;
     host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, 190});
     AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(190), pal.ribbon)));
     uiart::PixelRect band = uiart::RibbonBand(U(DIALOG_RIBBON), U(190));

@@ -55,6 +55,7 @@ void EditorPopup::SetText(ui::Text& t, const std::string& s) const {
 void EditorPopup::OnNativeDialogPopup(const PopupMessage& m) {
     if (titleText) SetText(*titleText, m.title);
     if (titleHolder) titleHolder->SetActive(!m.title.empty());
+    if (stack && m.title.empty()) stack->paddingTop = paddingWithoutTitle;
     if (contentText) {
         SetText(*contentText, m.content);
         contentText->object().SetActive(!m.content.empty());
@@ -153,6 +154,7 @@ void EditorPopup::RemapReferences(const host::ObjectMap& m) {
     neutralBtn = host::Remap(neutralBtn, m);
     titleHolder = host::Remap(titleHolder, m);
     buttonRow = host::Remap(buttonRow, m);
+    stack = host::Remap(stack, m);
 }
 
 }  // namespace plimo

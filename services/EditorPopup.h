@@ -40,8 +40,11 @@ public:
     host::ui::Button* positiveBtn = nullptr;
     host::ui::Button* negativeBtn = nullptr;
     host::ui::Button* neutralBtn = nullptr;
-    // What hides with an empty title (the ribbon it sits on).
+    // What hides with an empty title (the ribbon it sits on), and the card's
+    // stack, which then starts higher: no gap where the ribbon would be.
     host::Object* titleHolder = nullptr;
+    host::ui::VerticalLayout* stack = nullptr;
+    float paddingWithoutTitle = 70;
     // The buttons' place (reference units): one or two share a row, each
     // `buttonWidth` wide and `buttonSpacing` apart; three stand one above
     // the other, `stackedWidth` wide, since a third of a row leaves too

@@ -296,6 +296,7 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
                 {"payment", "支付失败", "The card was declined by the bank", "ok", "", ""},
                 {"restore", "恢复购买", "恢复购买完成!", "ok", "", ""},
                 {"rated", "完成", "评价成功!", "ok", "", ""},
+                {"untitled", "", "评价成功!", "ok", "", ""},
                 {"two", "LANGUAGE", "STAR_FROG_TUTORIAL", "YES", "NO", ""},
                 {"three", "RATE_TITLE", "REVIVE_TIP", "RATE_NOW", "NO_THANKS", "RESTORE"}};
     const char* shots = std::getenv("PLIMO_LAYOUT_SHOTS");
@@ -342,7 +343,15 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
                     for (size_t q = p + 1; q < parts.size(); ++q)
                         if (parts[p].second.Overlaps(parts[q].second))
                             faults.push_back(where + parts[p].first + " overlaps " + parts[q].first);
-                if (!rects.contains(base + "/Ribbon/Title")) faults.push_back(where + "no title");
+                if (a.title.empty()) {
+                    // No ribbon, and no gap where it would be.
+                    float scale = std::min(s.w / 1080.0f, s.h / 1920.0f);
+                    if (rects.contains(base + "/Ribbon")) faults.push_back(where + "a ribbon without a title");
+                    if (rects.contains(base + "/Message") && BoxOf(rects[base + "/Message"]).y - card.y > 200 * scale)
+                        faults.push_back(where + "a gap above the message");
+                } else if (!rects.contains(base + "/Ribbon/Title")) {
+                    faults.push_back(where + "no title");
+                }
                 // Every text of these is a term: none may show as its name.
                 json d = g.Dump()["dialog"];
                 if (std::string(a.name) != "payment" && d["message"] == a.content && lang != "S_CHINESE")
