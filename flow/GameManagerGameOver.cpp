@@ -9,9 +9,9 @@
 #include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Log.h"
-#include "services/NativePopupManager.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
+#include "services/NativePopupManager.h"
 
 namespace plimo {
 
