@@ -41,6 +41,7 @@
 #include "playfield/SkyBackdrop.h"
 #include "playfield/Wall.h"
 #include "services/AnalyticsModify.h"
+#include "services/NativePopupManager.h"
 
 #ifndef PLIMO_CONTENT_DIR
 #define PLIMO_CONTENT_DIR "content"
@@ -148,6 +149,7 @@ void Game::LoadFont() {
 Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
+    popupTemplate_.reset();
     artWorkers_.reset();
     engine_->ctx.localization = nullptr;
     engine_->ctx.slots = {};
@@ -727,6 +729,11 @@ nlohmann::json Game::Dump() const {
         timers[std::string(Name(key))] = Num(timeController_->CurrentValue(key));
     }
     j["timers"] = timers;
+    // The message dialog on screen: what it says and its buttons' labels, left to right.
+    if (const EditorPopup* p = popups_ ? popups_->Showing() : nullptr)
+        j["dialog"] = {{"title", p->Title()}, {"message", p->Message()}, {"buttons", p->Labels()}};
+    else
+        j["dialog"] = nullptr;
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

@@ -32,6 +32,7 @@ class Frog;
 class FrogArt;
 class CameraFollow;
 class CrossPlatformManager;
+class NativePopupManager;
 class Wall;
 class SoundManager;
 class ObjectPoolManager;
@@ -86,6 +87,7 @@ public:
     ToggleObjects& startingPoint() { return *startingPoint_; }
     CameraFollow& cameraFollow() { return *cameraFollow_; }
     CrossPlatformManager& crossPlatform() { return *cpm_; }
+    NativePopupManager& popups() { return *popups_; }
     host::ui::Canvas& canvas() { return *canvas_; }
     host::Prefs& prefs() { return *prefs_; }
     SoundManager& sound() { return *sound_; }
@@ -118,6 +120,8 @@ private:
     void BuildScreens();
     // Builds one screen the first time the game manager needs it.
     void BuildScreen(UIState which);
+    // The message dialog's look, built the first time a dialog is asked for.
+    const host::Object* BuildPopupTemplate();
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -164,6 +168,8 @@ private:
     std::array<bool, UI_STATE_COUNT> screenBuilt_{};
     std::array<std::vector<host::ui::Button*>, UI_STATE_COUNT> closersOf_{};  // what the back key may press, by screen
     host::ui::Button* resumeButton_ = nullptr;
+    NativePopupManager* popups_ = nullptr;
+    std::unique_ptr<host::Object> popupTemplate_;
     host::TexturePtr pillTex_;
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;

@@ -28,6 +28,7 @@
 #include "playfield/FrogArt.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "services/NativePopupManager.h"
 
 namespace plimo {
 
@@ -103,7 +104,13 @@ void Game::BuildScreens() {
     auto& faderCanvas = faderCanvasObj.AddComponent<ui::Canvas>();
     faderCanvas.sortOrder = 20;
     ui::RectOf(faderCanvasObj);
-    canvases_ = {&faderCanvas, &overlayCanvas, canvas_};
+    // Message dialogs float over everything, the fader included, as a phone's
+    // own dialog floats over the game.
+    host::Object& dialogCanvasObj = s.Create("UICanvas_Dialog");
+    auto& dialogCanvas = dialogCanvasObj.AddComponent<ui::Canvas>();
+    dialogCanvas.sortOrder = 30;
+    ui::RectOf(dialogCanvasObj);
+    canvases_ = {&dialogCanvas, &faderCanvas, &overlayCanvas, canvas_};
     gm.graphicRayCasters = {canvas_, &overlayCanvas};
 
     host::Object& tweenObj = s.Create("Tweener");
@@ -160,6 +167,11 @@ void Game::BuildScreens() {
     cpm_->blurAnimating = [&playBlur, &uiBlur] { return playBlur.IsPlaying() || uiBlur.IsPlaying(); };
     cpm_->quitApplication = [this] { Quit(); };
     e.ctx.slots.Put<CrossPlatformManager>(cpm_);
+
+    host::Object& popupsObj = FullPanel(dialogCanvasObj, "Dialogs");
+    popups_ = &popupsObj.AddComponent<NativePopupManager>();
+    popups_->loadTemplate = [this] { return BuildPopupTemplate(); };
+    e.ctx.slots.Put<NativePopupManager>(popups_);
     gm.buildScreen = [this](UIState which) { BuildScreen(which); };
     BuildScreen(UIState::MAINMENU);
 }
@@ -578,7 +590,13 @@ void Game::BuildScreen(UIState which) {
         gm.stageClearVideoProgress = &circle;
         ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
                                       round(180, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
-                                      [] { host::Log("Ads: rewarded video \"StageClearReward\" requested."); });
+                                      [&gm, this] {
+                                          // The video itself comes with the ad layer; without one there is none to show.
+                                          if (gm.isVideoReady && gm.isVideoReady())
+                                              host::Log("Ads: rewarded video \"StageClearReward\" requested.");
+                                          else
+                                              popups_->Popup("暂无广告", "暂无广告", "ok");
+                                      });
         (void)videoBtn;
         gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
@@ -725,6 +743,87 @@ void Game::BuildScreen(UIState which) {
     // The pause's resume, once more at the end, as the back key has always had it.
     if (resumeButton_) all.push_back(resumeButton_);
     cpm_->cancelOrPauseButtons = all;
+}
+
+// The message dialog: a dim over the whole screen that takes every tap, and
+// a card with the title on its ribbon, the message, and a row of three
+// buttons of which the dialog shows those it is given (services/EditorPopup).
+// A template, copied for each message.
+const host::Object* Game::BuildPopupTemplate() {
+    host::Engine& e = *engine_;
+    const ScreenPalette& pal = palette_;
+    float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
+    auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
+    auto tex = [&](const host::Image& img) { return MakeTex(e, img, keep_); };
+    auto text = [&](host::Object& o, float fontSize, Color color, float outline) -> ui::Text& {
+        auto& t = o.AddComponent<ui::Text>();
+        t.fontSize = fontSize;
+        t.color = color;
+        t.outline = outline;
+        t.outlineColor = pal.ink;
+        return t;
+    };
+    constexpr float CARD_WIDTH = 940, DIALOG_RIBBON = 900, BUTTON_HEIGHT = 140;
+    // The narrowest a button is: its picture is drawn that wide and its
+    // middle stretched for wider ones, its round ends kept.
+    constexpr float NARROWEST = 400;
+
+    popupTemplate_ = host::Object::Template("EditorPopup");
+    host::Object& root = *popupTemplate_;
+    ui::RectTransform& rootRt = ui::RectOf(root);
+    rootRt.anchorMin = {0, 0};
+    rootRt.anchorMax = {1, 1};
+    rootRt.sizeDelta = {0, 0};
+    AddImage(root, nullptr, {0, 0, 0, 0.45f});  // nothing below is touched while it shows
+    auto& popup = root.AddComponent<EditorPopup>();
+
+    host::Object& card = Element(root, "Card", CENTRE, {0, 0}, {CARD_WIDTH, CARD_WIDTH});
+    auto& cardImg = AddImage(card, tex(uiart::Panel(U(CARD_WIDTH), U(CARD_WIDTH), pal.cardTop, pal.cardWarm)));
+    cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
+    auto& stack = card.AddComponent<ui::VerticalLayout>();
+    stack.skip = {"Ribbon"};
+    stack.paddingTop = 220;
+    stack.paddingBottom = 70;
+    stack.spacing = 40;
+    popup.stack = &stack;
+    popup.paddingWithoutTitle = 70;
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, 190});
+    AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(190), pal.ribbon)));
+    uiart::PixelRect band = uiart::RibbonBand(U(DIALOG_RIBBON), U(190));
+    float bandWidth = band.w / uiPx - 40;
+    popup.titleText = &text(Element(ribbon, "Title", CENTRE, {0, 14}, {bandWidth, 110}), 60, kWhite, 6);
+    popup.titleHolder = &ribbon;
+    auto& message = text(Element(card, "Message", TOP, {0, 0}, {820, 230}), 54, pal.ink, 0);
+    message.maxLines = 3;
+    popup.contentText = &message;
+
+    host::Object& row = Element(card, "Buttons", TOP, {0, 0}, {860, BUTTON_HEIGHT});
+    popup.buttonRow = &row;
+    popup.buttonWidth = 400;
+    popup.buttonHeight = BUTTON_HEIGHT;
+    popup.buttonSpacing = 30;
+    popup.stackedWidth = 640;
+    struct Look {
+        const char* name;
+        Color top, bottom;
+        ui::Button** button;
+        ui::Text** label;
+    } looks[] = {{"neutralBtn", pal.blueTop, pal.blueBottom, &popup.neutralBtn, &popup.neutralText},
+                 {"negativeBtn", pal.pinkTop, pal.pinkBottom, &popup.negativeBtn, &popup.negativeText},
+                 {"positiveBtn", pal.greenTop, pal.greenBottom, &popup.positiveBtn, &popup.positiveText}};
+    GameManager& gm = *gm_;
+    for (const Look& l : looks) {
+        host::Object& o = Element(row, l.name, CENTRE, {0, 0}, {popup.buttonWidth, BUTTON_HEIGHT});
+        auto& img = AddImage(o, tex(uiart::PillButton(U(NARROWEST), U(BUTTON_HEIGHT), l.top, l.bottom, uiart::Icon::NONE)));
+        img.sliceBorder = U(BUTTON_HEIGHT) / 2;
+        auto& b = o.AddComponent<ui::Button>();
+        bool isNegative = l.button == &popup.negativeBtn;
+        b.AddListener([&gm, isNegative] { gm.PlayButtonSound(isNegative); });
+        *l.button = &b;
+        host::Object& label = ui::MakeElement(o, "Label", {0, 0}, {1, 1}, {0, 4}, {-40, -BUTTON_HEIGHT * 0.3f});
+        *l.label = &text(label, BUTTON_HEIGHT * 0.42f, kWhite, 5);
+    }
+    return popupTemplate_.get();
 }
 
 }  // namespace plimo

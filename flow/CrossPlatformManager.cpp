@@ -4,11 +4,14 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Scene.h"
+#include "services/NativePopupManager.h"
 
 namespace plimo {
 
 void CrossPlatformManager::Update() {
     if (!ctx().input->BackKeyDown()) return;
+    // A message dialog covers every screen: the key answers it, and nothing below.
+    if (auto* popups = ctx().slots.Get<NativePopupManager>(); popups && popups->OnBackKey()) return;
     if (blurAnimating && blurAnimating()) return;
     if (gm && gm->isTutorialPause) return;
     OnBackButtonClicked();

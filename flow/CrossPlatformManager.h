@@ -1,8 +1,9 @@
 #pragma once
-// The device back key: it presses the visible close, back or pause button, as
-// a tap would; on the main menu it asks the application to quit. One per
-// game, reached through the context's slots (the game manager asks it whether
-// the screen is tablet-like).
+// The device back key: an open message dialog takes it first (its negative
+// button, or it closes); otherwise it presses the visible close, back or
+// pause button, as a tap would; on the main menu it asks the application to
+// quit. One per game, reached through the context's slots (the game manager
+// asks it whether the screen is tablet-like).
 
 #include <functional>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "host/Log.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
+#include "services/NativePopupManager.h"
 
 namespace plimo {
 
@@ -144,8 +145,9 @@ void GameManager::WatchRewardAdAndRevive() {
     if (ready) {
         host::Log("Ads: rewarded video \"Revive-Endless\" requested.");
         if (a) a->RewardRequest("Revive-Endless");
-    } else if (a) {
-        a->RewardNoAd("Revive-Endless");
+    } else {
+        if (a) a->RewardNoAd("Revive-Endless");
+        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("暂无广告", "暂无广告", "ok");
     }
 }
 
