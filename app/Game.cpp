@@ -85,6 +85,8 @@ Game::Game(const GameOptions& o) {
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     startTimes_.engine = Lap(lap);
+    vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), o.remote);
+    engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -144,6 +146,7 @@ void Game::LoadFont() {
 Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
+    vosk_.reset();  // after its listeners, before the engine's network
     artWorkers_.reset();
     engine_->ctx.localization = nullptr;
     engine_->ctx.slots = {};
@@ -600,6 +603,10 @@ void Game::Frame(double realDt, bool render) {
             if (!a.sprite->texture && a.sprite->makeTexture) LazyTex(*engine_, *a.sprite, std::move(a.draw));
         earlyArt_.clear();
         trimPending_ = true;
+        // The start-up fetch goes out once the game manager has started and
+        // listens: an answer quicker than the first frame would otherwise be
+        // raised to nobody.
+        vosk_->RequestTarnJson();
     } else if (trimPending_) {
         trimPending_ = false;
 #ifdef __GLIBC__
@@ -620,6 +627,7 @@ void Game::Frame(double realDt, bool render) {
 void Game::SetFocus(bool hasFocus) {
     if (timeController_) timeController_->OnApplicationPause(!hasFocus);
     if (gm_) gm_->OnApplicationPause(!hasFocus);
+    if (vosk_) vosk_->OnApplicationPause(!hasFocus);
 }
 
 void Game::Quit() {
@@ -720,6 +728,7 @@ nlohmann::json Game::Dump() const {
         timers[std::string(Name(key))] = Num(timeController_->CurrentValue(key));
     }
     j["timers"] = timers;
+    j["config"] = {{"fetched", vosk_->Fetched()}, {"keys", vosk_->CachedKeys()}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};
