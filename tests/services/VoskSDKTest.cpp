@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "flow/TimeController.h"
 #include "host/Engine.h"
+#include "host/Paths.h"
 #include "services/VoskSDK.h"
 #include "support/HttpServer.h"
 #include "support/TestWorld.h"
@@ -173,6 +174,30 @@ TEST(VoskSDKText, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
     EXPECT_EQ(PercentEncode("AZaz09-._~"), "AZaz09-._~");
     EXPECT_EQ(PercentEncode("a b+c&d=e?f/g%h"), "a%20b%2Bc%26d%3De%3Ff%2Fg%25h");
     EXPECT_EQ(PercentEncode("\xE6\xB8\xB8"), "%E6%B8%B8");
+}
+
+TEST(VoskSDKContent, TheShippedDocumentHoldsEveryKeyAtTheGamesOwnValues) {
+    // Serving content/config/remote.json must change nothing: it is the
+    // publisher's starting point, every key at the value the game has built in.
+    std::string text;
+    ASSERT_TRUE(host::ReadFile(std::string(PLIMO_CONTENT_DIR) + "/config/remote.json", text));
+    VoskSDK vosk(nullptr, VoskSettings{});
+    ASSERT_TRUE(vosk.ReadDocument(text));
+    const std::map<std::string, std::string> service = {
+        {"umeng_key", "0"}, {"TTKey", "0"}, {"TTName", "0"}, {"rate_url_taptap", "0"}, {"rate_url_haoyou", "0"},
+        {"isDebug", "0"}, {"stageInstalInterval", "3"}, {"endlessInstalInterval", "1"}, {"rate_interval", "0"},
+        {"rrr", "0"}};
+    size_t keys = service.size();
+    for (const auto& kv : service) EXPECT_EQ(vosk.getConfigJsonData(kv.first), kv.second) << kv.first;
+    for (const DailyRefreshInt& d : TimeController::DefaultIntDailyRefreshes()) {
+        EXPECT_EQ(vosk.getConfigJsonData(std::string(Name(d.key))), std::to_string(d.refreshValue)) << Name(d.key);
+        ++keys;
+    }
+    for (const Countdown& c : TimeController::DefaultCountdowns()) {
+        EXPECT_EQ(vosk.getConfigJsonData(std::string(Name(c.key))), std::to_string(c.allSeconds)) << Name(c.key);
+        ++keys;
+    }
+    EXPECT_EQ(vosk.CachedKeys(), keys) << "a key the game does not read";
 }
 
 // ---- the game ----
