@@ -1,5 +1,7 @@
 #include "services/VoskSDK.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
@@ -153,6 +155,33 @@ std::string VoskSDK::getConfigJson() const {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& entry : voskJsonData) j[entry.first] = entry.second;
     return j.dump();
+}
+
+int VoskSDK::ConfigInt(const std::string& key, int fallback) const {
+    auto it = voskJsonData.find(key);
+    if (it == voskJsonData.end()) return fallback;
+    const std::string& t = it->second;
+    int v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 10);
+    return ec == std::errc() && end == t.data() + t.size() && !t.empty() ? v : fallback;
+}
+
+int VoskSDK::StageInstalInterval() const {
+    int v = ConfigInt("stageInstalInterval", 0);
+    return v == 0 ? 3 : v;
+}
+
+int VoskSDK::EndlessInstalInterval() const {
+    int v = ConfigInt("endlessInstalInterval", 0);
+    return v == 0 ? 1 : v;
+}
+
+int VoskSDK::RateInterval() const { return ConfigInt("rate_interval", 0); }
+
+bool VoskSDK::IsDebug() const { return ConfigInt("isDebug", 0) == 1; }
+
+std::string VoskSDK::RateUrl() const {
+    return getConfigJsonData(settings_.channel == AndroidChannel::HaoYou ? "rate_url_haoyou" : "rate_url_taptap");
 }
 
 void VoskSDK::OnApplicationPause(bool paused) {

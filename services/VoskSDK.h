@@ -74,6 +74,17 @@ public:
     std::string getConfigJsonData(const std::string& key) const;  // "0" when not cached
     std::string getConfigJson() const;  // the cache as one JSON object of strings
 
+    // The keys the game reads, each with its fallback when the cache lacks it
+    // or it does not parse. Texts ("umeng_key", "TTKey", "TTName", "rrr")
+    // are read with getConfigJsonData, "0" when missing.
+    int ConfigInt(const std::string& key, int fallback) const;  // a decimal 32-bit integer
+    int StageInstalInterval() const;    // "stageInstalInterval"; 0 or missing means 3
+    int EndlessInstalInterval() const;  // "endlessInstalInterval"; 0 or missing means 1
+    int RateInterval() const;           // "rate_interval"; 0 (missing) switches the rating prompt off
+    bool IsDebug() const;               // "isDebug" is 1
+    // The channel's store page: "rate_url_haoyou" on HaoYou, else "rate_url_taptap".
+    std::string RateUrl() const;
+
     // Coming back to the foreground fetches again.
     void OnApplicationPause(bool paused);
 

@@ -176,6 +176,45 @@ TEST(VoskSDKText, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
     EXPECT_EQ(PercentEncode("\xE6\xB8\xB8"), "%E6%B8%B8");
 }
 
+TEST(VoskSDKKeys, EachKeyTheGameReadsFallsBackAsItShould) {
+    struct Case {
+        const char* what;
+        std::string info;  // the document's "info"
+        AndroidChannel channel;
+        int stage, endless, rate;
+        bool debug;
+        std::string rateUrl;
+    };
+    const std::vector<Case> cases = {
+        {"nothing cached", "{}", AndroidChannel::TapTap, 3, 1, 0, false, "0"},
+        {"zeros mean the defaults",
+         R"({"stageInstalInterval": 0, "endlessInstalInterval": "0", "rate_interval": 0, "isDebug": 0})",
+         AndroidChannel::TapTap, 3, 1, 0, false, "0"},
+        {"values as numbers and as text",
+         R"({"stageInstalInterval": 5, "endlessInstalInterval": "2", "rate_interval": "4", "isDebug": "1",
+             "rate_url_taptap": "https://t.example", "rate_url_haoyou": "https://h.example"})",
+         AndroidChannel::TapTap, 5, 2, 4, true, "https://t.example"},
+        {"the HaoYou store",
+         R"({"rate_url_taptap": "https://t.example", "rate_url_haoyou": "https://h.example"})",
+         AndroidChannel::HaoYou, 3, 1, 0, false, "https://h.example"},
+        {"unparsable values",
+         R"({"stageInstalInterval": "five", "endlessInstalInterval": 1.5, "rate_interval": "99999999999", "isDebug": "true"})",
+         AndroidChannel::TapTap, 3, 1, 0, false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoskSettings s;
+        s.channel = c.channel;
+        VoskSDK vosk(nullptr, s);
+        ASSERT_TRUE(vosk.ReadDocument(R"({"errno": 100, "info": )" + c.info + "}"));
+        EXPECT_EQ(vosk.StageInstalInterval(), c.stage);
+        EXPECT_EQ(vosk.EndlessInstalInterval(), c.endless);
+        EXPECT_EQ(vosk.RateInterval(), c.rate);
+        EXPECT_EQ(vosk.IsDebug(), c.debug);
+        EXPECT_EQ(vosk.RateUrl(), c.rateUrl);
+    }
+}
+
 TEST(VoskSDKContent, TheShippedDocumentHoldsEveryKeyAtTheGamesOwnValues) {
     // Serving content/config/remote.json must change nothing: it is the
     // publisher's starting point, every key at the value the game has built in.
