@@ -100,6 +100,7 @@ Game::Game(const GameOptions& o) {
     // flush at start; one commit after the first frame keeps the disk's syncs
     // (four a commit) out of the way of the first picture.
     prefs_->HoldCommits(true);
+    vosk_->prefs = prefs_.get();
     startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();

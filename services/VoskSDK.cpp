@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
+#include "host/Prefs.h"
 
 namespace plimo {
 
@@ -65,6 +66,11 @@ void Listeners::Raise() {
 }
 
 VoskSDK::VoskSDK(host::Net* net, VoskSettings settings) : net_(net), settings_(std::move(settings)) {
+    // Runs once per process: it takes itself off before it runs.
+    initListener_ = OnJsonComplete.Add([this] {
+        OnJsonComplete.Remove(initListener_);
+        Vosk_Init();
+    });
     if (settings_.configUrl.empty())
         host::Log("Remote configuration: no service address set; the game plays on its built-in values.");
 }
@@ -155,6 +161,22 @@ std::string VoskSDK::getConfigJson() const {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& entry : voskJsonData) j[entry.first] = entry.second;
     return j.dump();
+}
+
+void VoskSDK::Vosk_Init() {
+    // The native SDKs ("initTarn", "initUmeng", "initTT") exist only on the
+    // phone; the desktop has none of them to start.
+    DelayRegister();
+}
+
+void VoskSDK::DelayRegister() {
+    // The registration is marked as sent once per install, and only when the
+    // configuration names a TT key. The event itself goes to the native TT
+    // SDK, which this build does not have; the mark is what stays. Done in the
+    // completion rather than at the end of its frame: nothing reads it between.
+    if (!prefs || getConfigJsonData("TTKey") == "0" || prefs->HasKey(TT_REGISTER)) return;
+    prefs->SetInt(TT_REGISTER, 1);
+    prefs->Flush();
 }
 
 int VoskSDK::ConfigInt(const std::string& key, int fallback) const {

@@ -21,6 +21,10 @@
 
 #include "host/Net.h"
 
+namespace host {
+class Prefs;
+}
+
 namespace plimo {
 
 enum class AndroidChannel : int32_t { TapTap = 0, HaoYou = 1, Migumigu = 2, C4399 = 3, HeMa = 4, OPPO = 5 };
@@ -64,6 +68,10 @@ public:
 
     // Raised on the main thread after every attempted fetch, whatever came of it.
     Listeners OnJsonComplete;
+    // Where "TTRegister" is kept (the registration event is sent once per
+    // install); null: no registration.
+    host::Prefs* prefs = nullptr;
+    static constexpr const char* TT_REGISTER = "TTRegister";
 
     // Starts a fetch unless no address is set or one is already in flight.
     void RequestTarnJson();
@@ -102,6 +110,12 @@ public:
 
 private:
     void OnResponse(host::HttpResponse r);
+    // The first completion: the publisher's platform and the analytics SDKs
+    // start with the configuration's keys (native calls, phones only), then
+    // the registration below, on every platform.
+    void Vosk_Init();
+    void DelayRegister();
+    int initListener_ = 0;
 
     host::Net* net_;
     VoskSettings settings_;

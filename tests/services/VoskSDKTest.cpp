@@ -15,6 +15,7 @@
 #include "flow/TimeController.h"
 #include "host/Engine.h"
 #include "host/Paths.h"
+#include "host/Prefs.h"
 #include "services/VoskSDK.h"
 #include "support/HttpServer.h"
 #include "support/TestWorld.h"
@@ -174,6 +175,36 @@ TEST(VoskSDKText, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
     EXPECT_EQ(PercentEncode("AZaz09-._~"), "AZaz09-._~");
     EXPECT_EQ(PercentEncode("a b+c&d=e?f/g%h"), "a%20b%2Bc%26d%3De%3Ff%2Fg%25h");
     EXPECT_EQ(PercentEncode("\xE6\xB8\xB8"), "%E6%B8%B8");
+}
+
+TEST(VoskSDKRegister, TheRegistrationIsMarkedOnceAndOnlyWithATTKey) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;  // one per completion
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {"a TT key", {R"({"errno": 100, "info": {"TTKey": "k1"}})"}, true},
+        {"no TT key", {R"({"errno": 100, "info": {"TTName": "Plimo"}})"}, false},
+        {"a TT key of 0", {R"({"errno": 100, "info": {"TTKey": "0"}})"}, false},
+        // The first completion decides: a key that arrives later starts nothing.
+        {"the key only in the second answer",
+         {R"({"errno": 100, "info": {}})", R"({"errno": 100, "info": {"TTKey": "k1"}})"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Prefs prefs;
+        VoskSDK vosk(nullptr, VoskSettings{});
+        vosk.prefs = &prefs;
+        for (const std::string& a : c.answers) {
+            vosk.ReadDocument(a);
+            vosk.OnJsonComplete.Raise();
+        }
+        EXPECT_EQ(prefs.HasKey(VoskSDK::TT_REGISTER), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(prefs.GetInt(VoskSDK::TT_REGISTER), 1);
+        }
+    }
 }
 
 TEST(VoskSDKKeys, EachKeyTheGameReadsFallsBackAsItShould) {
