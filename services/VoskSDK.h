@@ -97,6 +97,9 @@ public:
     void OnApplicationPause(bool paused);
 
     AndroidChannel GetAndroidChannel() const { return settings_.channel; }
+    // The device id: the Umeng SDK's on a phone; this build has none.
+    std::string GetUmengId() const { return ""; }
+    std::string GetUnicode() const { return GetUmengId(); }
     const std::string& GameId() const { return settings_.gameId; }
     const VoskSettings& Settings() const { return settings_; }
 
