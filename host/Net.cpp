@@ -158,13 +158,6 @@ void Net::Run() {
             queued.swap(s->queued);
             cancelled.swap(s->cancelled);
         }
-        for (RequestId id : cancelled) {
-            for (auto& [easy, t] : transfers)
-                if (t->id == id) {
-                    drop(easy);
-                    break;
-                }
-        }
         for (Shared::Queued& q : queued) {
             auto t = std::make_unique<Transfer>();
             t->id = q.id;
@@ -206,6 +199,15 @@ void Net::Run() {
             transfers[e] = std::move(t);
         }
 
+        // After the new ones: a request cancelled before the worker took it
+        // up is dropped here too, before a byte is sent.
+        for (RequestId id : cancelled) {
+            for (auto& [easy, t] : transfers)
+                if (t->id == id) {
+                    drop(easy);
+                    break;
+                }
+        }
         int running = 0;
         curl_multi_perform(s->multi, &running);
         int left = 0;
