@@ -41,18 +41,15 @@ public:
         }
         FILE* f = fdopen(out[0], "r");
         char line[32] = {};
-        if (!f || !fgets(line, sizeof line, f)) throw std::runtime_error("the test server gave no port");
-        fclose(f);
+        bool gotPort = f && fgets(line, sizeof line, f);
+        if (f) fclose(f);
+        if (!gotPort) {
+            Stop();  // a constructor that throws runs no destructor
+            throw std::runtime_error("the test server gave no port");
+        }
         port_ = std::stoi(line);
     }
-    ~HttpServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            close(stdin_);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
+    ~HttpServer() { Stop(); }
     HttpServer(const HttpServer&) = delete;
 
     int port() const { return port_; }
@@ -61,6 +58,15 @@ public:
     }
 
 private:
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            close(stdin_);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
     pid_t pid_ = -1;
     int stdin_ = -1;
     int port_ = 0;
