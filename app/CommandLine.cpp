@@ -4,13 +4,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Settings.h"
 #include "host/Paths.h"
 
 namespace plimo {
 
 const char* const USAGE =
     "usage: plimo [--headless] [--script FILE] [--frames N] [--screen WxH] [--seed N]\n"
-    "             [--data-dir DIR] [--content-dir DIR] [--asset-dir DIR] [--audio-out FILE.wav]\n";
+    "             [--data-dir DIR] [--content-dir DIR] [--asset-dir DIR] [--audio-out FILE.wav]\n"
+    "             [--config-url URL]\n";
 
 bool ParseWhole(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
     if (text.empty() || (text[0] == '-' && lo >= 0)) return false;
@@ -153,6 +155,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (a == "--audio-out") {
             if (!value() || !FileToWrite(a, v, error)) return false;
             o.audioOut = v;
+        } else if (a == "--config-url") {
+            if (!value()) return false;
+            if (!IsServiceUrl(v)) return refuse("an http:// or https:// address");
+            out.configUrl = v;
         } else {
             error = "unknown option " + Quoted(a);
             return false;

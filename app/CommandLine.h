@@ -35,6 +35,7 @@ struct CommandLine {
     std::string scriptText;  // and what it holds
     int64_t frames = -1;     // --frames; -1: the default headless run
     bool help = false;
+    std::string configUrl;   // --config-url: the configuration service's address
 };
 
 // Reads the arguments; false with `error` naming the argument and what it

@@ -87,6 +87,8 @@ Game::Game(const GameOptions& o) {
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     startTimes_.engine = Lap(lap);
+    vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), o.remote);
+    engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -99,10 +101,12 @@ Game::Game(const GameOptions& o) {
     // The events go beside the save file; a game that saves nothing writes none.
     analytics_ = std::make_unique<AnalyticsModify>(saveDir_.empty() ? std::string() : paths.Data(AnalyticsModify::FILE_NAME));
     engine_->ctx.slots.Put<AnalyticsModify>(analytics_.get());
+    vosk_->analytics = analytics_.get();
     // The sound switches, the timed values and the game manager each write and
     // flush at start; one commit after the first frame keeps the disk's syncs
     // (four a commit) out of the way of the first picture.
     prefs_->HoldCommits(true);
+    vosk_->prefs = prefs_.get();
     startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();
@@ -150,6 +154,7 @@ Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
     popupTemplate_.reset();
+    vosk_.reset();  // after its listeners, before the engine's network
     artWorkers_.reset();
     engine_->ctx.localization = nullptr;
     engine_->ctx.slots = {};
@@ -606,6 +611,10 @@ void Game::Frame(double realDt, bool render) {
             if (!a.sprite->texture && a.sprite->makeTexture) LazyTex(*engine_, *a.sprite, std::move(a.draw));
         earlyArt_.clear();
         trimPending_ = true;
+        // The start-up fetch goes out once the game manager has started and
+        // listens: an answer quicker than the first frame would otherwise be
+        // raised to nobody.
+        vosk_->RequestTarnJson();
     } else if (trimPending_) {
         trimPending_ = false;
 #ifdef __GLIBC__
@@ -628,6 +637,7 @@ void Game::SetFocus(bool hasFocus) {
     if (gm_) gm_->OnApplicationPause(!hasFocus);
     // The phone may end a game in the background without a word: what it reported goes to the disk first.
     if (!hasFocus) analytics_->Flush();
+    if (vosk_) vosk_->OnApplicationPause(!hasFocus);
 }
 
 void Game::Quit() {
@@ -734,6 +744,7 @@ nlohmann::json Game::Dump() const {
         j["dialog"] = {{"title", p->Title()}, {"message", p->Message()}, {"buttons", p->Labels()}};
     else
         j["dialog"] = nullptr;
+    j["config"] = {{"fetched", vosk_->Fetched()}, {"keys", vosk_->CachedKeys()}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

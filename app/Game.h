@@ -23,6 +23,7 @@
 #include "host/Prefs.h"
 #include "host/Tween.h"
 #include "playfield/Synth.h"
+#include "services/VoskSDK.h"
 #include "host/ui/Ui.h"
 
 namespace plimo {
@@ -63,6 +64,9 @@ struct GameOptions {
     // plays the same every time; true (a window): they arrive on a later
     // frame, and no frame waits for them.
     bool soundsLater = false;
+    // The configuration service (app/Settings); no address by default, so a
+    // test or a run without settings asks the network nothing.
+    VoskSettings remote;
 };
 
 // How long each step of the start took, in milliseconds (bench/startup_bench
@@ -91,6 +95,7 @@ public:
     host::ui::Canvas& canvas() { return *canvas_; }
     host::Prefs& prefs() { return *prefs_; }
     SoundManager& sound() { return *sound_; }
+    VoskSDK& vosk() { return *vosk_; }
     ObjectPoolManager& pool() { return *pool_; }
     Wall& walls() { return *wall_; }
     AnalyticsModify& analytics() { return *analytics_; }
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<AnalyticsModify> analytics_;
+    std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;

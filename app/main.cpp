@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
+#include "app/Settings.h"
 #include "app/StopSignals.h"
 #include "host/Log.h"
 #include "host/Paths.h"
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     plimo::GameOptions& options = line.options;
+    // The services' addresses: the settings file, the environment, then --config-url.
+    options.remote = plimo::LoadRemoteSettings(host::Paths::Default("").configDir, line.configUrl,
+                                               [](const char* name) -> const char* { return std::getenv(name); });
     const int64_t frames = line.frames;
 
     if (!line.script.empty()) {

@@ -5,6 +5,7 @@
 
 #include "flow/ProgressWidgets.h"
 #include "flow/ToggleObjects.h"
+#include "flow/TimeController.h"
 #include "host/Localization.h"
 
 #include "host/Camera.h"
@@ -20,6 +21,7 @@
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "services/VoskSDK.h"
 
 namespace plimo {
 
@@ -51,6 +53,23 @@ void GameManager::Start() {
     bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     // The game begins in DEFAULT without a state change: only the menu is shown.
     ShowUI(UIState::MAINMENU);
+    ListenToRemoteConfiguration();
+}
+
+void GameManager::ListenToRemoteConfiguration() {
+    vosk_ = ctx().slots.Get<VoskSDK>();
+    if (!vosk_) return;
+    voskListener_ = vosk_->OnJsonComplete.Add([this] {
+        if (auto* tc = ctx().slots.Get<TimeController>()) {
+            std::string all = vosk_->getConfigJson();
+            tc->SetDefaultLoadData(&all);
+        }
+    });
+}
+
+void GameManager::OnDestroy() {
+    if (vosk_) vosk_->OnJsonComplete.Remove(voskListener_);
+    vosk_ = nullptr;
 }
 
 void GameManager::SetTimeScale(float scale, float fixedStep) {

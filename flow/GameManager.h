@@ -313,6 +313,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // ---- the run as the play field sees it ----
     PlayerState RunState() const override { return playerState(); }
@@ -348,6 +349,11 @@ public:
     void EggInPlace() override { isReady = true; }
 
 private:
+    // After every attempted remote-configuration fetch the timed values take
+    // their defaults from the whole cache.
+    void ListenToRemoteConfiguration();
+    class VoskSDK* vosk_ = nullptr;
+    int voskListener_ = 0;
     void EnterPausing();
     void EnterPlaying();
     void EnterReady();

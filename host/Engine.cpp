@@ -41,6 +41,7 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
     native.post = [this](std::function<void()> fn) { Post(std::move(fn)); };
     InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
     ctx.native = &native;
+    net = std::make_unique<Net>([this](std::function<void()> fn) { Post(std::move(fn)); });
     scene = std::make_unique<Scene>(ctx);
 }
 
@@ -83,6 +84,7 @@ void Engine::OpenWindow(const EngineOptions& o) {
 }
 
 Engine::~Engine() {
+    net.reset();  // aborts what is in flight and joins the worker before the queue goes
     scene.reset();  // components give back bodies, voices and textures first
     renderer.reset();
     audio.reset();

@@ -27,6 +27,7 @@
 #include "host/Context.h"
 #include "host/Input.h"
 #include "host/Native.h"
+#include "host/Net.h"
 #include "host/Physics.h"
 #include "host/Random.h"
 #include "host/Renderer.h"
@@ -77,6 +78,9 @@ public:
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Audio> audio;
     Native native;
+    // HTTP on a worker; its completions arrive in step 1 of a frame. Made
+    // with the engine, destroyed first (it posts into the engine's queue).
+    std::unique_ptr<Net> net;
     NativeRecord nativeRecord;  // what the desktop stand-ins did
     Context ctx;
     std::unique_ptr<Scene> scene;

@@ -17,6 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang  # the second compiler every change builds warning-free with; the fuzz targets' libFuzzer
   fonts-wqy-microhei
+  python3  # the network tests' local HTTP server; scripts/serve-config.sh
 )
 
 missing=()

@@ -18,6 +18,7 @@ struct GameFixtureOptions {
     uint64_t seed = 7;
     std::string dataDir{};     // set: preferences and the save file live there, as in a real run
     std::string contentDir{};  // empty: the source tree's content
+    VoskSettings remote{};     // the configuration service; no address: no fetch
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});

@@ -1,0 +1,245 @@
+#include "host/Net.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "host/Log.h"
+
+namespace host {
+
+namespace {
+
+// curl_global_init is not safe to race with other threads using curl; the
+// first Net (made on the main thread) does it once for the process.
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    Net::RequestId id = 0;
+    CURL* easy = nullptr;
+    std::string body;
+    size_t maxBody = 0;
+    bool tooLong = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+size_t Write(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    // The limit counts what the game would hold, after any decompression, so
+    // a small compressed answer cannot unpack into a huge one.
+    if (t->body.size() + n > t->maxBody) {
+        t->tooLong = true;
+        return 0;  // anything but n stops the transfer (CURLE_WRITE_ERROR)
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+long Ms(double seconds) { return seconds <= 0 ? 1 : static_cast<long>(seconds * 1000 + 0.5); }
+
+}  // namespace
+
+struct Net::Shared {
+    PostFn post;
+    CURLM* multi = nullptr;
+
+    // Between the main thread and the worker.
+    std::mutex mutex;
+    struct Queued {
+        RequestId id;
+        std::string url;
+        HttpOptions options;
+    };
+    std::vector<Queued> queued;
+    std::vector<RequestId> cancelled;
+    bool stop = false;
+
+    // Main thread only: the completions still wanted. A completion posted
+    // before a Cancel or the destructor finds its entry gone and does nothing.
+    std::map<RequestId, std::function<void(HttpResponse)>> waiting;
+};
+
+Net::Net(PostFn post) : shared_(std::make_shared<Shared>()) {
+    GlobalInit();
+    shared_->post = std::move(post);
+    shared_->multi = curl_multi_init();
+}
+
+Net::~Net() {
+    shared_->waiting.clear();
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->stop = true;
+        }
+        curl_multi_wakeup(shared_->multi);
+        worker_.join();
+    }
+    if (shared_->multi) curl_multi_cleanup(shared_->multi);
+}
+
+Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std::function<void(HttpResponse)> done) {
+    RequestId id = nextId_++;
+    if (!shared_->multi) {
+        // No curl at all: the caller still hears back, on a later frame as usual.
+        shared_->waiting[id] = std::move(done);
+        std::weak_ptr<Shared> weak = shared_;
+        shared_->post([weak, id] {
+            auto s = weak.lock();
+            if (!s) return;
+            auto it = s->waiting.find(id);
+            if (it == s->waiting.end()) return;
+            auto fn = std::move(it->second);
+            s->waiting.erase(it);
+            HttpResponse r;
+            r.error = "the network library did not start";
+            fn(std::move(r));
+        });
+        return id;
+    }
+    shared_->waiting[id] = std::move(done);
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->queued.push_back({id, url, options});
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    else curl_multi_wakeup(shared_->multi);
+    return id;
+}
+
+void Net::Cancel(RequestId id) {
+    if (shared_->waiting.erase(id) == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->cancelled.push_back(id);
+    }
+    curl_multi_wakeup(shared_->multi);
+}
+
+size_t Net::InFlight() const { return shared_->waiting.size(); }
+
+void Net::Run() {
+    // The worker keeps the shared state alive on its own; it touches nothing
+    // of the game, only curl and the post function.
+    std::shared_ptr<Shared> s = shared_;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+
+    auto finish = [&](Transfer& t, HttpResponse r) {
+        std::weak_ptr<Shared> weak = s;
+        RequestId id = t.id;
+        s->post([weak, id, r = std::move(r)]() mutable {
+            auto shared = weak.lock();
+            if (!shared) return;
+            auto it = shared->waiting.find(id);
+            if (it == shared->waiting.end()) return;  // cancelled meanwhile
+            auto fn = std::move(it->second);
+            shared->waiting.erase(it);
+            fn(std::move(r));
+        });
+    };
+    auto drop = [&](CURL* easy) {
+        curl_multi_remove_handle(s->multi, easy);
+        curl_easy_cleanup(easy);
+        transfers.erase(easy);
+    };
+
+    for (;;) {
+        std::vector<Shared::Queued> queued;
+        std::vector<RequestId> cancelled;
+        {
+            std::lock_guard<std::mutex> lock(s->mutex);
+            if (s->stop) break;
+            queued.swap(s->queued);
+            cancelled.swap(s->cancelled);
+        }
+        for (Shared::Queued& q : queued) {
+            auto t = std::make_unique<Transfer>();
+            t->id = q.id;
+            t->maxBody = q.options.maxBodyBytes;
+            CURL* e = curl_easy_init();
+            if (!e) {
+                HttpResponse r;
+                r.error = "the network library could not make a request";
+                finish(*t, std::move(r));
+                continue;
+            }
+            t->easy = e;
+            curl_easy_setopt(e, CURLOPT_URL, q.url.c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            // A worker thread must not have curl install signal handlers or
+            // use alarm() for its time-outs.
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(q.options.connectTimeout));
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(q.options.totalTimeout));
+            // A declared length over the limit is refused before any byte of
+            // the body; an undeclared one is cut off by the write callback.
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(q.options.maxBodyBytes));
+            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(e, CURLOPT_USERAGENT, "Plimo");
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+#if LIBCURL_VERSION_NUM >= 0x075700
+            // Cleaning up a transfer still resolving its host name would
+            // otherwise wait for the resolver thread (up to the system's DNS
+            // time-out): a game closed while offline would hang on exit.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
+            curl_multi_add_handle(s->multi, e);
+            transfers[e] = std::move(t);
+        }
+
+        // After the new ones: a request cancelled before the worker took it
+        // up is dropped here too, before a byte is sent.
+        for (RequestId id : cancelled) {
+            for (auto& [easy, t] : transfers)
+                if (t->id == id) {
+                    drop(easy);
+                    break;
+                }
+        }
+        int running = 0;
+        curl_multi_perform(s->multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(s->multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = transfers.find(m->easy_handle);
+            if (it == transfers.end()) continue;
+            Transfer& t = *it->second;
+            HttpResponse r;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+            CURLcode code = m->data.result;
+            if (t.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+                r.error = "the answer is longer than " + std::to_string(t.maxBody) + " bytes";
+            } else if (code != CURLE_OK) {
+                // The error buffer may name the host; never the query, which
+                // curl does not echo.
+                r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+            } else if (r.status < 200 || r.status > 299) {
+                r.error = "HTTP " + std::to_string(r.status);
+                r.body = std::move(t.body);
+            } else {
+                r.ok = true;
+                r.body = std::move(t.body);
+            }
+            finish(t, std::move(r));
+            drop(m->easy_handle);
+        }
+        // Sleeps until a socket is ready, a time-out is due or the main thread
+        // wakes it (a new request, a cancel, the destructor).
+        curl_multi_poll(s->multi, nullptr, 0, 1000, nullptr);
+    }
+    while (!transfers.empty()) drop(transfers.begin()->first);
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+// HTTP GET over libcurl on one worker thread. A request never blocks the
+// caller: its completion is handed to `post` (the engine's queue), so it runs
+// on the main thread at the start of a later frame, once, unless cancelled.
+//
+// The worker starts with the first request (a game with no service address
+// has no thread at all) and drives every transfer through one curl multi
+// handle, so the destructor can wake it at once, abort whatever is in flight
+// and join it: no completion is posted after the destructor returns, and no
+// request keeps the process alive. Only this file's source includes curl.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace host {
+
+struct HttpOptions {
+    double connectTimeout = 5;            // (s) to reach the server
+    double totalTimeout = 10;             // (s) for the whole transfer, connecting included
+    size_t maxBodyBytes = 1024 * 1024;    // a longer body stops the transfer with an error
+};
+
+struct HttpResponse {
+    bool ok = false;     // a 2xx answer whose whole body arrived
+    long status = 0;     // the HTTP status, 0 when no answer came
+    std::string body;    // what arrived (empty when the body was refused)
+    std::string error;   // why not ok, in words for a log line (never the address)
+};
+
+class Net {
+public:
+    using PostFn = std::function<void(std::function<void()>)>;
+    using RequestId = uint64_t;
+
+    // `post` must be callable from the worker and stay valid until the
+    // destructor has returned.
+    explicit Net(PostFn post);
+    ~Net();
+    Net(const Net&) = delete;
+    Net& operator=(const Net&) = delete;
+
+    // Main thread. Starts a GET of `url` (http or https only); `done` runs on
+    // the main thread through `post`. The id is never 0.
+    RequestId Get(const std::string& url, const HttpOptions& options, std::function<void(HttpResponse)> done);
+    // Main thread. `done` of that request will not run; the transfer is
+    // aborted. An unknown or finished id is ignored.
+    void Cancel(RequestId id);
+    // Main thread: requests whose completion has not run yet.
+    size_t InFlight() const;
+
+private:
+    struct Shared;
+    void Run();
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+    RequestId nextId_ = 1;
+};
+
+}  // namespace host

@@ -1,0 +1,132 @@
+#pragma once
+// The publisher's configuration service: a flat key-value document fetched at
+// start-up and at every return to the foreground, kept in a cache for the
+// life of the process (never saved), read key by key with "0" for a key it
+// does not hold. Ad frequencies, the rating prompt and the timed values'
+// defaults come from there, so a released build can be tuned.
+//
+// The service's address, the game id, the channel and the time-outs are
+// settings (app/Settings); with no address the game asks nothing and plays on
+// its built-in values, and the completion is never raised. One per game,
+// reached through the context's slots; main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Net.h"
+
+namespace host {
+class Prefs;
+}
+
+namespace plimo {
+
+enum class AndroidChannel : int32_t { TapTap = 0, HaoYou = 1, Migumigu = 2, C4399 = 3, HeMa = 4, OPPO = 5 };
+std::string_view Name(AndroidChannel c);
+std::optional<AndroidChannel> ParseAndroidChannel(std::string_view name);
+
+struct VoskSettings {
+    std::string configUrl;  // the service's base address (http or https); empty: no fetch
+    // No build-setting asset carries these yet: they are settings too, with
+    // the game's own name and the first channel as defaults.
+    std::string gameId = "plimo";
+    AndroidChannel channel = AndroidChannel::TapTap;
+    double connectTimeout = 5;  // (s)
+    double timeout = 10;        // (s) the whole fetch
+};
+
+// RFC 3986 percent-encoding: everything but letters, digits and "-._~".
+std::string PercentEncode(std::string_view text);
+
+// A list of listeners raised in the order they were added; a listener may add
+// or remove listeners while it runs (those take effect from the next raise).
+class Listeners {
+public:
+    int Add(std::function<void()> fn);
+    void Remove(int token);
+    void Raise();
+    size_t Count() const { return list_.size(); }
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> list_;
+    int next_ = 1;
+};
+
+class VoskSDK {
+public:
+    static constexpr size_t MAX_DOCUMENT_BYTES = 1024 * 1024;
+
+    VoskSDK(host::Net* net, VoskSettings settings);
+    ~VoskSDK();  // a fetch in flight is cancelled: its completion never comes
+    VoskSDK(const VoskSDK&) = delete;
+
+    // Raised on the main thread after every attempted fetch, whatever came of it.
+    Listeners OnJsonComplete;
+    // Where "TTRegister" is kept (the registration event is sent once per
+    // install); null: no registration.
+    host::Prefs* prefs = nullptr;
+    // The analytics SDKs' stand-ins, started with the first configuration (none: not started).
+    class AnalyticsModify* analytics = nullptr;
+    static constexpr const char* TT_REGISTER = "TTRegister";
+
+    // Starts a fetch unless no address is set or one is already in flight.
+    void RequestTarnJson();
+    // The address a fetch asks: the base, "/capi/config?gameid=", the game id
+    // percent-encoded, "&type=a".
+    static std::string RequestUrl(const VoskSettings& s);
+
+    std::string getConfigJsonData(const std::string& key) const;  // "0" when not cached
+    std::string getConfigJson() const;  // the cache as one JSON object of strings
+
+    // The keys the game reads, each with its fallback when the cache lacks it
+    // or it does not parse. Texts ("umeng_key", "TTKey", "TTName", "rrr")
+    // are read with getConfigJsonData, "0" when missing.
+    int ConfigInt(const std::string& key, int fallback) const;  // a decimal 32-bit integer
+    int StageInstalInterval() const;    // "stageInstalInterval"; 0 or missing means 3
+    int EndlessInstalInterval() const;  // "endlessInstalInterval"; 0 or missing means 1
+    int RateInterval() const;           // "rate_interval"; 0 (missing) switches the rating prompt off
+    bool IsDebug() const;               // "isDebug" is 1
+    // The channel's store page: "rate_url_haoyou" on HaoYou, else "rate_url_taptap".
+    std::string RateUrl() const;
+
+    // Coming back to the foreground fetches again.
+    void OnApplicationPause(bool paused);
+
+    AndroidChannel GetAndroidChannel() const { return settings_.channel; }
+    // The device id: the Umeng SDK's on a phone; this build has none.
+    std::string GetUmengId() const { return ""; }
+    std::string GetUnicode() const { return GetUmengId(); }
+    const std::string& GameId() const { return settings_.gameId; }
+    const VoskSettings& Settings() const { return settings_; }
+
+    // Reads one answer's body into the cache; true when it carried a
+    // configuration ("errno" 100 and an "info" object).
+    bool ReadDocument(const std::string& body);
+
+    bool Fetched() const { return fetched_; }           // some fetch brought a configuration
+    size_t CachedKeys() const { return voskJsonData.size(); }
+    bool Fetching() const { return request_ != 0; }
+
+private:
+    void OnResponse(host::HttpResponse r);
+    // The first completion: the publisher's platform and the analytics SDKs
+    // start with the configuration's keys (native calls, phones only), then
+    // the registration below, on every platform.
+    void Vosk_Init();
+    void DelayRegister();
+    int initListener_ = 0;
+
+    host::Net* net_;
+    VoskSettings settings_;
+    std::map<std::string, std::string> voskJsonData;  // the cache
+    host::Net::RequestId request_ = 0;
+    bool fetched_ = false;
+};
+
+}  // namespace plimo
