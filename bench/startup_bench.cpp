@@ -104,14 +104,20 @@ std::string FreshDir(const std::string& tag) {
     return mkdtemp(b.data()) ? std::string(b.data()) : std::string();
 }
 
-// The game's side: one cold start, its phases on the "ready" line.
-int Child(const std::string& dataDir, Clock::time_point mainAt) {
-    host::SetLogQuiet(true);
+// A headless game on the shipped content, with its own data directory.
+plimo::GameOptions HeadlessOptions(const std::string& dataDir) {
     plimo::GameOptions o;
     o.headless = true;
     o.dataDir = dataDir;
     o.contentDir = PLIMO_CONTENT_DIR;
     o.assetDir = PLIMO_ASSET_DIR;
+    return o;
+}
+
+// The game's side: one cold start, its phases on the "ready" line.
+int Child(const std::string& dataDir, Clock::time_point mainAt) {
+    host::SetLogQuiet(true);
+    plimo::GameOptions o = HeadlessOptions(dataDir);
     o.soundsLater = true;  // as a window starts: no frame waits for the music
     auto g = std::make_unique<plimo::Game>(o);
     g->Frame(host::HEADLESS_FRAME_TIME, true);
@@ -131,11 +137,7 @@ int Child(const std::string& dataDir, Clock::time_point mainAt) {
 // draws only for screenshots, which leaves art the player would see undrawn.
 int Session(const std::string& script, const std::string& dataDir) {
     host::SetLogQuiet(true);
-    plimo::GameOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.contentDir = PLIMO_CONTENT_DIR;
-    o.assetDir = PLIMO_ASSET_DIR;
+    plimo::GameOptions o = HeadlessOptions(dataDir);
     std::ostringstream dumps;
     plimo::ScriptDriver driver(dumps, o);
     driver.SetRenderEveryFrame(true);
