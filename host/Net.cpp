@@ -1,6 +1,7 @@
 #include "host/Net.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <map>
 #include <mutex>
@@ -12,11 +13,68 @@ namespace host {
 
 namespace {
 
+// libcurl is opened on the first request rather than linked: linked, it and
+// the libraries it needs (TLS, Kerberos, LDAP, SSH: some thirty) were loaded
+// and relocated at every start, about 5 MB and a few milliseconds a game
+// without a service address (the usual case) never uses.
+struct CurlApi {
+    bool ok = false;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+};
+
+const CurlApi& Curl() {
+    static const CurlApi api = [] {
+        CurlApi api;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            host::Log("Network: libcurl cannot be loaded (", why ? why : "unknown", "); requests fail.");
+            return api;
+        }
+    api.easy_cleanup = reinterpret_cast<decltype(&curl_easy_cleanup)>(dlsym(lib, "curl_easy_cleanup"));
+    api.easy_getinfo = reinterpret_cast<decltype(&curl_easy_getinfo)>(dlsym(lib, "curl_easy_getinfo"));
+    api.easy_init = reinterpret_cast<decltype(&curl_easy_init)>(dlsym(lib, "curl_easy_init"));
+    api.easy_setopt = reinterpret_cast<decltype(&curl_easy_setopt)>(dlsym(lib, "curl_easy_setopt"));
+    api.easy_strerror = reinterpret_cast<decltype(&curl_easy_strerror)>(dlsym(lib, "curl_easy_strerror"));
+    api.global_init = reinterpret_cast<decltype(&curl_global_init)>(dlsym(lib, "curl_global_init"));
+    api.multi_add_handle = reinterpret_cast<decltype(&curl_multi_add_handle)>(dlsym(lib, "curl_multi_add_handle"));
+    api.multi_cleanup = reinterpret_cast<decltype(&curl_multi_cleanup)>(dlsym(lib, "curl_multi_cleanup"));
+    api.multi_info_read = reinterpret_cast<decltype(&curl_multi_info_read)>(dlsym(lib, "curl_multi_info_read"));
+    api.multi_init = reinterpret_cast<decltype(&curl_multi_init)>(dlsym(lib, "curl_multi_init"));
+    api.multi_perform = reinterpret_cast<decltype(&curl_multi_perform)>(dlsym(lib, "curl_multi_perform"));
+    api.multi_poll = reinterpret_cast<decltype(&curl_multi_poll)>(dlsym(lib, "curl_multi_poll"));
+    api.multi_remove_handle = reinterpret_cast<decltype(&curl_multi_remove_handle)>(dlsym(lib, "curl_multi_remove_handle"));
+    api.multi_wakeup = reinterpret_cast<decltype(&curl_multi_wakeup)>(dlsym(lib, "curl_multi_wakeup"));
+        api.ok = api.easy_cleanup && api.easy_getinfo && api.easy_init && api.easy_setopt && api.easy_strerror && api.global_init && api.multi_add_handle && api.multi_cleanup && api.multi_info_read && api.multi_init && api.multi_perform && api.multi_poll && api.multi_remove_handle && api.multi_wakeup;
+        if (!api.ok) host::Log("Network: this libcurl lacks a function the game needs; requests fail.");
+        return api;
+    }();
+    return api;
+}
+
+}  // namespace
+
+
+namespace {
+
 // curl_global_init is not safe to race with other threads using curl; the
 // first Net (made on the main thread) does it once for the process.
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Transfer {
@@ -65,11 +123,7 @@ struct Net::Shared {
     std::map<RequestId, std::function<void(HttpResponse)>> waiting;
 };
 
-Net::Net(PostFn post) : shared_(std::make_shared<Shared>()) {
-    GlobalInit();
-    shared_->post = std::move(post);
-    shared_->multi = curl_multi_init();
-}
+Net::Net(PostFn post) : shared_(std::make_shared<Shared>()) { shared_->post = std::move(post); }
 
 Net::~Net() {
     shared_->waiting.clear();
@@ -78,14 +132,24 @@ Net::~Net() {
             std::lock_guard<std::mutex> lock(shared_->mutex);
             shared_->stop = true;
         }
-        curl_multi_wakeup(shared_->multi);
+        Curl().multi_wakeup(shared_->multi);
         worker_.join();
     }
-    if (shared_->multi) curl_multi_cleanup(shared_->multi);
+    if (shared_->multi) Curl().multi_cleanup(shared_->multi);
 }
 
 Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std::function<void(HttpResponse)> done) {
     RequestId id = nextId_++;
+    // curl starts with the first request: its start-up loads and sets up the
+    // TLS library, megabytes and milliseconds a game without a service address
+    // (the usual case) never needs.
+    if (!curlStarted_) {
+        curlStarted_ = true;
+        if (Curl().ok) {
+            GlobalInit();
+            shared_->multi = Curl().multi_init();
+        }
+    }
     if (!shared_->multi) {
         // No curl at all: the caller still hears back, on a later frame as usual.
         shared_->waiting[id] = std::move(done);
@@ -109,7 +173,7 @@ Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std:
         shared_->queued.push_back({id, url, options});
     }
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-    else curl_multi_wakeup(shared_->multi);
+    else Curl().multi_wakeup(shared_->multi);
     return id;
 }
 
@@ -119,7 +183,7 @@ void Net::Cancel(RequestId id) {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->cancelled.push_back(id);
     }
-    curl_multi_wakeup(shared_->multi);
+    if (shared_->multi) Curl().multi_wakeup(shared_->multi);
 }
 
 size_t Net::InFlight() const { return shared_->waiting.size(); }
@@ -144,8 +208,8 @@ void Net::Run() {
         });
     };
     auto drop = [&](CURL* easy) {
-        curl_multi_remove_handle(s->multi, easy);
-        curl_easy_cleanup(easy);
+        Curl().multi_remove_handle(s->multi, easy);
+        Curl().easy_cleanup(easy);
         transfers.erase(easy);
     };
 
@@ -162,7 +226,7 @@ void Net::Run() {
             auto t = std::make_unique<Transfer>();
             t->id = q.id;
             t->maxBody = q.options.maxBodyBytes;
-            CURL* e = curl_easy_init();
+            CURL* e = Curl().easy_init();
             if (!e) {
                 HttpResponse r;
                 r.error = "the network library could not make a request";
@@ -170,32 +234,32 @@ void Net::Run() {
                 continue;
             }
             t->easy = e;
-            curl_easy_setopt(e, CURLOPT_URL, q.url.c_str());
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(e, CURLOPT_URL, q.url.c_str());
+            Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
             // A worker thread must not have curl install signal handlers or
             // use alarm() for its time-outs.
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(q.options.connectTimeout));
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(q.options.totalTimeout));
+            Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+            Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(q.options.connectTimeout));
+            Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(q.options.totalTimeout));
             // A declared length over the limit is refused before any byte of
             // the body; an undeclared one is cut off by the write callback.
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(q.options.maxBodyBytes));
-            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(e, CURLOPT_USERAGENT, "Plimo");
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+            Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(q.options.maxBodyBytes));
+            Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+            Curl().easy_setopt(e, CURLOPT_USERAGENT, "Plimo");
+            Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
+            Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
 #if LIBCURL_VERSION_NUM >= 0x075700
             // Cleaning up a transfer still resolving its host name would
             // otherwise wait for the resolver thread (up to the system's DNS
             // time-out): a game closed while offline would hang on exit.
-            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+            Curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
-            curl_multi_add_handle(s->multi, e);
+            Curl().multi_add_handle(s->multi, e);
             transfers[e] = std::move(t);
         }
 
@@ -209,22 +273,22 @@ void Net::Run() {
                 }
         }
         int running = 0;
-        curl_multi_perform(s->multi, &running);
+        Curl().multi_perform(s->multi, &running);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(s->multi, &left)) {
+        while (CURLMsg* m = Curl().multi_info_read(s->multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             auto it = transfers.find(m->easy_handle);
             if (it == transfers.end()) continue;
             Transfer& t = *it->second;
             HttpResponse r;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+            Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
             CURLcode code = m->data.result;
             if (t.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
                 r.error = "the answer is longer than " + std::to_string(t.maxBody) + " bytes";
             } else if (code != CURLE_OK) {
                 // The error buffer may name the host; never the query, which
                 // curl does not echo.
-                r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+                r.error = t.errorText[0] ? t.errorText : Curl().easy_strerror(code);
             } else if (r.status < 200 || r.status > 299) {
                 r.error = "HTTP " + std::to_string(r.status);
                 r.body = std::move(t.body);
@@ -237,7 +301,7 @@ void Net::Run() {
         }
         // Sleeps until a socket is ready, a time-out is due or the main thread
         // wakes it (a new request, a cancel, the destructor).
-        curl_multi_poll(s->multi, nullptr, 0, 1000, nullptr);
+        Curl().multi_poll(s->multi, nullptr, 0, 1000, nullptr);
     }
     while (!transfers.empty()) drop(transfers.begin()->first);
 }

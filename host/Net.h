@@ -57,6 +57,7 @@ private:
     void Run();
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
+    bool curlStarted_ = false;  // curl_global_init and the multi handle, at the first Get
     RequestId nextId_ = 1;
 };
 
