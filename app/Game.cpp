@@ -89,6 +89,7 @@ Game::Game(const GameOptions& o) {
     startTimes_.engine = Lap(lap);
     vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), o.remote);
     engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
+    vosk_->isInternetAvailable = [n = &engine_->native] { return n->internetReachable; };
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;

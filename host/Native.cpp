@@ -35,11 +35,28 @@ NativeValue Native::GetStatic(const std::string& c, const std::string& f) {
     return it->second;
 }
 
+void Native::Receive(const std::string& object, const std::string& method, Receiver fn) {
+    receivers_[object + "#" + method] = std::move(fn);
+}
+
+void Native::StopReceiving(const std::string& object, const std::string& method) {
+    receivers_.erase(object + "#" + method);
+}
+
+bool Native::Deliver(const std::string& object, const std::string& method, const std::string& message) {
+    auto it = receivers_.find(object + "#" + method);
+    if (it == receivers_.end() || !it->second) {
+        Log("Native: message for '", object, "'.", method, " dropped: nothing receives it.");
+        return false;
+    }
+    // A copy: the receiver may stop receiving while it runs.
+    Receiver fn = it->second;
+    fn(message);
+    return true;
+}
+
 void Native::SendMessage(const std::string& object, const std::string& method, const std::string& message) {
-    auto deliver = [this, object, method, message] {
-        if (deliver_) deliver_(object, method, message);
-        else Log("Native: message for '", object, "' dropped: nobody receives messages.");
-    };
+    auto deliver = [this, object, method, message] { Deliver(object, method, message); };
     if (post) post(deliver);
     else deliver();
 }

@@ -39,18 +39,29 @@ public:
     NativeValue CallStatic(const std::string& classPath, const std::string& method, const NativeArgs& args = {});
     NativeValue GetStatic(const std::string& classPath, const std::string& field);
 
-    // Messages from native code to a scene object, delivered on the main
-    // thread at the start of a frame (thread-safe to send).
-    using Deliver = std::function<void(const std::string& object, const std::string& method, const std::string& msg)>;
-    void SetDelivery(Deliver d) { deliver_ = std::move(d); }
+    // Messages from native code to a scene object, addressed by the object's
+    // name and a method name, as the phone's native-to-game channel does.
+    // SendMessage is thread-safe; the message is delivered on the main thread
+    // at the start of a frame, between frames' work. A message for an object
+    // or method nobody receives is dropped with a log line.
+    using Receiver = std::function<void(const std::string& message)>;
+    void Receive(const std::string& object, const std::string& method, Receiver fn);
+    void StopReceiving(const std::string& object, const std::string& method);
     void SendMessage(const std::string& object, const std::string& method, const std::string& message);
+    // Runs a message now, on the calling (main) thread: the driver's injected messages.
+    bool Deliver(const std::string& object, const std::string& method, const std::string& message);
     std::function<void(std::function<void()>)> post;  // the engine's main-thread queue
+
+    // Whether the device has a network, as the phone reports it. This machine
+    // always has one unless a test or the driver switches it off; the ad
+    // bridge and the configuration fetch ask it before they ask anything else.
+    bool internetReachable = true;
 
 private:
     std::map<std::string, Factory> classes_;
     std::map<std::string, StaticMethod> statics_;
     std::map<std::string, NativeValue> fields_;
-    Deliver deliver_;
+    std::map<std::string, Receiver> receivers_;  // by "object#method"
 };
 
 // Helpers for stand-ins and callers.

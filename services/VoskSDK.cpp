@@ -92,6 +92,12 @@ void VoskSDK::RequestTarnJson() {
     // No address is this machine's "no network": nothing is asked and no
     // completion is raised, so the built-in values stay in force.
     if (settings_.configUrl.empty() || !net_) return;
+    // Without a network nothing is asked and nothing is raised; the next
+    // return to the foreground tries again.
+    if (isInternetAvailable && !isInternetAvailable()) {
+        host::Log("Remote configuration: no network; not fetched.");
+        return;
+    }
     if (request_) return;  // the answer on its way will serve this call too
     host::HttpOptions o;
     o.connectTimeout = settings_.connectTimeout;

@@ -75,7 +75,11 @@ public:
     class AnalyticsModify* analytics = nullptr;
     static constexpr const char* TT_REGISTER = "TTRegister";
 
-    // Starts a fetch unless no address is set or one is already in flight.
+    // Whether the device has a network (the engine's native side); unset: it has.
+    std::function<bool()> isInternetAvailable;
+
+    // Starts a fetch unless the device has no network, no address is set or
+    // one is already in flight.
     void RequestTarnJson();
     // The address a fetch asks: the base, "/capi/config?gameid=", the game id
     // percent-encoded, "&type=a".
