@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "flow/AdsModify.h"
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
@@ -40,6 +41,7 @@
 #include "playfield/SceneryArt.h"
 #include "playfield/SkyBackdrop.h"
 #include "playfield/Wall.h"
+#include "services/AdSDK.h"
 #include "services/AnalyticsModify.h"
 #include "services/NativePopupManager.h"
 
@@ -87,7 +89,16 @@ Game::Game(const GameOptions& o) {
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     startTimes_.engine = Lap(lap);
-    vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), o.remote);
+    // The build's asset says which game and channel this is; a setting may
+    // name others for a session (a test build, another channel's check).
+    build_ = MireoBuildSetting::Load(contentDir_ + "/config/" + MireoBuildSetting::ASSET_NAME + ".json");
+    VoskSettings remote = o.remote;
+    if (!remote.gameIdSet) remote.gameId = build_.gameId;
+    if (!remote.channelSet) remote.channel = build_.androidChannel;
+    build_.gameId = remote.gameId;
+    build_.androidChannel = remote.channel;
+    if (o.showSplashAd) build_.isShowSplash = *o.showSplashAd;
+    vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), remote);
     engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
     vosk_->isInternetAvailable = [n = &engine_->native] { return n->internetReachable; };
 
@@ -129,6 +140,7 @@ Game::Game(const GameOptions& o) {
     BuildWorld(tuning_);
     startTimes_.art = Lap(lap);
     BuildScreens();
+    BuildAds();
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
     startTimes_.awake = Lap(lap);
@@ -155,6 +167,7 @@ Game::~Game() {
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
     popupTemplate_.reset();
+    adsModify_.reset();
     vosk_.reset();  // after its listeners, before the engine's network
     artWorkers_.reset();
     engine_->ctx.localization = nullptr;
@@ -746,6 +759,24 @@ nlohmann::json Game::Dump() const {
     else
         j["dialog"] = nullptr;
     j["config"] = {{"fetched", vosk_->Fetched()}, {"keys", vosk_->CachedKeys()}};
+    // The ads as the player sees them: the banner, the full-screen ad on
+    // screen ("rewardVideo", "fullVideo", "interstitial", "splash" or null),
+    // which kinds the network holds, and whether a video keeps the sounds muted.
+    const DesktopAdNetwork& net = *adNetwork_;
+    json loaded = json::object();
+    for (AdKind k : {AdKind::RewardVideo, AdKind::FullVideo, AdKind::Interstitial, AdKind::Banner})
+        loaded[std::string(Name(k))] = net.Loaded(k);
+    j["ads"] = {{"banner", net.BannerShown()},
+                {"showing", net.Showing() ? json(std::string(Name(net.ShowingKind()))) : json()},
+                {"secondsLeft", Num(static_cast<float>(net.SecondsLeft()))},
+                {"loaded", loaded},
+                {"muted", adSdk_->SoundsHeldByVideo()},
+                {"network", net.Online()},
+                {"fill", net.fill},
+                {"nextVideo", std::string(Name(net.nextVideo))},
+                {"clicks", net.Clicks()},
+                {"stageInstalInterval", adsModify_->stageInstalInterval},
+                {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

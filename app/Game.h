@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "host/Prefs.h"
 #include "host/Tween.h"
 #include "playfield/Synth.h"
+#include "services/DesktopAdNetwork.h"
+#include "services/MireoBuildSetting.h"
 #include "services/VoskSDK.h"
 #include "host/ui/Ui.h"
 
@@ -39,6 +42,8 @@ class SoundManager;
 class ObjectPoolManager;
 class Moon;
 class AnalyticsModify;
+class AdsModify;
+class AdSDK;
 }
 namespace host {
 class Localization;
@@ -67,6 +72,8 @@ struct GameOptions {
     // The configuration service (app/Settings); no address by default, so a
     // test or a run without settings asks the network nothing.
     VoskSettings remote;
+    // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
+    std::optional<bool> showSplashAd;
 };
 
 // How long each step of the start took, in milliseconds (bench/startup_bench
@@ -99,6 +106,10 @@ public:
     ObjectPoolManager& pool() { return *pool_; }
     Wall& walls() { return *wall_; }
     AnalyticsModify& analytics() { return *analytics_; }
+    AdsModify& ads() { return *adsModify_; }
+    AdSDK& adSdk() { return *adSdk_; }
+    DesktopAdNetwork& adNetwork() { return *adNetwork_; }
+    const MireoBuildSetting& buildSetting() const { return build_; }
 
     void Frame(double realDt, bool render);
     // The application going to the background (false) or coming back (true).
@@ -127,6 +138,9 @@ private:
     void BuildScreen(UIState which);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
+    // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
+    void BuildAds();
+    AdView BuildAdView(AdKind kind, int creative, host::Object& parent);
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -142,7 +156,12 @@ private:
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<AnalyticsModify> analytics_;
-    std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
+    std::unique_ptr<VoskSDK> vosk_;
+    MireoBuildSetting build_;  // the "AndroidBuild" asset, with the settings' game id and channel
+    std::unique_ptr<class AdsModify> adsModify_;
+    class AdSDK* adSdk_ = nullptr;
+    class DesktopAdNetwork* adNetwork_ = nullptr;
+    host::ui::Canvas* adsCanvas_ = nullptr;  // the remote configuration; outlives the scene, which listens to it
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;

@@ -255,6 +255,31 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         Frog& f = game_->frog();
         f.object().SetPosition({static_cast<float>(x), static_cast<float>(y), f.object().Position().z});
         if (f.rb) f.rb->SetVelocity({static_cast<float>(vx), static_cast<float>(vy)});
+    } else if (c == "ads") {
+        // The desktop ad network: the device's network, the network's fill,
+        // what the next rewarded video does, and loads finished at once.
+        static const char* outcomes[] = {"player", "complete", "skip", "never"};
+        bool onOff = a.size() == 3 && (a[1] == "network" || a[1] == "fill") && (a[2] == "on" || a[2] == "off");
+        int outcome = -1;
+        for (int i = 0; i < 4 && a.size() == 3 && a[1] == "video"; ++i)
+            if (a[2] == outcomes[i]) outcome = i;
+        bool load = a.size() == 2 && a[1] == "load";
+        if (!onOff && outcome < 0 && !load)
+            return takes("network on|off, fill on|off, video complete|skip|never|player, or load");
+        if (!run) return true;
+        DesktopAdNetwork& net = game_->adNetwork();
+        if (load) net.FinishLoads();
+        else if (outcome >= 0) net.nextVideo = static_cast<VideoOutcome>(outcome);
+        else if (a[1] == "network") net.SetOnline(a[2] == "on");
+        else net.fill = a[2] == "on";
+    } else if (c == "native") {
+        // A raw message from the native side, as the phone's libraries send
+        // them: OBJECT METHOD and the rest of the line as the message.
+        if (a.size() < 3) return takes("OBJECT METHOD [MESSAGE...]");
+        if (!run) return true;
+        std::string message;
+        for (size_t i = 3; i < a.size(); ++i) message += (i > 3 ? " " : "") + a[i];
+        game_->engine().native.Deliver(a[1], a[2], message);
     } else if (c == "dump") {
         if (a.size() != 1) return takes("nothing");
         if (!run) return true;

@@ -30,11 +30,19 @@ void Apply(VoskSettings& s, const std::string& name, const std::string& value, c
         if (IsServiceUrl(value)) s.configUrl = value;
         else bad("an http:// or https:// address");
     } else if (name == "gameId") {
-        if (!value.empty()) s.gameId = value;
-        else bad("a game id, not an empty one");
+        if (!value.empty()) {
+            s.gameId = value;
+            s.gameIdSet = true;
+        } else {
+            bad("a game id, not an empty one");
+        }
     } else if (name == "channel") {
-        if (auto c = ParseAndroidChannel(value)) s.channel = *c;
-        else bad("TapTap, HaoYou, Migumigu, C4399, HeMa or OPPO");
+        if (auto c = ParseAndroidChannel(value)) {
+            s.channel = *c;
+            s.channelSet = true;
+        } else {
+            bad("TapTap, HaoYou, Migumigu, C4399, HeMa or OPPO");
+        }
     } else if (name == "connectTimeout" || name == "timeout") {
         double v = 0;
         if (!ParseNumber(value, MIN_NET_TIMEOUT, MAX_NET_TIMEOUT, v)) return bad("seconds from 0.05 to 300");

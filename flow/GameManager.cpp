@@ -1,4 +1,5 @@
 #include "flow/GameManager.h"
+#include "flow/AdsModify.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,11 @@ void GameManager::Start() {
     // The game begins in DEFAULT without a state change: only the menu is shown.
     ShowUI(UIState::MAINMENU);
     ListenToRemoteConfiguration();
+    // The banner comes a little after the start, once the ad library has had
+    // a moment to fill it.
+    ctx().timers->After(BANNER_DELAY, [this] {
+        if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
+    });
 }
 
 void GameManager::ListenToRemoteConfiguration() {

@@ -64,7 +64,8 @@ public:
     static constexpr int TUTORIAL_STAGE_MAX = 10;
     static constexpr const char* MOON_LOBBY_IDLE = "lobby_idle";
     static constexpr double WS_CONTINUE = 1.0;         // (real seconds) before the continue message
-    static constexpr double GAMEOVER_DELAY = 2.0;      // (real seconds) from death to the game-over screen
+    static constexpr double GAMEOVER_DELAY = 2.0;
+    static constexpr double BANNER_DELAY = 2.0;        // (s) from the start to the first banner      // (real seconds) from death to the game-over screen
     static constexpr float CONTINUE_ALPHA = 0.7f;      // final alpha of the continue message and the dimmed offer
     static constexpr float TUTORIAL_RESTART_PROGRESS = 0.5f;
     static constexpr float TUTORIAL_RESTART_HEIGHT = 95;

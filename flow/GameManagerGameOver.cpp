@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "flow/AdsModify.h"
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
@@ -11,7 +12,6 @@
 #include "host/Log.h"
 #include "playfield/CameraFollow.h"
 #include "playfield/Frog.h"
-#include "services/NativePopupManager.h"
 
 namespace plimo {
 
@@ -137,23 +137,21 @@ void GameManager::RestartFromDeathPoint() {
 }
 
 void GameManager::WatchRewardAdAndRevive() {
-    bool ready = isVideoReady && isVideoReady();
+    AdsModify* ads = ctx().slots.Get<AdsModify>();
+    bool ready = ads && ads->IsVideoReady();
     if (reviveButton) reviveButton->interactable = ready;
-    // The video itself comes with the ad layer, whose request reports these
-    // two events then; its completion restarts here.
-    AnalyticsModify* a = Analytics();
-    if (ready) {
-        host::Log("Ads: rewarded video \"Revive-Endless\" requested.");
-        if (a) a->RewardRequest("Revive-Endless");
-    } else {
-        if (a) a->RewardNoAd("Revive-Endless");
-        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("暂无广告", "暂无广告", "ok");
-    }
+    if (!ads) return;
+    // Only a video watched to the end revives; a skip, or one that never
+    // reports back, leaves the game-over screen as it is.
+    ads->ShowVideos(VideoId::REVIVE_ENDLESS, [this] { RestartFromDeathPoint(); });
 }
 
 void GameManager::LogTapToContinueButton() {
     LogKey(AnalyticsKey::WATCH_ADS_GAMEOVER);
-    if (IsEndlessMode() && EndlessStage() > 1) SetEndlessStage(EndlessStage() - 1);
+    if (!IsEndlessMode()) return;
+    if (EndlessStage() > 1) SetEndlessStage(EndlessStage() - 1);
+    // The endless run's break: its own interstitial count.
+    if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowInstal(true);
 }
 
 }  // namespace plimo

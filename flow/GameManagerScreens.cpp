@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "flow/Blur.h"
+#include "flow/AdsModify.h"
 #include "flow/GameManager.h"
 #include "host/Clock.h"
 #include "host/Drawable.h"
@@ -121,6 +122,9 @@ void GameManager::ShowUI(UIState dest) {
         case UIState::TUTORIAL_STAR_FROG: BlurIn(); break;
         default: break;
     }
+    // Every screen change shows the banner again (the ad policy keeps it away
+    // after ad removal; showing it twice is harmless).
+    if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
     currUIState_ = dest;
 }
 

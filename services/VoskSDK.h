@@ -37,6 +37,8 @@ struct VoskSettings {
     // the game's own name and the first channel as defaults.
     std::string gameId = "plimo";
     AndroidChannel channel = AndroidChannel::TapTap;
+    // Whether a source named them; if not, the build's asset decides.
+    bool gameIdSet = false, channelSet = false;
     double connectTimeout = 5;  // (s)
     double timeout = 10;        // (s) the whole fetch
 };

@@ -37,7 +37,8 @@ TEST(DriverTest, TheLaunchScriptPassesAndDumpsTheFlight) {
     EXPECT_EQ(j["state"], "PLAYING");
     EXPECT_EQ(j["ui"], "INGAME");
     for (const char* key : {"x", "y", "vx", "vy", "visible", "face"}) EXPECT_TRUE(j["frog"].contains(key)) << key;
-    EXPECT_EQ(j["buttons"], nlohmann::json::array({"pause"}));
+    // The banner ad over the bottom of the screen, and the pause button.
+    EXPECT_EQ(j["buttons"], nlohmann::json::array({"AdBanner", "pause"}));
     EXPECT_EQ(j["selectedStage"], 1);
 }
 

@@ -170,7 +170,10 @@ TEST(AnalyticsSession, TheReviveButtonReportsTheVideoAskedForOrMissing) {
         fs::path dir = test::Scratch("analytics-revive");
         auto g = test::MakeGame({.dataDir = dir.string()});
         test::Frames(*g, 2);
-        g->gm().SetVideoReadySource([&c] { return c.videoReady; });
+        // A video is there once the network's first loads have come in; none without a network.
+        if (c.videoReady) g->adNetwork().FinishLoads();
+        else g->adNetwork().SetOnline(false);
+        test::Frames(*g, 1);
         g->gm().WatchRewardAdAndRevive();
         g->Quit();
         std::vector<json> events = Events(ReadLines(dir / AnalyticsModify::FILE_NAME));
