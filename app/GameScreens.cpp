@@ -425,7 +425,8 @@ void Game::BuildScreen(UIState which) {
                                    [&gm] { gm.SetStateByIdx(static_cast<int>(PlayerState::PAUSING)); });
         closers.push_back(&pause);
         gm.pauseButton = &pause;
-        gm.addtionUi = &Element(ingame, "AddtionUi", BOTTOM, {0, 150}, {900, 90});
+        // Above the banner ad, which takes the bottom of the screen.
+        gm.addtionUi = &Element(ingame, "AddtionUi", BOTTOM, {0, 250}, {900, 90});
         text(*gm.addtionUi, "Hint", CENTRE, {}, {900, 90}, "TAP_TO_START", 50, kWhite, 5);
 
         gm.toggleUI[static_cast<int>(UIState::INGAME)] = &ingame;
@@ -600,7 +601,7 @@ void Game::BuildScreen(UIState which) {
         (void)videoBtn;
         gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
-        gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 120}, {900, 70}, "", 38, kWhite, 4);
+        gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 200}, {900, 70}, "", 38, kWhite, 4);
         gm.stageRewardView = &Element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
         gm.stageRewardView->SetActive(false);
         gm.moonPoint = frog_->moonGrowPoint;
