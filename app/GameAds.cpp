@@ -27,7 +27,7 @@ namespace ui = host::ui;
 
 namespace {
 const Color kWhite{1, 1, 1, 1};
-constexpr float BANNER_HEIGHT = 150;  // (reference units)
+constexpr float BANNER_HEIGHT = 130;  // (reference units)
 constexpr Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, LEFT{0, 0.5f}, RIGHT{1, 0.5f};
 
 host::Object& Element(host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -121,7 +121,7 @@ AdView Game::BuildAdView(AdKind kind, int creative, host::Object& parent) {
 
     if (kind == AdKind::Banner) {
         // A strip across the bottom, as tall as a phone's banner is on a
-        // phone of this width; the screens keep their bottom 150 units for it.
+        // phone of this width; the screens keep their bottom 130 units for it.
         float h = BANNER_HEIGHT;
         host::Object& root = ui::MakeElement(parent, "AdBanner", {0, 0}, {1, 0}, {0, h / 2}, {0, h});
         v.root = &root;

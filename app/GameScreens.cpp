@@ -601,7 +601,7 @@ void Game::BuildScreen(UIState which) {
         (void)videoBtn;
         gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
-        gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 200}, {900, 70}, "", 38, kWhite, 4);
+        gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 155}, {900, 50}, "", 38, kWhite, 4);
         gm.stageRewardView = &Element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
         gm.stageRewardView->SetActive(false);
         gm.moonPoint = frog_->moonGrowPoint;
