@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/GameParts.h"
+#include "flow/AdsModify.h"
 #include "flow/Blur.h"
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
@@ -283,6 +284,12 @@ void Game::BuildScreen(UIState which) {
         // ---- main menu ----
         host::Object& menu = FullPanel(canvasObj, "MainMenu");
         catcher(menu);
+        // Behind every button of the menu, on the first day only: a tap on the
+        // menu's empty space tests again whether the ads have come (flow/AdsModify.h).
+        host::Object& patchObj = FullPanel(menu, "AdSdkPatch");
+        AddImage(patchObj, nullptr, {0, 0, 0, 0});
+        auto& patch = patchObj.AddComponent<AdSdkPatch>();
+        patchObj.AddComponent<ui::Button>().AddListener([&patch] { patch.OnPointerClick(); });
         text(menu, "Title", TOP, {0, -430}, {900, 260}, "", 230, kWhite, 14).text = "Plimo";
         text(menu, "Tagline", TOP, {0, -610}, {900, 90}, "TAGLINE", 54, kWhite, 6);
         host::Object& menuStage = Element(menu, "MainMenuStage", BOTTOM, {0, 560}, {520, 120});
