@@ -30,6 +30,7 @@ namespace plimo {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 // A whole game whose ad network has loaded everything.
 struct AdsTest : ::testing::Test {
@@ -410,6 +411,35 @@ TEST_F(AdsTest, RewardedVideosAreCountedPerRequestAndReportedAroundTheReward) {
     EXPECT_EQ(analytics.Events(), events + 2);
     EXPECT_EQ(analytics.LastEvent(), "ADS-reward-complete");
     EXPECT_EQ(PlayVideosCount(), 2);
+}
+
+TEST(SplashAd, ABuildWithTheSplashShowsItAtStartForItsFewSeconds) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        fs::path dir = test::Scratch("splash");
+        if (!allowed) {
+            // Ad removal bought in an earlier session switched it off.
+            host::Prefs prefs((dir / "prefs.sqlite").string());
+            prefs.SetInt(AdSDK::SPLASH_PREF, 0);
+            prefs.Flush();
+        }
+        auto g = test::MakeGame({.dataDir = dir.string(), .showSplashAd = true});
+        std::vector<AdType> clicks;
+        g->adSdk().OnAdsClicked.push_back([&clicks](AdType t) { clicks.push_back(t); });
+        test::Frames(*g, 2);
+        DesktopAdNetwork& net = g->adNetwork();
+        ASSERT_EQ(net.Showing(), allowed);
+        if (!allowed) continue;
+        EXPECT_EQ(net.ShowingKind(), AdKind::Splash);
+        // It covers the menu: only its own buttons can be pressed.
+        EXPECT_EQ(g->FindClickableButton("play"), nullptr);
+        g->FindClickableButton("Creative")->onClick.back()();
+        test::Frames(*g, 1);
+        EXPECT_EQ(clicks, std::vector<AdType>{AdType::Splash});
+        test::Frames(*g, static_cast<int>(DesktopAdNetwork::SPLASH_SECONDS * 60));
+        EXPECT_FALSE(net.Showing());
+        EXPECT_NE(g->FindClickableButton("play"), nullptr);
+    }
 }
 
 TEST(AdSdkPatch, OnlyTheFirstDayKeepsItUntilTheAdsAreReady) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Game.h"
@@ -19,6 +20,7 @@ struct GameFixtureOptions {
     std::string dataDir{};     // set: preferences and the save file live there, as in a real run
     std::string contentDir{};  // empty: the source tree's content
     VoskSettings remote{};     // the configuration service; no address: no fetch
+    std::optional<bool> showSplashAd{};  // unset: the build asset's switch
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
