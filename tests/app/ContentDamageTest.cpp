@@ -68,6 +68,11 @@ TEST(ContentDamageTest, AFieldOfTheWrongTypeInAnyFileLeavesTheGamePlaying) {
          "play.json: goal.glowColor: \"gold\" is not a colour such as \"#8fd3f8\"; keeping the built-in colour"},
         {"tuning/play.json", [](json& j) { j["camera"]["background"] = 7; },
          "play.json: camera.background: must be a string, not number; keeping the built-in colour"},
+        {"config/AndroidBuild.json", [](json& j) { j["androidChannel"] = "Steam"; },
+         "AndroidBuild.json' androidChannel takes TapTap, HaoYou, Migumigu, C4399, HeMa or OPPO (or 0 to 5); the "
+         "default is kept"},
+        {"config/AndroidBuild.json", [](json& j) { j = json::array({1}); },
+         "AndroidBuild.json' is not a JSON object; this build uses the defaults"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
