@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/GameParts.h"
+#include "app/ScreenKit.h"
 #include "flow/AdsModify.h"
 #include "flow/Blur.h"
 #include "flow/CrossPlatformManager.h"
@@ -39,13 +40,8 @@ namespace ui = host::ui;
 
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
-
-// The title ribbon across the top of a card: narrow enough to leave the
-// card's corner to a close button.
-constexpr float RIBBON_WIDTH = 760;
-// Anchors, for reading the layout below.
-constexpr Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, TOP_LEFT{0, 1}, TOP_RIGHT{1, 1};
+const Color kWhite = screen::WHITE;
+using namespace screen;
 
 // The main canvas's panels in drawing order, whenever each is built; the
 // blur's dim comes last.
@@ -57,23 +53,6 @@ int PanelRank(const std::string& name) {
     for (int i = 0; i < static_cast<int>(std::size(PANEL_ORDER)); ++i)
         if (name == PANEL_ORDER[i]) return i;
     return static_cast<int>(std::size(PANEL_ORDER));
-}
-
-// The screens' building blocks: an element of a size at an anchor, a panel
-// over its whole parent, an image on an element.
-host::Object& Element(host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    return ui::MakeElement(parent, name, anchor, anchor, pos, size);
-}
-
-host::Object& FullPanel(host::Object& parent, const std::string& name) {
-    return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
-}
-
-ui::Image& AddImage(host::Object& o, host::TexturePtr t, Color c = kWhite) {
-    auto& img = o.AddComponent<ui::Image>();
-    img.texture = std::move(t);
-    img.color = c;
-    return img;
 }
 
 // Buttons the back key may press, by the screen they are on, in the order
@@ -188,93 +167,39 @@ void Game::BuildScreen(UIState which) {
 
     // Interface art at the pixels it covers (reference units times the canvas and art scales).
     float uiPx = canvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
-    auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
-    auto tex = [&](const host::Image& img) { return MakeTex(e, img, keep_); };
-    auto round = [&](float size, Color top, Color bottom, uiart::Icon icon) {
-        return tex(uiart::RoundButton(U(size), top, bottom, icon));
+    ScreenKit kit{e, pal, gm, keep_, uiPx, {}};
+    // The building blocks under the short names the layouts below use.
+    auto U = [&kit](float units) { return kit.U(units); };
+    auto tex = [&kit](const host::Image& img) { return kit.Tex(img); };
+    auto round = [&kit](float size, Color top, Color bottom, uiart::Icon icon) { return kit.Round(size, top, bottom, icon); };
+    auto text = [&kit](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const std::string& term, float fontSize, Color color = kWhite, float outline = 0) -> ui::Text& {
+        return kit.Text(parent, name, anchor, pos, size, term, fontSize, color, outline);
     };
-
-    // ---- building blocks ----
-    // A text: a term of the texts (translated, following the language), or
-    // `literal` when the term is empty.
-    auto text = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                    const std::string& term, float fontSize, Color color = kWhite, float outline = 0) -> ui::Text& {
-        host::Object& o = Element(parent, name, anchor, pos, size);
-        auto& t = o.AddComponent<ui::Text>();
-        t.term = term;
-        t.fontSize = fontSize;
-        t.color = color;
-        t.outline = outline;
-        t.outlineColor = pal.ink;
-        return t;
+    auto button = [&kit](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                         host::TexturePtr t, std::function<void()> onClick, bool isClose = false) -> ui::Button& {
+        return kit.Button(parent, name, anchor, pos, size, std::move(t), std::move(onClick), isClose);
     };
-    std::vector<ui::Button*> closers;  // what the back key may press
-    auto button = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                      host::TexturePtr t, std::function<void()> onClick, bool isClose = false) -> ui::Button& {
-        host::Object& o = Element(parent, name, anchor, pos, size);
-        AddImage(o, std::move(t));
-        auto& b = o.AddComponent<ui::Button>();
-        b.AddListener([&gm, isClose] { gm.PlayButtonSound(isClose); });
-        if (onClick) b.AddListener(std::move(onClick));
-        if (isClose) closers.push_back(&b);
-        return b;
+    auto labelled = [&kit](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color top,
+                           Color bottom, uiart::Icon icon, const std::string& term, std::function<void()> onClick,
+                           bool isClose = false) -> ui::Button& {
+        return kit.Labelled(parent, name, anchor, pos, size, top, bottom, icon, term, std::move(onClick), isClose);
     };
-    // A wide button with a label on it.
-    auto labelled = [&](host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color top,
-                        Color bottom, uiart::Icon icon, const std::string& term, std::function<void()> onClick,
-                        bool isClose = false) -> ui::Button& {
-        ui::Button& b = button(parent, name, anchor, pos, size,
-                               tex(uiart::PillButton(U(size.x), U(size.y), top, bottom, icon)), std::move(onClick), isClose);
-        float left = icon == uiart::Icon::NONE ? 0 : uiart::PillButtonTextLeft(U(size.x), U(size.y), icon) / uiPx;
-        float w = size.x - left - 30;
-        text(b.object(), "Label", {0, 0.5f}, {left + w / 2 + 5, 4}, {w, size.y * 0.7f}, term, size.y * 0.42f, kWhite, 5);
-        return b;
+    auto closeButton = [&kit](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
+        return kit.CloseButton(parent, std::move(onClick));
     };
-    // On the card's corner, clear of the title ribbon.
-    auto closeButton = [&](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
-        return button(parent, "close", TOP_RIGHT, {-20, -20}, {130, 130},
-                      round(130, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE), std::move(onClick), true);
+    auto screenCard = [&kit](host::Object& panel, const std::string& titleTerm, float height, Color top,
+                             Color bottom) -> host::Object& { return kit.ScreenCard(panel, titleTerm, height, top, bottom); };
+    auto stackCard = [&kit](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
+                            float paddingBottom) -> host::Object& {
+        return kit.StackCard(panel, titleTerm, top, bottom, paddingBottom);
     };
-    // A full-screen card with a title ribbon, for the screens over the play field.
-    auto screenCard = [&](host::Object& panel, const std::string& titleTerm, float height, Color top,
-                          Color bottom) -> host::Object& {
-        host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, height});
-        AddImage(card, tex(uiart::Panel(U(940), U(height), top, bottom)));
-        host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        AddImage(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
-        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
-        return card;
+    auto band = [&kit](host::Object& parent, const std::string& name, float height) -> host::Object& {
+        return kit.Band(parent, name, height);
     };
-    // A card that stacks what it shows under its title and fits its height to
-    // it: one square picture, nine-sliced, serves every height.
-    auto stackCard = [&](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
-                         float paddingBottom) -> host::Object& {
-        host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, 940});
-        auto& img = AddImage(card, tex(uiart::Panel(U(940), U(940), top, bottom)));
-        img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
-        host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-        AddImage(ribbon, tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
-        text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, kWhite, 7);
-        auto& stack = card.AddComponent<ui::VerticalLayout>();
-        stack.skip = {"Ribbon", "close"};
-        stack.paddingTop = 230;
-        stack.paddingBottom = paddingBottom;
-        stack.spacing = 20;
-        return card;
-    };
-    // A row of children that the stack places as one.
-    auto band = [&](host::Object& parent, const std::string& name, float height) -> host::Object& {
-        return Element(parent, name, TOP, {0, 0}, {900, height});
-    };
-    auto catcher = [&](host::Object& panel, Color dim = {0, 0, 0, 0}) {
-        // Taps on a screen never reach the play field or the screens below it.
-        AddImage(panel, nullptr, dim);
-    };
-    auto toState = [&gm](PlayerState st) {
-        return [&gm, st] {
-            if (gm.fader) gm.fader->FadeOutAndIn(static_cast<int>(st));
-        };
-    };
+    auto catcher = [&kit](host::Object& panel, Color dim = {0, 0, 0, 0}) { kit.Catcher(panel, dim); };
+    auto toState = [&kit](PlayerState st) { return kit.ToState(st); };
+    std::vector<ui::Button*>& closers = kit.closers;  // what the back key may press
     // The pill behind the menu's stage line and the run's stage text.
     if (!pillTex_) pillTex_ = tex(uiart::Pill(U(420), U(96), pal.pill));
     host::TexturePtr pillTex = pillTex_;
