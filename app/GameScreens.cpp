@@ -631,9 +631,14 @@ void Game::BuildScreen(UIState which) {
         const char* name;
         const char* term;
         UIState state;
-    } later[] = {{"Skin", "SKIN", UIState::SKIN},          {"Shop", "SHOP", UIState::SHOP},
-                 {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE}, {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
-                 {"Rate", "RATE_TITLE", UIState::RATE},     {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG}};
+    } later[] = {
+        {"Skin", "SKIN", UIState::SKIN},
+        {"Shop", "SHOP", UIState::SHOP},
+        {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE},
+        {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
+        {"Rate", "RATE_TITLE", UIState::RATE},
+        {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
+    };
     for (const Later& l : later) {
         if (l.state != which) continue;
         host::Object& p = FullPanel(canvasObj, l.name);
