@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/GameParts.h"
+#include "app/ScreenKit.h"
 #include "flow/AdsModify.h"
 #include "flow/GameManager.h"
 #include "flow/TimeController.h"
@@ -25,14 +26,15 @@ using host::Color;
 using host::Vec2;
 namespace ui = host::ui;
 
-namespace {
-const Color kWhite{1, 1, 1, 1};
-constexpr float BANNER_HEIGHT = 130;  // (reference units)
-constexpr Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, LEFT{0, 0.5f}, RIGHT{1, 0.5f};
+using screen::Element;
 
-host::Object& Element(host::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    return ui::MakeElement(parent, name, anchor, anchor, pos, size);
-}
+namespace {
+const Color kWhite = screen::WHITE;
+constexpr float BANNER_HEIGHT = 130;  // (reference units)
+using screen::TOP_LEFT;
+using screen::TOP_RIGHT;
+using screen::BOTTOM;
+using screen::CENTRE;
 }  // namespace
 
 void Game::BuildAds() {
@@ -83,7 +85,6 @@ void Game::BuildAds() {
 AdView Game::BuildAdView(AdKind kind, int creative, host::Object& parent) {
     host::Engine& e = *engine_;
     const ScreenPalette& pal = palette_;
-    host::Scene& s = *e.scene;
     float uiPx = adsCanvas_->ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
     auto U = [uiPx](float units) { return std::max(4, static_cast<int>(std::lround(units * uiPx))); };
     // Ad pictures live as long as their overlay: a closed ad gives its art back.
@@ -165,9 +166,6 @@ AdView Game::BuildAdView(AdKind kind, int creative, host::Object& parent) {
     host::Object& cta = Element(creativeObj, "Install", BOTTOM, {0, 320}, {520, 140});
     image(cta, tex(uiart::PillButton(U(520), U(140), pal.yellowTop, pal.greenTop, uiart::Icon::NONE)));
     text(cta, "Label", CENTRE, {0, 4}, {460, 100}, "AD_INSTALL", 60, kWhite, 5);
-    (void)s;
-    (void)LEFT;
-    (void)RIGHT;
     return v;
 }
 
