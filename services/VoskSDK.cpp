@@ -1,6 +1,10 @@
 #include "services/VoskSDK.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -113,44 +117,144 @@ void VoskSDK::OnResponse(host::HttpResponse r) {
     OnJsonComplete.Raise();
 }
 
+namespace {
+
+// Reads a configuration document as it is parsed, without building it in
+// memory first: only "errno" and the members of "info" are kept, so a 64 KiB
+// document costs a fraction of what its tree would. What it keeps is what
+// the whole tree would have said: the last "errno" and the last "info" of
+// the top object count, a later member of "info" overwrites an earlier one
+// of the same name, and nothing counts unless the whole text parses.
+class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    using json = nlohmann::json;
+    bool topIsObject = false;
+    bool errnoSeen = false, errnoIsInteger = false;
+    int64_t errnoValue = 0;
+    bool infoSeen = false, infoIsObject = false;
+    struct Member {
+        std::string name;
+        std::string text;  // when `kind` is empty
+        const char* kind;  // what it is when it has no text ("null", "object" ...), else empty
+    };
+    std::vector<Member> members;  // in the document's order
+
+    bool null() override { return Scalar("null", nullptr); }
+    bool boolean(bool) override { return Scalar("boolean", nullptr); }
+    bool number_integer(number_integer_t v) override {
+        std::string t = std::to_string(v);
+        return Scalar("number", &t, true, v);
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        std::string t = std::to_string(v);
+        bool fits = v <= static_cast<number_unsigned_t>(INT64_MAX);
+        return Scalar("number", &t, fits, fits ? static_cast<int64_t>(v) : 0);
+    }
+    bool number_float(number_float_t v, const string_t&) override {
+        std::string t = json(v).dump();  // the decimal form the tree would give: 0.5, 1.0, 1e+100
+        return Scalar("number", &t);
+    }
+    bool string(string_t& v) override { return Scalar("string", &v); }
+    bool binary(binary_t&) override { return Scalar("binary", nullptr); }
+    bool start_object(std::size_t) override { return Open("object"); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open("array"); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) topKey_ = k;
+        else if (depth_ == 2 && inInfo_) memberKey_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // A value where the top object's member or an info member stands.
+    void TopValue(bool isObject) {
+        if (topKey_ == "errno") {
+            errnoSeen = true;
+            errnoIsInteger = false;
+        } else if (topKey_ == "info") {
+            infoSeen = true;
+            infoIsObject = isObject;
+            members.clear();
+        }
+    }
+    bool Open(const char* kind) {
+        bool object = kind[0] == 'o';
+        if (depth_ == 0) topIsObject = object;
+        else if (depth_ == 1) {
+            TopValue(object);
+            inInfo_ = object && topKey_ == "info";
+        } else if (depth_ == 2 && inInfo_) {
+            members.push_back({memberKey_, {}, kind});
+        }
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        if (depth_ == 1) inInfo_ = false;
+        return true;
+    }
+    bool Scalar(const char* kind, const std::string* text, bool isInteger = false, int64_t value = 0) {
+        if (depth_ == 0) {
+            topIsObject = false;
+        } else if (depth_ == 1) {
+            TopValue(false);
+            if (topKey_ == "errno" && isInteger) {
+                errnoIsInteger = true;
+                errnoValue = value;
+            }
+        } else if (depth_ == 2 && inInfo_) {
+            // Strings as they are, numbers in decimal; a null, a boolean (or a
+            // list, an object) has no text form the readers could parse.
+            if (text) members.push_back({memberKey_, *text, ""});
+            else members.push_back({memberKey_, {}, kind});
+        }
+        return true;
+    }
+    int depth_ = 0;
+    bool inInfo_ = false;
+    std::string topKey_, memberKey_;
+};
+
+}  // namespace
+
 bool VoskSDK::ReadDocument(const std::string& body) {
-    using nlohmann::json;
-    json doc = json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    ConfigReader doc;
+    bool parsed = nlohmann::json::sax_parse(body, &doc);
+    if (!parsed || !doc.topIsObject) {
         host::Log("Remote configuration: the answer is not a JSON object; nothing cached.");
         return false;
     }
-    auto err = doc.find("errno");
-    if (err == doc.end() || !err->is_number_integer()) {
+    if (!doc.errnoSeen || !doc.errnoIsInteger) {
         host::Log("Remote configuration: \"errno\" is missing or not an integer; nothing cached.");
         return false;
     }
-    if (err->get<int64_t>() != 100) {
-        host::Log("Remote configuration: \"errno\" is ", err->get<int64_t>(), ", not 100; the answer carries no data.");
+    if (doc.errnoValue != 100) {
+        host::Log("Remote configuration: \"errno\" is ", doc.errnoValue, ", not 100; the answer carries no data.");
         return false;
     }
-    auto info = doc.find("info");
-    if (info == doc.end() || !info->is_object()) {
+    if (!doc.infoSeen || !doc.infoIsObject) {
         host::Log("Remote configuration: \"info\" is missing or not an object; nothing cached.");
         return false;
     }
+    // A name given twice counts with its last value, as in the document's tree.
+    std::unordered_map<std::string_view, size_t> last;
+    last.reserve(doc.members.size());
+    for (size_t i = 0; i < doc.members.size(); ++i) last[doc.members[i].name] = i;
     size_t stored = 0, skipped = 0;
-    for (auto it = info->begin(); it != info->end(); ++it) {
-        const json& v = it.value();
-        // Values are not logged: the document carries the analytics SDKs' keys.
-        if (v.is_string()) {
-            voskJsonData[it.key()] = v.get<std::string>();
-        } else if (v.is_number()) {
-            voskJsonData[it.key()] = v.dump();  // decimal: 3, -2, 0.5
-        } else {
-            // A null (or a list, an object, a true) has no text form the
-            // readers could parse: that member is left out and the rest of
-            // the document still counts.
-            host::Log("Remote configuration: \"", it.key(), "\" is ", v.type_name(),
-                      ", not a string or a number; skipped.");
+    for (size_t i = 0; i < doc.members.size(); ++i) {
+        ConfigReader::Member& m = doc.members[i];
+        if (last[m.name] != i) continue;
+        if (*m.kind) {
+            // Values are not logged (the document carries the analytics SDKs'
+            // keys), only names and kinds.
+            host::Log("Remote configuration: \"", m.name, "\" is ", m.kind, ", not a string or a number; skipped.");
             ++skipped;
             continue;
         }
+        voskJsonData[m.name] = std::move(m.text);
         ++stored;
     }
     fetched_ = true;
