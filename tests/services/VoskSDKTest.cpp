@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <chrono>
 #include <thread>
 
@@ -123,6 +125,41 @@ TEST(VoskSDKCache, AFailedAnswerKeepsTheCacheAndALaterOneOverwritesIt) {
     EXPECT_EQ(vosk.getConfigJsonData("LowerUser"), "30");
     EXPECT_EQ(vosk.getConfigJsonData("TTName"), "Plimo") << "entries are never removed";
     EXPECT_EQ(vosk.CachedKeys(), 2u);
+}
+
+// The document is read as it is parsed; what it leaves in the cache is what
+// its whole tree says, however its members are ordered or repeated.
+TEST(VoskSDKCache, ADocumentCountsAsItsWholeTreeWouldWhateverItsOrder) {
+    struct Case {
+        const char* document;
+        bool read;
+        std::map<std::string, std::string> cached;  // on top of {"old": "1"}
+    };
+    const Case cases[] = {
+        {R"({"info": {"a": "x"}, "errno": 100})", true, {{"a", "x"}}},
+        {R"({"errno": 7, "info": {"a": "x"}, "errno": 100})", true, {{"a", "x"}}},
+        {R"({"errno": 100, "info": {"a": "x"}, "errno": 7})", false, {}},
+        {R"({"errno": 100, "info": {"a": "x"}, "info": {"b": 2}})", true, {{"b", "2"}}},
+        {R"({"errno": 100, "info": {"a": "x", "a": "y"}})", true, {{"a", "y"}}},
+        {R"({"errno": 100, "info": {"old": "2", "old": null}})", true, {}},
+        {R"({"errno": 100, "info": {"n": {"deep": [1, {"x": 2}]}, "m": 0.5, "big": 18446744073709551615}})", true,
+         {{"m", "0.5"}, {"big", "18446744073709551615"}}},
+        {R"({"errno": 100, "other": {"info": {"a": "x"}}, "info": {}})", true, {}},
+        {R"({"errno": 100, "info": {"a": "x"}} trailing)", false, {}},
+        {R"({"errno": 100.0, "info": {"a": "x"}})", false, {}},
+        {R"({"errno": 18446744073709551615, "info": {"a": "x"}})", false, {}},
+        {R"({"errno": 100, "info": ["a", "x"]})", false, {}},
+        {R"([{"errno": 100, "info": {"a": "x"}}])", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        VoskSDK vosk(nullptr, VoskSettings{});
+        ASSERT_TRUE(vosk.ReadDocument(R"({"errno": 100, "info": {"old": "1"}})"));
+        EXPECT_EQ(vosk.ReadDocument(c.document), c.read);
+        std::map<std::string, std::string> want = c.cached;
+        want.emplace("old", "1");
+        EXPECT_EQ(nlohmann::json::parse(vosk.getConfigJson()), nlohmann::json(want));
+    }
 }
 
 TEST_F(VoskSDKTest, TheGameIdIsSentPercentEncoded) {
