@@ -54,6 +54,7 @@ void GameManager::ShowUI(UIState dest) {
     if (dest == UIState::PAUSE) {
         LogKey(AnalyticsKey::OPEN_PAUSE);
         BlurIn();  // the pause tip stays
+        if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
         currUIState_ = dest;
         return;
     }
