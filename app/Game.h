@@ -39,6 +39,8 @@ class SoundManager;
 class ObjectPoolManager;
 class Moon;
 class AnalyticsModify;
+class DebugConsole;
+class SDKManager;
 }
 namespace host {
 class Localization;
@@ -99,6 +101,11 @@ public:
     ObjectPoolManager& pool() { return *pool_; }
     Wall& walls() { return *wall_; }
     AnalyticsModify& analytics() { return *analytics_; }
+    SDKManager& sdk() { return *sdk_; }
+    DebugConsole& console() { return *console_; }
+    // The rating call's driver hook: `appraise` asks the store page with an
+    // action that counts its reports.
+    void AppraiseFromDriver();
 
     void Frame(double realDt, bool render);
     // The application going to the background (false) or coming back (true).
@@ -123,6 +130,7 @@ public:
 private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
+    void BuildConsole();
     // Builds one screen the first time the game manager needs it.
     void BuildScreen(UIState which);
     // The message dialog's look, built the first time a dialog is asked for.
@@ -143,6 +151,9 @@ private:
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<AnalyticsModify> analytics_;
     std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
+    std::unique_ptr<SDKManager> sdk_;  // listens to vosk_, which it must not outlive
+    DebugConsole* console_ = nullptr;
+    int appraisedReports_ = 0;  // the driver's `appraise` actions that ran
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;
