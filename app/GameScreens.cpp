@@ -200,7 +200,7 @@ void Game::BuildConsole() {
     panelRect.anchorMin = {0, 1};
     panelRect.anchorMax = {1, 1};
     panelRect.pivot = {0.5f, 1};
-    auto& glass = AddImage(panel, nullptr, {0.03f, 0.04f, 0.06f, 0.72f});
+    auto& glass = AddImage(panel, nullptr, {0.03f, 0.04f, 0.06f, 0.8f});
     glass.raycastTarget = false;
 
     auto row = [&](host::Object& parent, const std::string& name, float y, float height, Color c) -> ui::Text& {
