@@ -8,11 +8,42 @@
 namespace plimo {
 
 namespace {
-// Bytes of the UTF-8 sequence that starts with `lead`, and the columns it
-// takes: the wide scripts (CJK, from three-byte sequences on) two.
-size_t SequenceBytes(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+
+// One character of a line as a row shows it: its bytes, its columns (the
+// wide scripts, CJK from three-byte sequences on, take two) and whether it
+// is a place to break.
+struct Glyph {
+    std::string bytes;
+    int width = 1;
+    bool blank = false;
+};
+
+// The line's characters. Tabs and other control characters show as spaces
+// (a newline would make the row's text two lines over its neighbours); a
+// byte that does not start a whole UTF-8 sequence shows as '?', since the
+// log carries what servers and files said, and the font would draw nothing
+// for it.
+std::vector<Glyph> Glyphs(const std::string& line) {
+    std::vector<Glyph> out;
+    for (size_t i = 0; i < line.size();) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        size_t n = c < 0x80 ? 1 : c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        bool whole = n > 0 && i + n <= line.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            out.push_back({"?", 1, false});
+            ++i;
+        } else if (c <= 0x20 || c == 0x7F) {
+            out.push_back({" ", 1, true});
+            ++i;
+        } else {
+            out.push_back({line.substr(i, n), n >= 3 ? 2 : 1, false});
+            i += n;
+        }
+    }
+    return out;
 }
+
 }  // namespace
 
 std::vector<std::string> DebugConsole::Wrap(const std::string& line, int columns) {
@@ -21,53 +52,42 @@ std::vector<std::string> DebugConsole::Wrap(const std::string& line, int columns
     // A row that continues a line starts indented, so the eye finds where
     // each line begins.
     const std::string indent = "  ";
-    std::string row;
+    std::vector<Glyph> row;
     int used = 0;
-    size_t space = std::string::npos;  // the row's last space, in bytes
-    int spaceAt = 0;                   // and its column
-    for (size_t i = 0; i < line.size();) {
-        size_t n = std::min(SequenceBytes(static_cast<unsigned char>(line[i])), line.size() - i);
-        int width = n >= 3 ? 2 : 1;
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        bool blank = c <= 0x20 || c == 0x7F;  // tabs and other control characters show as spaces
-        if (used + width > columns && blank) {
-            // The row ends just where a word does: the space goes with the break.
-            out.push_back(std::move(row));
-            row = indent;
-            used = static_cast<int>(indent.size());
-            space = std::string::npos;
-            i += n;
-            continue;
-        }
-        if (used + width > columns) {
-            // Between words where the last space is far enough in, else
-            // where the row is full (a long address, a run of CJK).
-            std::string rest;
-            if (space != std::string::npos && spaceAt > columns / 2) {
-                rest = row.substr(space + 1);
-                row.resize(space);
+    auto flush = [&](size_t count) {
+        std::string text = out.empty() ? std::string() : indent;
+        for (size_t k = 0; k < count; ++k) text += row[k].bytes;
+        out.push_back(std::move(text));
+    };
+    for (Glyph& g : Glyphs(line)) {
+        if (used + g.width > columns) {
+            if (g.blank) {
+                // The row ends just where a word does: the space goes with the break.
+                flush(row.size());
+                row.clear();
+                used = static_cast<int>(indent.size());
+                continue;
             }
-            out.push_back(std::move(row));
-            row = indent + rest;
-            used = static_cast<int>(indent.size());
-            for (size_t k = 0; k < rest.size();) {
-                size_t m = SequenceBytes(static_cast<unsigned char>(rest[k]));
-                used += m >= 3 ? 2 : 1;
-                k += m;
+            // Between words where the row's last space is far enough in,
+            // else where the row is full (a long address, a run of CJK).
+            size_t cut = row.size();
+            int at = used;
+            for (size_t k = row.size(); k-- > 0;) {
+                at -= row[k].width;
+                if (row[k].blank) {
+                    if (at > columns / 2) cut = k;
+                    break;
+                }
             }
-            space = std::string::npos;
+            flush(cut);
+            row.erase(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(cut + 1, row.size())));
+            used = static_cast<int>(indent.size());
+            for (const Glyph& r : row) used += r.width;
         }
-        if (blank) {
-            space = row.size();
-            spaceAt = used;
-            row += ' ';
-        } else {
-            row.append(line, i, n);
-        }
-        used += width;
-        i += n;
+        used += g.width;
+        row.push_back(std::move(g));
     }
-    out.push_back(std::move(row));
+    flush(row.size());
     return out;
 }
 

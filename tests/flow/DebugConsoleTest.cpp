@@ -35,6 +35,8 @@ TEST(DebugConsoleTest, ALongLineContinuesOnIndentedRowsBetweenWordsWhereItCan) {
         {"wide characters take two columns and are never split", std::string(15, 'c') + cjk + cjk, 20,
          {std::string(15, 'c') + cjk, "  " + cjk}},
         {"control characters show as spaces", "a\tb\nc\x7F" "d", 20, {"a b c d"}},
+        {"a broken sequence shows as '?' and hides no newline", "ok \xE5\n\x41 \x80 \xE5\x8A", 20,
+         {"ok ? A ? ??"}},
         {"empty", "", 20, {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(DebugConsole::Wrap(c.line, c.columns), c.rows) << c.what;
