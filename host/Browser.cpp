@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "host/Log.h"
@@ -110,11 +111,17 @@ bool OpenInBrowser(const std::string& url) {
     // the page to a running browser and returns, so the thread is short-lived.
     // Signal dispositions are left as they are: ignoring SIGCHLD to have the
     // kernel reap would change every other waitpid in the process.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error& e) {
+        // The page is open all the same; only its launcher stays a zombie
+        // until the game ends.
+        Log("Browser: no thread to wait for '", program, "' (", e.what(), ").");
+    }
     return true;
 }
 
