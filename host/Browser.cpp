@@ -107,7 +107,7 @@ bool OpenInBrowser(const std::string& url) {
     Log("Browser: opening ", url, " with ", program, ".");
     // The launcher is waited for on a thread of its own, so it leaves no
     // zombie behind and the game never waits. A wait for this one child
-    // (not any child), so it takes no other part's exit status; xdg-open hands
+    // (not any child), so it takes no one else's exit status; xdg-open hands
     // the page to a running browser and returns, so the thread is short-lived.
     // Signal dispositions are left as they are: ignoring SIGCHLD to have the
     // kernel reap would change every other waitpid in the process.
