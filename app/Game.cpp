@@ -44,6 +44,8 @@
 #include "services/AdSDK.h"
 #include "services/AnalyticsModify.h"
 #include "services/NativePopupManager.h"
+#include "services/SDKManager.h"
+#include "flow/DebugConsole.h"
 
 #ifndef PLIMO_CONTENT_DIR
 #define PLIMO_CONTENT_DIR "content"
@@ -101,6 +103,10 @@ Game::Game(const GameOptions& o) {
     vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), remote);
     engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
     vosk_->isInternetAvailable = [n = &engine_->native] { return n->internetReachable; };
+    // The publisher's SDK is native on the phone; here its store-page call is
+    // our stand-in, installed under the class path the game calls.
+    host::InstallStorePageStandIn(engine_->native, VoskSDK::SDK_CLASS);
+    vosk_->SetNative(&engine_->native);
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -114,6 +120,8 @@ Game::Game(const GameOptions& o) {
     analytics_ = std::make_unique<AnalyticsModify>(saveDir_.empty() ? std::string() : paths.Data(AnalyticsModify::FILE_NAME));
     engine_->ctx.slots.Put<AnalyticsModify>(analytics_.get());
     vosk_->analytics = analytics_.get();
+    sdk_ = std::make_unique<SDKManager>(*vosk_, analytics_.get());
+    engine_->ctx.slots.Put<SDKManager>(sdk_.get());
     // The sound switches, the timed values and the game manager each write and
     // flush at start; one commit after the first frame keeps the disk's syncs
     // (four a commit) out of the way of the first picture.
@@ -141,6 +149,7 @@ Game::Game(const GameOptions& o) {
     startTimes_.art = Lap(lap);
     BuildScreens();
     BuildAds();
+    sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
     startTimes_.awake = Lap(lap);
@@ -168,6 +177,7 @@ Game::~Game() {
     engine_->scene.reset();
     popupTemplate_.reset();
     adsModify_.reset();
+    sdk_.reset();
     vosk_.reset();  // after its listeners, before the engine's network
     artWorkers_.reset();
     engine_->ctx.localization = nullptr;
@@ -646,6 +656,13 @@ void Game::Frame(double realDt, bool render) {
     }
 }
 
+void Game::AppraiseFromDriver() {
+    vosk_->appraise([this] {
+        ++appraisedReports_;
+        host::Log("Rating: the store page reported back.");
+    });
+}
+
 void Game::SetFocus(bool hasFocus) {
     if (timeController_) timeController_->OnApplicationPause(!hasFocus);
     if (gm_) gm_->OnApplicationPause(!hasFocus);
@@ -777,6 +794,8 @@ nlohmann::json Game::Dump() const {
                 {"clicks", net.Clicks()},
                 {"stageInstalInterval", adsModify_->stageInstalInterval},
                 {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
+    j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
+    j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

@@ -44,6 +44,8 @@ class Moon;
 class AnalyticsModify;
 class AdsModify;
 class AdSDK;
+class DebugConsole;
+class SDKManager;
 }
 namespace host {
 class Localization;
@@ -110,6 +112,11 @@ public:
     AdSDK& adSdk() { return *adSdk_; }
     DesktopAdNetwork& adNetwork() { return *adNetwork_; }
     const MireoBuildSetting& buildSetting() const { return build_; }
+    SDKManager& sdk() { return *sdk_; }
+    DebugConsole& console() { return *console_; }
+    // The rating call's driver hook: `appraise` asks the store page with an
+    // action that counts its reports.
+    void AppraiseFromDriver();
 
     void Frame(double realDt, bool render);
     // The application going to the background (false) or coming back (true).
@@ -134,6 +141,7 @@ public:
 private:
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
+    void BuildConsole();
     // Builds one screen the first time the game manager needs it.
     void BuildScreen(UIState which);
     // The message dialog's look, built the first time a dialog is asked for.
@@ -156,12 +164,15 @@ private:
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<AnalyticsModify> analytics_;
-    std::unique_ptr<VoskSDK> vosk_;
+    std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
+    std::unique_ptr<SDKManager> sdk_;  // listens to vosk_, which it must not outlive
+    DebugConsole* console_ = nullptr;
+    int appraisedReports_ = 0;  // the driver's `appraise` actions that ran
     MireoBuildSetting build_;  // the "AndroidBuild" asset, with the settings' game id and channel
     std::unique_ptr<class AdsModify> adsModify_;
     class AdSDK* adSdk_ = nullptr;
     class DesktopAdNetwork* adNetwork_ = nullptr;
-    host::ui::Canvas* adsCanvas_ = nullptr;  // the remote configuration; outlives the scene, which listens to it
+    host::ui::Canvas* adsCanvas_ = nullptr;
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;

@@ -15,6 +15,7 @@
 #include "flow/AdsModify.h"
 #include "flow/Blur.h"
 #include "flow/CrossPlatformManager.h"
+#include "flow/DebugConsole.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
@@ -153,7 +154,59 @@ void Game::BuildScreens() {
     popups_->loadTemplate = [this] { return BuildPopupTemplate(); };
     e.ctx.slots.Put<NativePopupManager>(popups_);
     gm.buildScreen = [this](UIState which) { BuildScreen(which); };
+    BuildConsole();
     BuildScreen(UIState::MAINMENU);
+}
+
+// The debug console: a dark glass over the top of the screen with the log's
+// newest lines, on a canvas above every other, the dialog's included (a
+// tester wants to read what a dialog's request logged). Nothing in it takes
+// a touch. Its rows hold no picture until the console is first shown.
+void Game::BuildConsole() {
+    host::Engine& e = *engine_;
+    host::Scene& s = *e.scene;
+    host::Object& canvasObj = s.Create("UICanvas_Console");
+    auto& canvas = canvasObj.AddComponent<ui::Canvas>();
+    canvas.sortOrder = 40;
+    canvas.raycastersEnabled = false;
+    ui::RectOf(canvasObj);
+
+    constexpr float FONT = 24, ROW = 29, PAD = 16, HEADER = 34;
+    constexpr int ROWS = 18;
+    // The canvas is wider than the reference on a tablet: the rows use it.
+    float widthUnits = e.screen.width / std::max(canvas.ScaleFactor(), 0.001f);
+    host::Object& panel = Element(canvasObj, "Console", TOP, {0, 0}, {0, PAD * 2 + HEADER + ROW * ROWS});
+    auto& panelRect = *panel.GetComponent<ui::RectTransform>();
+    panelRect.anchorMin = {0, 1};
+    panelRect.anchorMax = {1, 1};
+    panelRect.pivot = {0.5f, 1};
+    auto& glass = AddImage(panel, nullptr, {0.03f, 0.04f, 0.06f, 0.8f});
+    glass.raycastTarget = false;
+
+    auto row = [&](host::Object& parent, const std::string& name, float y, float height, Color c) -> ui::Text& {
+        host::Object& o = ui::MakeElement(parent, name, {0, 1}, {1, 1}, {0, -y}, {-PAD * 2, height}, {0.5f, 1});
+        auto& t = o.AddComponent<ui::Text>();
+        t.fontSize = FONT;
+        t.bold = false;
+        t.align = ui::Align::LEFT;
+        t.color = c;
+        t.raycastTarget = false;
+        return t;
+    };
+    ui::Text& title = row(panel, "Title", PAD, HEADER - 6, {1.0f, 0.78f, 0.35f, 1});
+    title.text = "LOG   (F12 shows and hides)";
+    host::Object& rule = ui::MakeElement(panel, "Rule", {0, 1}, {1, 1}, {0, -(PAD + HEADER - 4)}, {-PAD * 2, 2}, {0.5f, 1});
+    AddImage(rule, nullptr, {1.0f, 0.78f, 0.35f, 0.35f}).raycastTarget = false;
+
+    host::Object& consoleObj = s.Create("DebugConsole");
+    console_ = &consoleObj.AddComponent<DebugConsole>();
+    console_->panel = &panel;
+    for (int i = 0; i < ROWS; ++i)
+        console_->rows.push_back(&row(panel, "Row" + std::to_string(i), PAD + HEADER + ROW * i, ROW, DebugConsole::OLDER));
+    // The font's letters and digits are about half its size across or less;
+    // a row of unusually wide letters is drawn a little smaller to fit.
+    console_->columns = static_cast<int>((widthUnits - PAD * 2) / (FONT * 0.5f));
+    panel.SetActive(false);
 }
 
 void Game::BuildScreen(UIState which) {

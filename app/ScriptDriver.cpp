@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 
+#include "flow/DebugConsole.h"
 #include "flow/GameManager.h"
 #include "host/Log.h"
 #include "playfield/Frog.h"
@@ -209,10 +210,18 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         input.QueueRelease();
         RunFrames(1);
     } else if (c == "key") {
-        if (a.size() != 2 || a[1] != "back") return takes("'back'");
+        if (a.size() != 2 || (a[1] != "back" && a[1] != "f12")) return takes("'back' or 'f12'");
         if (!run) return true;
-        game_->engine().input.QueueBack();
+        if (a[1] == "back") game_->engine().input.QueueBack();
+        else game_->engine().input.QueueConsoleKey();
         RunFrames(1);
+    } else if (c == "console") {
+        if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return takes("'on' or 'off'");
+        if (run) game_->console().SetShown(a[1] == "on");
+    } else if (c == "appraise") {
+        // The rating prompt's "rate it", without the prompt.
+        if (a.size() != 1) return takes("nothing");
+        if (run) game_->AppraiseFromDriver();
     } else if (c == "focus") {
         if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return takes("'off' or 'on'");
         if (run) game_->SetFocus(a[1] == "on");

@@ -27,6 +27,7 @@
 #include "playfield/StageBuilder.h"
 #include "progression/PlayerInventory.h"
 #include "services/AnalyticsModify.h"
+#include "services/SDKManager.h"
 
 namespace host {
 class Prefs;
@@ -398,8 +399,11 @@ private:
     // The analytics front the composition root put in the context; none in a
     // smaller world, where nothing is reported.
     AnalyticsModify* Analytics() const { return ctx().slots.Get<AnalyticsModify>(); }
+    // Keys go through the SDKs' front; a smaller world that put in only the
+    // analytics reports them there.
     void LogKey(const std::string& key) {
-        if (AnalyticsModify* a = Analytics()) a->LogKey(key);
+        if (SDKManager* sdk = ctx().slots.Get<SDKManager>()) sdk->LogEvent(key);
+        else if (AnalyticsModify* a = Analytics()) a->LogKey(key);
     }
 };
 

@@ -260,6 +260,7 @@ bool Engine::PollPlatform() {
                 bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) SetFullscreen(!Fullscreen());
                 else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.QueueBack();
+                else if (k == SDLK_F12) input.QueueConsoleKey();
                 break;
             }
             case SDL_WINDOWEVENT:

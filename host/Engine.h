@@ -98,7 +98,8 @@ public:
     // press on the letterbox's bars touches nothing, and a held press that
     // slides over a bar stays at the screen's edge. Escape (or the keyboard's
     // back key) is the device back key; F11 and Alt+Enter switch between the
-    // window and fullscreen. The letterbox follows the window's size.
+    // window and fullscreen; F12 is the debug console's key. The letterbox
+    // follows the window's size.
     bool PollPlatform();
     std::function<void(bool hasFocus)> onFocusChanged;
     std::function<void()> onQuitRequested;

@@ -1,6 +1,7 @@
 #pragma once
 // Input as the game sees it: one primary pointer (the mouse's left button, or
-// the driver's injected touches), the touch count and the device back key.
+// the driver's injected touches), the touch count, the device back key and
+// the developer's console key (F12 in the window; a phone has none).
 // Positions are screen pixels of the screen the game believes it runs on,
 // origin at the top-left corner.
 //
@@ -27,6 +28,7 @@ public:
     Vec2 PointerPosition() const { return pos_; }
     int TouchCount() const { return (held_ ? 1 : 0) + extraTouches_; }
     bool BackKeyDown() const { return back_; }
+    bool ConsoleKeyDown() const { return console_; }
     bool AnyKeyHeld() const { return held_; }
 
     // Interface-facing queries.
@@ -41,6 +43,7 @@ public:
     void QueueMove(Vec2 p) { queue_.push_back({Ev::MOVE, p}); }
     void QueueRelease() { queue_.push_back({Ev::RELEASE, {}}); }
     void QueueBack() { queue_.push_back({Ev::BACK, {}}); }
+    void QueueConsoleKey() { queue_.push_back({Ev::CONSOLE, {}}); }
     // Fingers beyond the primary one (a second finger on the glass).
     void SetExtraTouches(int n) { extraTouches_ = n; }
     bool HasQueued() const { return !queue_.empty(); }
@@ -48,14 +51,14 @@ public:
     void BeginFrame();
 
 private:
-    enum class Ev { PRESS, MOVE, RELEASE, BACK };
+    enum class Ev { PRESS, MOVE, RELEASE, BACK, CONSOLE };
     struct Event {
         Ev type;
         Vec2 pos;
     };
     std::deque<Event> queue_;
     Vec2 pos_;
-    bool down_ = false, held_ = false, up_ = false, back_ = false;
+    bool down_ = false, held_ = false, up_ = false, back_ = false, console_ = false;
     bool claimed_ = false;
     int extraTouches_ = 0;
 };

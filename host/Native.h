@@ -81,4 +81,13 @@ struct NativeRecord {
 // connected game controllers).
 void InstallDesktopStandIns(Native& n, NativeRecord& record, std::function<void(int64_t ms)> rumble);
 
+// The publisher's SDK's store-page call, `sdkClass`.toolAppraise(package,
+// address, object, receiver), whose class path is the game's build setting.
+// The phone opens the store's page for the game and, when the player comes
+// back from it, sends an empty message to `object`.`receiver`. Here the
+// address goes to the system browser (host/Browser: web addresses only) and
+// the report follows once it has started; a refused address or a browser that
+// cannot start reports nothing, as a store page that never opened would not.
+void InstallStorePageStandIn(Native& n, const std::string& sdkClass);
+
 }  // namespace host

@@ -2,6 +2,7 @@
 // answer as the phone would and leave a log line, so a session's calls can be
 // followed.
 
+#include "host/Browser.h"
 #include "host/Log.h"
 #include "host/Native.h"
 
@@ -67,6 +68,29 @@ private:
 };
 
 }  // namespace
+
+void InstallStorePageStandIn(Native& n, const std::string& sdkClass) {
+    n.RegisterStatic(sdkClass, "toolAppraise", [&n](const NativeArgs& a) -> NativeValue {
+        bool strings = a.size() == 4;
+        for (const NativeValue& v : a) strings = strings && std::holds_alternative<std::string>(v);
+        if (!strings) {
+            Log("Store page: toolAppraise takes four texts (package, address, object, receiver), got ", a.size(),
+                " values; nothing opened.");
+            return {};
+        }
+        const std::string package = AsString(a[0]), url = AsString(a[1]), object = AsString(a[2]),
+                          receiver = AsString(a[3]);
+        // A desktop has no store application: the package only says which
+        // store the phone would have opened.
+        Log("Store page: asked for ", package, "'s page.");
+        if (!OpenInBrowser(url)) {
+            Log("Store page: not opened; nothing is reported back.");
+            return {};
+        }
+        n.SendMessage(object, receiver, "");
+        return {};
+    });
+}
 
 void InstallDesktopStandIns(Native& n, NativeRecord& record, std::function<void(int64_t)> rumble) {
     auto vibrator = std::make_shared<Vibrator>(record, std::move(rumble));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
+#include "host/Native.h"
 #include "host/Prefs.h"
 #include "services/AnalyticsModify.h"
 
@@ -82,6 +83,42 @@ VoskSDK::VoskSDK(host::Net* net, VoskSettings settings) : net_(net), settings_(s
 
 VoskSDK::~VoskSDK() {
     if (request_ && net_) net_->Cancel(request_);
+    SetNative(nullptr);  // a report still on its way finds nobody, rather than a destroyed object
+}
+
+void VoskSDK::SetNative(host::Native* native) {
+    if (native_) native_->StopReceiving(OBJECT_NAME, APPRAISE_RECEIVER);
+    native_ = native;
+    if (native_)
+        native_->Receive(OBJECT_NAME, APPRAISE_RECEIVER, [this](const std::string& msg) { AppraiseCompleteCallback(msg); });
+}
+
+std::string VoskSDK::StorePackage() const {
+    return settings_.channel == AndroidChannel::HaoYou ? "com.xmcy.hykb" : "com.taptap";
+}
+
+void VoskSDK::appraise(std::function<void()> complete) {
+    appraiseCompleteCallback = std::move(complete);
+    if (!native_) {
+        host::Log("Rating: no native side; the store page is not opened.");
+        return;
+    }
+    native_->CallStatic(SDK_CLASS, "toolAppraise",
+                        {StorePackage(), RateUrl(), std::string(OBJECT_NAME), std::string(APPRAISE_RECEIVER)});
+}
+
+void VoskSDK::AppraiseCompleteCallback(const std::string&) {
+    // Taken out before it runs: the store page may report more than once (a
+    // second return from it, a report repeated by the phone), and a reward
+    // for rating must be paid once. An action that asks for the page again
+    // sets a new one, which this leaves alone.
+    std::function<void()> complete = std::move(appraiseCompleteCallback);
+    appraiseCompleteCallback = nullptr;
+    if (!complete) {
+        host::Log("Rating: the store page reported back with nothing waiting for it.");
+        return;
+    }
+    complete();
 }
 
 std::string VoskSDK::RequestUrl(const VoskSettings& s) {

@@ -22,6 +22,7 @@
 #include "host/Net.h"
 
 namespace host {
+class Native;
 class Prefs;
 }
 
@@ -77,6 +78,28 @@ public:
     class AnalyticsModify* analytics = nullptr;
     static constexpr const char* TT_REGISTER = "TTRegister";
 
+    // The publisher's SDK on the phone: the class its static calls go to (a
+    // build setting of the publisher's, named here once), and the scene
+    // object its messages come back to.
+    static constexpr const char* SDK_CLASS = "com.mireo.sdk.MireoSDKCommon";
+    static constexpr const char* OBJECT_NAME = "VoskSDK";
+    static constexpr const char* APPRAISE_RECEIVER = "AppraiseCompleteCallback";
+    // The native side the SDK's calls go to and its messages come from; it
+    // must outlive this object. Null: no native side (a smaller world), and
+    // the calls only log.
+    void SetNative(host::Native* native);
+
+    // Opens the channel's store page for the game (the rating prompt's "rate
+    // it"); `complete` runs, once, when the store reports the player back.
+    // A later call before that report replaces the earlier action.
+    void appraise(std::function<void()> complete);
+    // The store's report (its message is empty and not read).
+    void AppraiseCompleteCallback(const std::string& msg);
+    std::function<void()> appraiseCompleteCallback;
+    // The store application's package for the channel: HaoYou's own store,
+    // TapTap's for every other channel.
+    std::string StorePackage() const;
+
     // Whether the device has a network (the engine's native side); unset: it has.
     std::function<bool()> isInternetAvailable;
 
@@ -129,6 +152,7 @@ private:
     int initListener_ = 0;
 
     host::Net* net_;
+    host::Native* native_ = nullptr;
     VoskSettings settings_;
     std::map<std::string, std::string> voskJsonData;  // the cache
     host::Net::RequestId request_ = 0;

@@ -151,7 +151,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedByNameAndTheEdgesOfEachRangeAreTaken
         {{}, "release now\n", 2, "release takes nothing, not 'now'"},
         {{}, "drag 0 0 10 10 61\n", 2, "drag takes X1 Y1 X2 Y2"},
         {{}, "drag 0 0 10\n", 2, "not '0 0 10'"},
-        {{}, "key front\n", 2, "key takes 'back', not 'front'"},
+        {{}, "key front\n", 2, "key takes 'back' or 'f12', not 'front'"},
         {{}, "focus maybe\n", 2, "focus takes 'off' or 'on', not 'maybe'"},
         {{}, "stage 0\n", 2, "stage takes a number from 1 to 3999, not '0'"},
         {{}, "stage 4000\n", 2, "not '4000'"},

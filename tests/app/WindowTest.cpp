@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "flow/DebugConsole.h"
 #include "flow/GameManager.h"
 #include "support/TestWorld.h"
 
@@ -160,6 +161,29 @@ TEST_F(WindowTest, TheBackKeyComesThroughSdlsQueue) {
         Settle();
         EXPECT_EQ(Ui(), UIState::INGAME);
     }
+}
+
+TEST_F(WindowTest, F12ShowsAndHidesTheDebugConsoleAndItsRepeatsDoNothing) {
+    struct Row {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        bool repeat;
+        bool shown;  // after the key
+    };
+    const Row rows[] = {
+        {"F11's neighbour, another key", SDLK_F10, SDL_SCANCODE_F10, false, false},
+        {"F12", SDLK_F12, SDL_SCANCODE_F12, false, true},
+        {"a held F12's repeats", SDLK_F12, SDL_SCANCODE_F12, true, true},
+        {"F12 again", SDLK_F12, SDL_SCANCODE_F12, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Key(r.sym, r.code, KMOD_NONE, r.repeat);
+        Step(2);
+        EXPECT_EQ(game->console().Shown(), r.shown);
+    }
+    EXPECT_FALSE(engine().Fullscreen());
 }
 
 TEST_F(WindowTest, AClickMapsThroughTheLetterboxAndABarTouchesNothing) {

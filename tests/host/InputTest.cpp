@@ -49,3 +49,20 @@ TEST(InputTest, ASecondFingerCounts) {
     in.SetExtraTouches(1);
     EXPECT_EQ(in.TouchCount(), 2);
 }
+
+TEST(InputTest, EachPushOfAKeyIsReadInAFrameOfItsOwn) {
+    // Two pushes queued between frames (a fast double tap of F12 or back)
+    // are two toggles, not one frame's single read.
+    Input in;
+    in.QueueConsoleKey();
+    in.QueueConsoleKey();
+    in.QueueBack();
+    in.BeginFrame();
+    EXPECT_TRUE(in.ConsoleKeyDown());
+    EXPECT_FALSE(in.BackKeyDown());
+    in.BeginFrame();
+    EXPECT_TRUE(in.ConsoleKeyDown());
+    EXPECT_TRUE(in.BackKeyDown());
+    in.BeginFrame();
+    EXPECT_FALSE(in.ConsoleKeyDown() || in.BackKeyDown());
+}
