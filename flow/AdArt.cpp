@@ -280,7 +280,7 @@ void JuiceBox(host::Image& img, Vec2 where, float unit, float phase, bool scene)
 
 void Sneaker(host::Image& img, Vec2 where, float unit, float phase, bool scene) {
     // A little smaller than the others: the speed lines need room behind it.
-    Painter p(img, where, unit * (scene ? 0.86f : 1.0f));
+    Painter p(img, where, unit * (scene ? 0.94f : 1.0f));
     const Color red = Color::Rgb8(0xff, 0x5a, 0x4a), redDeep = Color::Rgb8(0xd8, 0x2c, 0x3a);
     const Color yellow = Color::Rgb8(0xff, 0xd8, 0x3c);
     float bob = scene ? 0.03f * std::sin(TAU * phase) : 0;
@@ -290,12 +290,13 @@ void Sneaker(host::Image& img, Vec2 where, float unit, float phase, bool scene) 
         // Speed lines streaming off the heel.
         for (int i = 0; i < 3; ++i) {
             float t = Fract(phase + i / 3.0f), fade = std::sin(host::PI * t);
-            float y = 0.06f - i * 0.1f + bob, x1 = -0.46f - t * 0.14f, x0 = x1 - 0.2f + i * 0.04f;
+            float y = 0.02f - i * 0.09f + bob, x1 = -0.37f - t * 0.12f, x0 = x1 - 0.16f + i * 0.03f;
             p.Line({x0, y}, {x1, y}, 0.035f, Color{1, 1, 1, 0.8f * fade});
         }
     }
+    // In the ad it springs forward, toe up; in the banner's tile it stands.
     Vec2 lift{0, bob + (scene ? 0.0f : 0.05f)};
-    auto at = [&](Vec2 q) { return q - lift; };
+    Frame at(lift, scene ? 7.0f : 0.0f);
     Vec2 c = lift;
     Vec2 reach{0.55f, 0.4f};
     // The heel tab and the tongue, behind the upper.
@@ -315,6 +316,11 @@ void Sneaker(host::Image& img, Vec2 where, float unit, float phase, bool scene) 
            c + reach, INK);
     p.Fill([&](Vec2 q) { return Cut(upper(q) + 0.025f, upper(q + Vec2{0, 0.02f}) + 0.0f); }, c - reach, c + reach,
            Color{1, 1, 1, 0.35f});
+    // The heel's counter, a rounded patch of deeper red with a seam.
+    auto heel = [&](Vec2 q) { return std::max(upper(q), sdf::Circle(at(q), {-0.43f, -0.03f}, 0.2f)); };
+    p.Fill(heel, c - reach, c + reach, redDeep);
+    p.Fill([&](Vec2 q) { return std::max(upper(q) + 0.004f, std::fabs(sdf::Circle(at(q), {-0.43f, -0.03f}, 0.2f)) - 0.006f); },
+           c - reach, c + reach, INK);
     // The collar's opening.
     Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.1f, 0.03f}));
     Inked(p, [&](Vec2 q) { return sdf::Ellipse(at(q), {-0.215f, 0.135f}, {0.095f, 0.026f}, -8); }, c, reach,
@@ -406,7 +412,7 @@ void PuzzlePhone(host::Image& img, Vec2 where, float unit, float phase, bool sce
     }
     // The board, four by five; the middle row is a match, glowing in time.
     static const int board[5][4] = {{3, 0, 2, 4}, {1, 4, 3, 0}, {2, 2, 2, 1}, {0, 3, 1, 4}, {4, 1, 0, 3}};
-    const float cell = 0.092f, x0 = -1.5f * cell, y0 = 0.19f;
+    const float cell = 0.094f, x0 = -1.5f * cell, y0 = 0.165f;
     float glow = Pulse(phase, 0);
     auto row = [&](Vec2 q) { return sdf::RoundBox(f(q), {0, y0 - 2 * cell}, {2 * cell, cell * 0.5f}, cell * 0.45f); };
     p.Fill(row, centre - reach, centre + reach, Color{1, 1, 0.8f, 0.35f + 0.45f * glow});

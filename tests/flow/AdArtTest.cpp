@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flow/AdArt.h"
+#include "tools/ContactSheet.h"
 
 namespace plimo::uiart {
 namespace {
@@ -63,6 +64,32 @@ void Shot(const Image& img, const std::string& name) {
     }
 }
 
+// For looking at the composition only: the creative with the overlay's
+// plates where it puts them, and white bars standing in for its texts.
+void ShotOverlay(const Image& creative, const std::string& name) {
+    if (!ShotsDir()) return;
+    Image img = creative;
+    int w = img.width, h = img.height;
+    auto at = [&](const Image& pic, float cx, float cy) {
+        sheet::Blit(img, pic, static_cast<int>(cx - pic.width / 2.0f), static_cast<int>(cy - pic.height / 2.0f));
+    };
+    int row = static_cast<int>(h * 0.045f);
+    Image badge = AdBadge(row * 2, row);
+    at(badge, w * 0.04f + row, h * 0.04f);
+    at(AdCountdown(row * 3 / 2), w - row * 3.6f, h * 0.04f);
+    at(RoundButton(row * 3 / 2, Color::Rgb8(0xff, 0x9a, 0xb8), Color::Rgb8(0xe8, 0x4f, 0x7f), Icon::CLOSE),
+       w - row * 1.5f, h * 0.04f);
+    auto band = [&](AdBand b) { return (b.top + b.bottom) / 2 * h; };
+    at(Pill(static_cast<int>(w * 0.62f), static_cast<int>(h * 0.055f), Color{1, 1, 1, 0.9f}), w / 2.0f,
+       band(AD_HEADLINE_BAND));
+    at(Pill(static_cast<int>(w * 0.74f), static_cast<int>(h * 0.028f), Color{1, 1, 1, 0.8f}), w / 2.0f,
+       band(AD_SUBLINE_BAND));
+    at(PillButton(static_cast<int>(w * 0.6f), static_cast<int>(h * 0.085f), Color::Rgb8(0x7d, 0xe0, 0x5c),
+                  Color::Rgb8(0x2f, 0xa8, 0x3d), Icon::NONE),
+       w / 2.0f, band(AD_ACTION_BAND));
+    Shot(img, name);
+}
+
 TEST(AdArt, CreativesFillEveryScreenWithTheProductInTheMiddle) {
     for (const Shape& s : SCREENS) {
         std::set<std::vector<uint8_t>> variants;
@@ -71,6 +98,7 @@ TEST(AdArt, CreativesFillEveryScreenWithTheProductInTheMiddle) {
             SCOPED_TRACE(name);
             Image img = AdCreative(s.w, s.h, v, 0.0f);
             Shot(img, name);
+            ShotOverlay(img, "ad_overlay_" + std::to_string(v) + "_" + std::to_string(s.w) + "x" + std::to_string(s.h));
             ASSERT_EQ(img.width, s.w);
             ASSERT_EQ(img.height, s.h);
             // Opaque to the last pixel: the overlay covers the game with it.
@@ -199,6 +227,7 @@ TEST(AdArt, TheSplashFillsEveryScreen) {
         SCOPED_TRACE(name);
         Image img = AdSplashBackdrop(s.w, s.h);
         Shot(img, name);
+        ShotOverlay(img, "ad_overlay_splash_" + std::to_string(s.w) + "x" + std::to_string(s.h));
         ASSERT_EQ(img.width, s.w);
         ASSERT_EQ(img.height, s.h);
         int lowest = 255;
