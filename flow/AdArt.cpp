@@ -24,6 +24,11 @@ const Color INK = Color::Rgb8(0x1c, 0x3d, 0x5a);
 const Color WHITE{1, 1, 1, 1};
 constexpr float OUT = 0.012f;  // the outline, in product units (a product is about one unit tall)
 constexpr float TAU = 2 * host::PI;
+// How fast the products' shapes may change: sdf::EllipseShape::Slope
+// understates an ellipse about twice as long as wide (1.27 where the
+// painter's shortcuts need about 1.6 to match the plain path), and the
+// products are full of those: leaves, limbs, the rocket's hull.
+constexpr float PRODUCT_SLOPE = 2.0f;
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Lighter(Color c, float k) { return {host::Lerp(c.r, 1, k), host::Lerp(c.g, 1, k), host::Lerp(c.b, 1, k), c.a}; }
@@ -221,6 +226,7 @@ void Berry(Painter& p, Vec2 c, float r) {
 
 void JuiceBox(host::Image& img, Vec2 where, float unit, float phase, bool scene) {
     Painter p(img, where, unit);
+    Painter::SlopeAtLeast careful(p, PRODUCT_SLOPE);
     const Color pink = Color::Rgb8(0xff, 0x5f, 0x95), deep = Color::Rgb8(0xe0, 0x2f, 0x6e);
     if (scene) Podium(p, -0.37f, 0.42f, Color::Rgb8(0xff, 0xf0, 0xd8));
     GroundShadow(p, {0.02f, -0.36f}, {0.26f, 0.04f}, 0.25f);
@@ -281,6 +287,7 @@ void JuiceBox(host::Image& img, Vec2 where, float unit, float phase, bool scene)
 void Sneaker(host::Image& img, Vec2 where, float unit, float phase, bool scene) {
     // A little smaller than the others: the speed lines need room behind it.
     Painter p(img, where, unit * (scene ? 0.94f : 1.0f));
+    Painter::SlopeAtLeast careful(p, PRODUCT_SLOPE);
     const Color red = Color::Rgb8(0xff, 0x5a, 0x4a), redDeep = Color::Rgb8(0xd8, 0x2c, 0x3a);
     const Color yellow = Color::Rgb8(0xff, 0xd8, 0x3c);
     float bob = scene ? 0.03f * std::sin(TAU * phase) : 0;
@@ -322,7 +329,7 @@ void Sneaker(host::Image& img, Vec2 where, float unit, float phase, bool scene) 
     p.Fill([&](Vec2 q) { return std::max(upper(q) + 0.004f, std::fabs(sdf::Circle(at(q), {-0.43f, -0.03f}, 0.2f)) - 0.006f); },
            c - reach, c + reach, INK);
     // The collar's opening.
-    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.1f, 0.03f}));
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.095f, 0.026f}));
     Inked(p, [&](Vec2 q) { return sdf::Ellipse(at(q), {-0.215f, 0.135f}, {0.095f, 0.026f}, -8); }, c, reach,
           Color::Rgb8(0x5a, 0x1e, 0x34), OUT * 0.8f);
     // The lightning stripe, pointing at the toe: what the shoe is called for.
@@ -387,6 +394,7 @@ void Jelly(Painter& p, int kind, Vec2 c, float r, float deg, float outline) {
 
 void PuzzlePhone(host::Image& img, Vec2 where, float unit, float phase, bool scene) {
     Painter p(img, where, unit);
+    Painter::SlopeAtLeast careful(p, PRODUCT_SLOPE);
     const float tilt = scene ? -8.0f : 0.0f;
     const Vec2 centre{0, 0.02f};
     Frame f(centre, tilt);
@@ -464,6 +472,7 @@ void Cloud(Painter& p, Vec2 c, float w, Color col) {
 
 void TeddyRocket(host::Image& img, Vec2 where, float unit, float phase, bool scene) {
     Painter p(img, where, unit);
+    Painter::SlopeAtLeast careful(p, PRODUCT_SLOPE);
     const Color red = Color::Rgb8(0xff, 0x55, 0x55), redDeep = Color::Rgb8(0xd0, 0x2a, 0x40);
     const Color cream = Color::Rgb8(0xff, 0xfb, 0xf2), creamShade = Color::Rgb8(0xd8, 0xe0, 0xf0);
     const float bob = scene ? 0.025f * std::sin(TAU * phase) : 0;
@@ -503,10 +512,7 @@ void TeddyRocket(host::Image& img, Vec2 where, float unit, float phase, bool sce
           Vertical(centre.y - 0.25f, Color::Rgb8(0xb8, 0xc4, 0xd8), centre.y - 0.34f, Color::Rgb8(0x78, 0x86, 0xa0)));
     // The body: white with a red nose and a red band.
     const sdf::EllipseShape hull({0, 0.05f}, {0.16f, 0.33f});
-    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope({0.16f, 0.33f}));
-    // The ellipse's estimate overshoots deep inside, which would let the
-    // painter fill past the far edge: it only needs to be right near it.
-    auto body = [&](Vec2 q) { return std::max(hull(f(q)), -0.05f); };
+    auto body = [&](Vec2 q) { return hull(f(q)); };
     Inked(p, body, centre, reach,
           Paint::Linear(centre + host::Rotate({-0.16f, 0}, tilt), cream, centre + host::Rotate({0.16f, 0}, tilt),
                         creamShade));
@@ -664,6 +670,9 @@ host::Image AdCountdown(int size) {
     p.Circle({0, -0.02f}, 0.48f, Color{0.02f, 0.05f, 0.15f, 0.25f});
     p.Circle({0, 0}, 0.47f, Color{1, 1, 1, 0.95f});
     p.Circle({0, 0}, 0.4f, Vertical(0.4f, Color{0.16f, 0.3f, 0.46f, 0.82f}, -0.4f, Color{0.06f, 0.14f, 0.26f, 0.88f}));
+    // A faint bezel inside the rim, like a stopwatch's.
+    p.Fill([](Vec2 q) { return std::fabs(q.Length() - 0.345f) - 0.012f; }, {-0.4f, -0.4f}, {0.4f, 0.4f},
+           Color{1, 1, 1, 0.22f});
     p.Ellipse({0, 0.2f}, {0.26f, 0.12f}, Color{1, 1, 1, 0.14f});
     return img;
 }
@@ -764,6 +773,7 @@ host::Image AdSplashBackdrop(int width, int height) {
     }
     // The frog drawn a size up from the scene's unit: it is the star here.
     Painter big(img, s.centre + Vec2{frog.x, -frog.y} * s.unit, s.unit * 1.15f);
+    Painter::SlopeAtLeast careful(big, PRODUCT_SLOPE);
     LeapingFrog(big, {0, 0}, -14);
     return img;
 }

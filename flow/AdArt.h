@@ -21,8 +21,9 @@
 //   0.82 - 0.93   AD_ACTION_BAND: the call-to-action button (AD_INSTALL),
 //                 or, in a video, the skip button and the reward line
 //
-// The background behind the two text bands is kept plain (no confetti, no
-// product) so white text with the interface's ink outline reads on it.
+// The background behind the text bands and the button is kept plain (a
+// faint ray at most: no product, no confetti behind the texts), so white
+// text with the interface's ink outline reads on it.
 
 #include "flow/UiArt.h"
 #include "host/Image.h"

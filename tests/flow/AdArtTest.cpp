@@ -112,6 +112,8 @@ TEST(AdArt, CreativesFillEveryScreenWithTheProductInTheMiddle) {
             // (a few pixels of a ray's edge may differ slightly).
             float a = AD_HEADLINE_BAND.top, b = AD_SUBLINE_BAND.bottom;
             EXPECT_LT(ShareUnlikeBackground(img, {0.05f, a, 0.95f, b}, 0.25), 0.01);
+            // The call to action's band below holds a confetti piece or two at most.
+            EXPECT_LT(ShareUnlikeBackground(img, {0.05f, AD_ACTION_BAND.top, 0.95f, AD_ACTION_BAND.bottom}, 0.25), 0.03);
             EXPECT_TRUE(variants.insert(img.rgba).second) << "variant " << v << " looks like another";
         }
         // Variants beyond the count wrap round to the first ones.
