@@ -753,26 +753,29 @@ host::Image AdSplashBackdrop(int width, int height) {
                 moon + Vec2{side * 0.065f + 0.028f, 0.02f}, 0.014f, INK);
     p.Curve(moon + Vec2{-0.05f, -0.05f}, moon + Vec2{0, -0.1f}, moon + Vec2{0.05f, -0.05f}, 0.016f, INK);
     for (float side : {-1.0f, 1.0f}) p.Ellipse(moon + Vec2{side * 0.11f, -0.03f}, {0.025f, 0.015f}, Color{1, 0.6f, 0.5f, 0.45f});
-    // The hills along the bottom, wide enough for any screen.
-    float bottom = s.At(0, 1).y, wide = s.Reach().x;
-    auto hills = [&](Vec2 q, float lift) {
-        return sdf::SmoothUnion(sdf::Circle(q, {-0.45f, bottom - 0.9f + lift}, 1.15f),
-                                sdf::Circle(q, {0.7f, bottom - 1.1f + lift}, 1.3f), 0.25f);
+    // Low hills along the bottom, below the button's band so that the green
+    // button stands on the sky, and wide enough for any screen.
+    float ground = s.At(0, AD_ACTION_BAND.bottom + 0.01f).y, bottom = s.At(0, 1).y, wide = s.Reach().x;
+    // A far hill rising behind the right, a near one doming on the left.
+    auto far = [&](Vec2 q) {
+        return sdf::SmoothUnion(sdf::Circle(q, {0.55f, ground - 1.15f + 0.08f}, 1.15f),
+                                sdf::Circle(q, {-0.8f, ground - 1.5f + 0.03f}, 1.5f), 0.15f);
     };
-    Vec2 lo{-wide, bottom - 0.1f}, hi{wide, bottom + 0.6f};
-    p.Outlined([&](Vec2 q) { return hills(q, 0.12f); }, lo, hi, INK, OUT,
-               Vertical(bottom + 0.4f, Color::Rgb8(0x9c, 0xd8, 0x9a), bottom, Color::Rgb8(0x5a, 0x9c, 0x78)));
-    p.Outlined([&](Vec2 q) { return hills(q + Vec2{0.35f, 0}, 0); }, lo, hi, INK, OUT,
-               Vertical(bottom + 0.28f, Color::Rgb8(0x7d, 0xe0, 0x5c), bottom, Color::Rgb8(0x2f, 0xa8, 0x3d)));
+    auto near = [&](Vec2 q) { return sdf::Circle(q, {-0.3f, ground - 2.2f}, 2.2f); };
+    Vec2 lo{-wide, bottom - 0.1f}, hi{wide, ground + 0.2f};
+    p.Outlined(far, lo, hi, INK, OUT,
+               Vertical(ground + 0.08f, Color::Rgb8(0x9c, 0xd8, 0x9a), bottom, Color::Rgb8(0x5a, 0x9c, 0x78)));
+    p.Outlined(near, lo, hi, INK, OUT,
+               Vertical(ground, Color::Rgb8(0x7d, 0xe0, 0x5c), bottom, Color::Rgb8(0x2f, 0xa8, 0x3d)));
     // The leap: a dotted arc from the hill up to the frog.
-    const Vec2 frog{-0.16f, -0.3f};
-    for (int i = 0; i < 6; ++i) {
-        float t = i / 6.0f;
-        Vec2 d = host::Lerp(Vec2{-0.45f, -0.72f}, frog - Vec2{0.1f, 0.17f}, t) + Vec2{0.08f * std::sin(host::PI * t), 0};
+    const Vec2 frog{-0.14f, -0.26f}, from = s.At(0.22f, AD_ACTION_BAND.bottom);
+    for (int i = 0; i < 7; ++i) {
+        float t = i / 7.0f;
+        Vec2 d = host::Lerp(from, frog - Vec2{0.08f, 0.2f}, t) + Vec2{0.06f * std::sin(host::PI * t), 0};
         p.Circle(d, 0.012f + 0.01f * t, Color{1, 1, 1, 0.35f + 0.5f * t});
     }
     // The frog drawn a size up from the scene's unit: it is the star here.
-    Painter big(img, s.centre + Vec2{frog.x, -frog.y} * s.unit, s.unit * 1.15f);
+    Painter big(img, s.centre + Vec2{frog.x, -frog.y} * s.unit, s.unit * 1.02f);
     Painter::SlopeAtLeast careful(big, PRODUCT_SLOPE);
     LeapingFrog(big, {0, 0}, -14);
     return img;
