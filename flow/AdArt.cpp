@@ -592,7 +592,8 @@ struct BannerShape {
 host::Image AdCreative(int width, int height, int variant, float phase) {
     host::Image img(std::max(1, width), std::max(1, height));
     variant = Wrap(variant);
-    phase = Fract(phase);
+    // A network counting time may hand in any number; a broken one, nothing useful.
+    phase = std::isfinite(phase) ? Fract(phase) : 0.0f;
     Stage s(img);
     const Look& look = LOOKS[variant];
     Backdrop(s, look, phase, variant == 3 ? 12 : 16);
@@ -621,7 +622,7 @@ host::Image AdBanner(int width, int height, int variant) {
     variant = Wrap(variant);
     BannerShape b(img.width, img.height);
     const Look& look = LOOKS[variant];
-    float w = b.w, h = b.h, out = std::max(1.5f, h * 0.05f), r = h * 0.22f;
+    float w = b.w, h = b.h, out = std::max(1.5f, h * 0.05f), r = std::max(h * 0.22f, 2 * out);
     // The strip: an ink outline round the product's gradient, a sheen on top.
     using host::BoxLayer;
     std::vector<BoxLayer> boxes{
@@ -651,7 +652,7 @@ host::Image AdBanner(int width, int height, int variant) {
 host::Image AdBadge(int width, int height) {
     host::Image img(std::max(1, width), std::max(1, height));
     float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    float out = std::max(1.5f, h * 0.09f), r = h * 0.3f, lip = std::max(1.0f, h * 0.06f);
+    float out = std::max(1.5f, h * 0.09f), r = std::max(h * 0.3f, out), lip = std::max(1.0f, h * 0.06f);
     using host::BoxLayer;
     Painter(img, {0, 0}, 1)
         .Boxes({BoxLayer::Span(1, 1, w - 1, h - 1, r, INK, INK),

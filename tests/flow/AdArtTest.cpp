@@ -222,6 +222,38 @@ TEST(AdArt, ThePlatesAreClearRoundTheirShape) {
     }
 }
 
+// A window shrunk to nothing, or a phase from a clock gone wrong, still
+// gives a picture of the size asked, drawn within its bounds.
+TEST(AdArt, DegenerateSizesAndPhasesStillDraw) {
+    for (Shape s : {Shape{1, 1}, Shape{2, 3}, Shape{9, 16}, Shape{3000, 40}, Shape{40, 3000}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        for (int v = 0; v < AD_VARIANTS; ++v) {
+            Image ad = AdCreative(s.w, s.h, v, 0.3f);
+            EXPECT_EQ(ad.width, s.w);
+            EXPECT_EQ(ad.height, s.h);
+            EXPECT_EQ(ad.At(s.w / 2, s.h / 2)[3], 255);
+            Image banner = AdBanner(s.w, s.h, v);
+            EXPECT_EQ(banner.width, s.w);
+            EXPECT_EQ(banner.height, s.h);
+        }
+        EXPECT_EQ(AdBadge(s.w, s.h).width, s.w);
+        EXPECT_EQ(AdSplashBackdrop(s.w, s.h).At(s.w / 2, s.h / 2)[3], 255);
+    }
+    EXPECT_EQ(AdCountdown(1).width, 1);
+    for (float phase : {NAN, INFINITY, -0.25f, 7.5f}) {
+        SCOPED_TRACE(phase);
+        Image img = AdCreative(90, 160, 0, phase);
+        ASSERT_EQ(img.width, 90);
+        ASSERT_EQ(img.height, 160);
+        // A phase is taken within its loop: 7.5 and -0.25 are 0.5 and 0.75.
+        if (std::isfinite(phase)) {
+            EXPECT_EQ(img.rgba, AdCreative(90, 160, 0, phase - std::floor(phase)).rgba);
+        } else {
+            EXPECT_EQ(img.rgba, AdCreative(90, 160, 0, 0).rgba);
+        }
+    }
+}
+
 TEST(AdArt, TheSplashFillsEveryScreen) {
     std::set<std::vector<uint8_t>> seen;
     for (const Shape& s : SCREENS) {
