@@ -478,7 +478,8 @@ void TeddyRocket(host::Image& img, Vec2 where, float unit, float phase, bool sce
     const float bob = scene ? 0.025f * std::sin(TAU * phase) : 0;
     // Leaning into its climb, up and to the right.
     const float tilt = scene ? -12.0f : 0.0f;
-    const Vec2 centre{0, 0.04f + bob};
+    // Alone in the banner's tile it rises a little, so its flame stays inside.
+    const Vec2 centre{0, (scene ? 0.04f : 0.08f) + bob};
     Frame f(centre, tilt);
     Vec2 reach{0.45f, 0.6f};
     if (scene) {
@@ -645,7 +646,7 @@ host::Image AdBanner(int width, int height, int variant) {
     };
     Painter(img, {0, 0}, 1).Boxes(boxes);
     // The product, small and alone, in its tile.
-    DrawProduct(img, {h * 0.12f + b.tile / 2, h / 2}, b.tile * 0.92f, variant, 0, false);
+    DrawProduct(img, {h * 0.12f + b.tile / 2, h / 2}, b.tile * 0.88f, variant, 0, false);
     return img;
 }
 
