@@ -132,7 +132,7 @@ void Backdrop(const Stage& s, const Look& look, float phase, int rays) {
     const float sector = TAU / rays, turn = phase * sector;
     const float fade = std::max(s.w, s.h) / s.unit;
     // Rays: wedges half a sector wide, as the arc distance to the wedge's
-    // edge, fading out towards the picture's edge.
+    // edge, fading out towards the picture's edges.
     p.Shade(
         [&](Vec2 q) {
             float r = q.Length();
@@ -141,8 +141,13 @@ void Backdrop(const Stage& s, const Look& look, float phase, int rays) {
             return (local - 0.25f) * sector * r;
         },
         -s.Reach(), s.Reach(),
-        [&](Vec2 q) { return Color{1, 1, 1, 0.13f * (1 - Clamp01(q.Length() / fade))}; });
-    p.Soft([](Vec2 q) { return q.Length() - 0.3f; }, {-0.4f, -0.4f}, {0.4f, 0.4f}, look.glow.WithAlpha(0.55f), 0.35f);
+        [&](Vec2 q) {
+            // Gone behind the texts at the top, so they read on a plain gradient.
+            float fromTop = (s.centre.y - q.y * s.unit) / s.h;
+            float clear = Clamp01((fromTop - AD_SUBLINE_BAND.bottom) / 0.07f);
+            return Color{1, 1, 1, 0.13f * clear * (1 - Clamp01(q.Length() / fade))};
+        });
+    p.Soft([](Vec2 q) { return q.Length() - 0.25f; }, {-0.4f, -0.4f}, {0.4f, 0.4f}, look.glow.WithAlpha(0.55f), 0.3f);
 }
 
 // Confetti in the free space round the product, placed as fractions of the

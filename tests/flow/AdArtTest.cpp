@@ -108,10 +108,10 @@ TEST(AdArt, CreativesFillEveryScreenWithTheProductInTheMiddle) {
             // The product fills a good part of the middle of its band...
             double middle = ShareUnlikeBackground(img, {0.4f, 0.45f, 0.6f, 0.6f}, 0.25);
             EXPECT_GT(middle, 0.5);
-            // ...and stays off the text bands, which show the plain background
-            // (a few pixels of a ray's edge may differ slightly).
+            // ...and stays off the text bands, which show the bare gradient,
+            // the same all along each row.
             float a = AD_HEADLINE_BAND.top, b = AD_SUBLINE_BAND.bottom;
-            EXPECT_LT(ShareUnlikeBackground(img, {0.05f, a, 0.95f, b}, 0.25), 0.01);
+            EXPECT_LT(ShareUnlikeBackground(img, {0.02f, a, 0.98f, b}, 0.06), 0.002);
             // The call to action's band below holds a confetti piece or two at most.
             EXPECT_LT(ShareUnlikeBackground(img, {0.05f, AD_ACTION_BAND.top, 0.95f, AD_ACTION_BAND.bottom}, 0.25), 0.03);
             EXPECT_TRUE(variants.insert(img.rgba).second) << "variant " << v << " looks like another";
@@ -123,27 +123,35 @@ TEST(AdArt, CreativesFillEveryScreenWithTheProductInTheMiddle) {
 }
 
 TEST(AdArt, AVideosFramesMoveAndLoopWithoutASeam) {
-    for (int v = 0; v < AD_VARIANTS; ++v) {
-        SCOPED_TRACE(v);
-        Image first = AdCreative(540, 960, v, 0.0f);
-        std::vector<Image> frames;
-        for (float phase : {0.25f, 0.5f, 0.75f}) {
-            Image img = AdCreative(540, 960, v, phase);
-            ASSERT_EQ(img.width, 540);
-            ASSERT_EQ(img.height, 960);
-            // Something moves between the frames.
-            size_t changed = 0;
-            for (size_t i = 0; i < img.rgba.size(); i += 4)
-                if (std::abs(img.rgba[i] - first.rgba[i]) + std::abs(img.rgba[i + 1] - first.rgba[i + 1]) +
-                        std::abs(img.rgba[i + 2] - first.rgba[i + 2]) > 12)
-                    ++changed;
-            double share = static_cast<double>(changed) / (540 * 960);
-            EXPECT_GT(share, 0.002) << "phase " << phase;
-            Shot(img, "ad_video_" + std::to_string(v) + "_phase" + std::to_string(static_cast<int>(phase * 100)));
-            frames.push_back(std::move(img));
+    // The default window, and the widest shape, where the product is biggest
+    // against the height and its moving parts come nearest the texts.
+    for (Shape s : {Shape{540, 960}, Shape{768, 1024}}) {
+        for (int v = 0; v < AD_VARIANTS; ++v) {
+            SCOPED_TRACE(std::to_string(v) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            Image first = AdCreative(s.w, s.h, v, 0.0f);
+            std::set<std::vector<uint8_t>> frames{first.rgba};
+            for (float phase : {0.25f, 0.5f, 0.75f}) {
+                Image img = AdCreative(s.w, s.h, v, phase);
+                ASSERT_EQ(img.width, s.w);
+                ASSERT_EQ(img.height, s.h);
+                // Something moves between the frames...
+                size_t changed = 0;
+                for (size_t i = 0; i < img.rgba.size(); i += 4)
+                    if (std::abs(img.rgba[i] - first.rgba[i]) + std::abs(img.rgba[i + 1] - first.rgba[i + 1]) +
+                            std::abs(img.rgba[i + 2] - first.rgba[i + 2]) > 12)
+                        ++changed;
+                EXPECT_GT(static_cast<double>(changed) / (s.w * s.h), 0.002) << "phase " << phase;
+                EXPECT_TRUE(frames.insert(img.rgba).second) << "phase " << phase << " repeats a frame";
+                // ...and nothing moving reaches the texts.
+                EXPECT_LT(ShareUnlikeBackground(img, {0.02f, AD_HEADLINE_BAND.top, 0.98f, AD_SUBLINE_BAND.bottom}, 0.06),
+                          0.002)
+                    << "phase " << phase;
+                if (s.w == 540)
+                    Shot(img, "ad_video_" + std::to_string(v) + "_phase" + std::to_string(static_cast<int>(phase * 100)));
+            }
+            // The loop's end is its start.
+            EXPECT_EQ(AdCreative(s.w, s.h, v, 1.0f).rgba, first.rgba);
         }
-        // The loop's end is its start.
-        EXPECT_EQ(AdCreative(540, 960, v, 1.0f).rgba, first.rgba);
     }
 }
 
