@@ -65,7 +65,7 @@ host::Image AdBanner(int width, int height, int variant);
 // Where the banner's line of text goes: right of the tile, left of the pill,
 // the middle 60% of the height. About 0.18 to 0.64 of the width at 6.4:1.
 PixelRect AdBannerText(int width, int height);
-// The pill's face, for its label: about 0.66 to 0.95 of the width at 6.4:1,
+// The pill's face, for its label: about 0.70 to 0.95 of the width at 6.4:1,
 // above the pill's lip.
 PixelRect AdBannerAction(int width, int height);
 
