@@ -1,6 +1,7 @@
 // What drawing the game's art costs on the main thread: every frog skin with
 // its five faces (as when a skin is first worn), the interface pictures the
-// screens make at start-up, the pattern pieces, and the Moon and scenery.
+// screens make at start-up, the pattern pieces, the Moon and scenery, and
+// the desktop ad network's house ads.
 // Sizes are those of a 1080 x 1920 phone (100 pixels a world unit). Run by
 // hand on one core:
 //   taskset -c 2 ./build/bench/art_bench
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/AdArt.h"
 #include "flow/UiArt.h"
 #include "host/Image.h"
 #include "playfield/FrogArt.h"
@@ -126,6 +128,31 @@ void BM_MoonAndScenery(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoonAndScenery)->Unit(benchmark::kMillisecond);
+
+// One frame of a house ad's video at the default window's size, as the ad
+// network draws the frames ahead of showing them (goal: well under 100 ms a
+// frame), then the same at the biggest screen, and the banner and plates.
+void BM_AdCreative(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    int frame = 0;
+    for (auto _ : state) {
+        for (int v = 0; v < ua::AD_VARIANTS; ++v) Keep(ua::AdCreative(w, h, v, (frame % 8) / 8.0f));
+        ++frame;
+    }
+    state.counters["per_frame"] = benchmark::Counter(ua::AD_VARIANTS * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AdCreative)->Args({540, 960})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
+
+void BM_AdPlates(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int v = 0; v < ua::AD_VARIANTS; ++v) Keep(ua::AdBanner(1080, 168, v));
+        Keep(ua::AdBadge(120, 60));
+        Keep(ua::AdCountdown(120));
+        Keep(ua::AdSplashBackdrop(540, 960));
+    }
+}
+BENCHMARK(BM_AdPlates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
