@@ -21,6 +21,9 @@
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/Wall.h"
+#include "host/Native.h"
+#include "services/AdSDK.h"
+#include "services/DesktopAdNetwork.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -304,6 +307,71 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         }, 400));
         test::Frames(g, 120);
         inEveryLanguage(GAME_OVER);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
+}  // namespace plimo
+
+namespace plimo {
+namespace {
+
+// The ads on every shape and in every language: the banner under the main
+// menu's and the run's buttons, never over them, and each full-screen ad's
+// row, texts and buttons clear of each other and whole.
+TEST(ScreenShapesTest, TheAdsLayOutOnEveryShapeInEveryLanguage) {
+    std::vector<std::string> faults;
+    const Shape shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1536, 2048}, {2048, 2732}};
+    // The ad's own parts and the creative's texts; the creative itself fills the screen.
+    auto fullScreen = [](const char* name, const std::string& kind) {
+        std::string root = "DesktopAdNetwork/Ad_" + kind;
+        return ScreenLayout{name, {root, root + "/Creative"}, {}, {}};
+    };
+    const ScreenLayout MENU_AND_BANNER{"menu and banner", {"MainMenu", "DesktopAdNetwork"}, {}, {}};
+    for (const Shape& s : shapes) {
+        std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        SCOPED_TRACE(shape);
+        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}, .showSplashAd = true});
+        Game& g = *game;
+        DesktopAdNetwork& net = g.adNetwork();
+        const auto& langs = host::Localization::LANGUAGES;
+        auto inEveryLanguage = [&](const ScreenLayout& layout) {
+            for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+                g.gm().SelectLanguage(i);
+                test::Frames(g, 1);
+                Check(faults, g, shape + " " + langs[i], layout, s.w, s.h);
+            }
+        };
+        test::Frames(g, 2);
+        ASSERT_TRUE(net.Showing());
+        inEveryLanguage(fullScreen("splash", "splash"));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return net.BannerShown() && !net.Showing(); }, 400));
+        inEveryLanguage(MENU_AND_BANNER);
+        struct Show {
+            const char* name;
+            AdKind kind;
+        };
+        for (const Show& show : {Show{"rewarded video", AdKind::RewardVideo}, Show{"full video", AdKind::FullVideo},
+                                 Show{"interstitial", AdKind::Interstitial}}) {
+            net.FinishLoads();
+            test::Frames(g, 1);
+            // Straight to the network: the bridge would pick the full video over an interstitial.
+            const char* call = show.kind == AdKind::RewardVideo ? "showVideo"
+                               : show.kind == AdKind::FullVideo ? "showFullVideo"
+                                                                 : "showInterstitial";
+            g.engine().native.CallStatic(AdSDK::AD_CLASS, call, {std::string()});
+            ASSERT_TRUE(net.Showing());
+            ASSERT_EQ(net.ShowingKind(), show.kind) << show.name;
+            test::Frames(g, 2);
+            inEveryLanguage(fullScreen(show.name, std::string(Name(show.kind))));
+            // Its end: the close button in the countdown's place.
+            test::Frames(g, 60 * 6 + 5);
+            inEveryLanguage(fullScreen(show.name, std::string(Name(show.kind))));
+            ASSERT_NE(g.FindClickableButton("adClose"), nullptr);
+            g.FindClickableButton("adClose")->onClick.back()();
+            test::Frames(g, 2);
+        }
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
