@@ -22,6 +22,7 @@
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/StageStars.h"
 #include "services/VoskSDK.h"
 
 namespace plimo {
@@ -240,6 +241,7 @@ void GameManager::EnterStageClear() {
     isReady = false;
     isTutorialPause = false;
     int s = SelectedStage();
+    if (prefs) StageStars::RecordClear(*prefs, s, SelectedStageStarCount(), s >= currStage);
     SetSelectedStage(s + 1);
     if (s >= currStage) currStage = s + 1;
     SavePlayerData();
