@@ -17,6 +17,7 @@
 #include "host/Random.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/RewardDraws.h"
 
 namespace plimo {
 
@@ -197,12 +198,8 @@ void GameManager::CancelBlur() {
 }
 
 GameManager::StarBoxBadge GameManager::StarBoxBadgeFor(int earned, int spent) {
-    int n = earned - spent;
-    int boxes = n / STARS_PER_BOX;
-    int towards = n % STARS_PER_BOX;
-    if (towards <= 0) towards = 0;
-    if (boxes < 0) boxes = 0;
-    return {boxes, std::to_string(towards) + "/" + std::to_string(STARS_PER_BOX)};
+    RewardDraws::BoxCount b = RewardDraws::StarBoxesFor(earned, spent);
+    return {b.boxes, std::to_string(b.towards) + "/" + std::to_string(STARS_PER_BOX)};
 }
 
 void GameManager::RefreshStarBoxBadge() {
