@@ -259,13 +259,13 @@ void StarFrogReward::PlayReveal() {
     bool skin = current_ && current_->reward == 0;
     reveal_ = tw.Sequence().SetUpdate(true);
     // The box lands, shakes as if something inside wants out, and bursts open.
-    reveal_.Append(Tween::Scale(*box, 1.0f, 0.35f).SetEase(TweenEase::OUT_BACK));
+    reveal_.Append(Tween::Scale(*box, 1.0f, 0.3f).SetEase(TweenEase::OUT_BACK));
     for (int i = 0; i < 4; ++i) {
         float to = i % 2 == 0 ? 9.0f : -9.0f;
         reveal_.AppendCallback([gm] { gm->PlaySfx(SoundType::BOUNCE_0, 2); });
-        reveal_.Append(Tween::RotateTo(*box, to, 0.09f).SetEase(TweenEase::OUT_SINE));
+        reveal_.Append(Tween::RotateTo(*box, to, 0.08f).SetEase(TweenEase::OUT_SINE));
     }
-    reveal_.Append(Tween::RotateTo(*box, 0, 0.07f));
+    reveal_.Append(Tween::RotateTo(*box, 0, 0.06f));
     reveal_.AppendCallback([gm, skin] { gm->PlaySfx(skin ? SoundType::GAME_CLEAR_0 : SoundType::PURCHASE); });
     if (boxLid && lidRt) {
         host::Vec2 rest = lidRt->anchoredPosition;
@@ -288,11 +288,11 @@ void StarFrogReward::PlayReveal() {
         if (shineObj) shineObj->SetActive(true);
     });
     // The prize springs out on its glow.
-    reveal_.Append(Tween::Scale(*prize, 1.0f, 0.45f).SetEase(TweenEase::OUT_BACK));
+    reveal_.Append(Tween::Scale(*prize, 1.0f, 0.4f).SetEase(TweenEase::OUT_BACK));
     if (shine) reveal_.Join(Tween::Scale(*shine, 1.0f, 0.5f).SetEase(TweenEase::OUT_SINE));
     if (!skin) reveal_.AppendCallback([gm] { gm->PlaySfx(SoundType::COIN_0, 4); });
     if (buttons) {
-        reveal_.Append(Tween::Fade(*buttons, 1, 0.3f));
+        reveal_.Append(Tween::Fade(*buttons, 1, 0.25f));
         ui::CanvasGroup* group = buttons;
         reveal_.AppendCallback([group] { group->interactable = true; });
     }
