@@ -61,7 +61,18 @@ host::Routine RewardReel::Run(float stop) {
         landed_ = nullptr;
         landed();
     }
-    co_await host::WaitRealSeconds(1.5);
+    // The prize in the window swells once as it is paid.
+    host::Object* won = nullptr;
+    for (const Item& it : items)
+        if (std::fabs(it.stop - stop) < 1e-3f) won = it.obj;
+    const float PULSE = 0.5f;
+    for (float t = 0; won && t < PULSE;) {
+        co_await host::NextFrame();
+        t += clock ? static_cast<float>(clock->UnscaledDeltaTime()) : 1.0f / 60;
+        float k = 1 + 0.25f * std::sin(3.14159265f * std::min(1.0f, t / PULSE));
+        won->transform().localScale = {k, k, 1};
+    }
+    co_await host::WaitRealSeconds(1.5 - PULSE);
     Finish();
 }
 
