@@ -749,12 +749,12 @@ host::Image GiftLid(int size, Color top, Color bottom, Color ribbon) {
     Color ribbonDark = Darker(ribbon, 0.75f);
     for (int side = -1; side <= 1; side += 2) {
         float sx = static_cast<float>(side);
-        p.OutlinedEllipse({0.12f * sx, c.y + 0.15f}, {0.13f, 0.075f}, 25 * sx, ribbonDark, 0.018f,
-                          Paint::Linear({0, c.y + 0.23f}, Lighter(ribbon, 0.3f), {0, c.y + 0.08f}, ribbon));
-        p.Ellipse({0.12f * sx, c.y + 0.15f}, {0.05f, 0.022f}, Darker(ribbon, 0.6f), 25 * sx);
+        p.OutlinedEllipse({0.135f * sx, c.y + 0.165f}, {0.155f, 0.088f}, 25 * sx, ribbonDark, 0.018f,
+                          Paint::Linear({0, c.y + 0.26f}, Lighter(ribbon, 0.3f), {0, c.y + 0.08f}, ribbon));
+        p.Ellipse({0.135f * sx, c.y + 0.165f}, {0.06f, 0.026f}, Darker(ribbon, 0.6f), 25 * sx);
         p.Line({0.03f * sx, c.y + 0.1f}, {0.13f * sx, c.y - 0.02f}, 0.05f, ribbonDark);
     }
-    p.Circle({0, c.y + 0.12f}, 0.05f, Paint::Radial({-0.01f, c.y + 0.14f}, 0.06f, Lighter(ribbon, 0.4f), ribbonDark));
+    p.Circle({0, c.y + 0.125f}, 0.06f, Paint::Radial({-0.01f, c.y + 0.145f}, 0.07f, Lighter(ribbon, 0.4f), ribbonDark));
     p.RoundRect(c - Vec2{0, 0.018f}, half, 0.05f, Darker(bottom, 0.7f));
     p.RoundRect(c, half, 0.05f, Paint::Linear({0, c.y + half.y}, Lighter(top, 0.12f), {0, c.y - half.y}, top));
     p.RoundRect(c + Vec2{0, half.y - 0.025f}, {half.x - 0.04f, 0.012f}, 0.012f, Color{1, 1, 1, 0.45f});
