@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/ProgressWidgets.h"
+#include "flow/StarFrogReward.h"
 #include "flow/ToggleObjects.h"
 #include "flow/TimeController.h"
 #include "host/Localization.h"
@@ -499,6 +500,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+    // A star box open at the quit is the player's: its stars are spent.
+    if (currUIState_ == UIState::STAR_BOX)
+        if (StarFrogReward* box = StarBoxPanel()) box->OnHidePanel();
     SavePlayerData();
     if (prefs) prefs->Flush();
 }

@@ -202,7 +202,7 @@ TEST_F(StarBoxTest, TheMenuCountsBoxesAndStarsTowardsTheNext) {
 }
 
 TEST_F(StarBoxTest, DoublingIsPaidOnceWhateverTheVideoDoes) {
-    enum Step { DOUBLE_COMPLETE, DOUBLE_SKIP, DOUBLE_NEVER, LATE_COMPLETE, COLLECT, LEAVE_WHILE_PLAYING, BACK_KEY };
+    enum Step { DOUBLE_COMPLETE, DOUBLE_SKIP, DOUBLE_NEVER, LATE_COMPLETE, COLLECT, LEAVE_WHILE_PLAYING, BACK_KEY, QUIT };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -219,6 +219,7 @@ TEST_F(StarBoxTest, DoublingIsPaidOnceWhateverTheVideoDoes) {
          UIState::MAINMENU},
         {"left while the video plays", {LEAVE_WHILE_PLAYING}, 60, 3, UIState::MAINMENU},
         {"the back key collects", {BACK_KEY}, 30, 1, UIState::MAINMENU},
+        {"the game quits with the box open", {QUIT}, 30, 1, UIState::STAR_BOX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,6 +245,7 @@ TEST_F(StarBoxTest, DoublingIsPaidOnceWhateverTheVideoDoes) {
                     game->engine().input.QueueBack();
                     Frames(*game, 2);
                     break;
+                case QUIT: game->Quit(); break;
             }
             Frames(*game, 2);
         }
