@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
 #include "flow/RewardReel.h"
+#include "flow/SkinFigure.h"
 #include "flow/StarFrogReward.h"
 #include "flow/TimeController.h"
 #include "host/Camera.h"
@@ -321,10 +322,12 @@ TEST_F(StarBoxTest, TheFifthClearOffersTheReelWhoseSkinIsWornForTheNextRunOnly) 
     test::StartStage(*game, 3);
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_25");
     EXPECT_EQ(g.TrySkinIdx(), 0);
+    for (SkinFigure* f : g.inGameSkinHeartObjs) EXPECT_EQ(f->Skin(), "frog_25");  // the spare frogs too
     // The run after wears the player's own skin again.
     g.SetStateByIdx(static_cast<int>(PlayerState::READY));
     Frames(*game, 2);
     EXPECT_EQ(game->frog().CurrentSkin(), "frog_00");
+    for (SkinFigure* f : g.inGameSkinHeartObjs) EXPECT_EQ(f->Skin(), "frog_00");
 }
 
 TEST_F(StarBoxTest, TheReelPaysItsPrizeAndTheSecondSpinGivesTheSkin) {
