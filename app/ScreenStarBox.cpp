@@ -85,7 +85,6 @@ host::Object& Game::BuildStarBoxScreen(ScreenKit& kit) {
     // The back key collects too: a box paid for with stars is never walked away from.
     kit.closers.push_back(reward.getBtn);
 
-    gm.toggleUI[static_cast<int>(UIState::STAR_BOX)] = &panel;
     return panel;
 }
 
