@@ -351,7 +351,7 @@ TEST_F(StarBoxTest, TheReelPaysItsPrizeAndTheSecondSpinGivesTheSkin) {
         SCOPED_TRACE(c.what);
         Fresh();
         GameManager& g = game->gm();
-        g.NeedScreen(UIState::STAGECLEAR);
+        g.ShowUI(UIState::STAGECLEAR);
         game->prefs().SetInt("GetSkinCalculateKey", c.spins);
         g.SetStoredInt(K::StageClearRewardSkin, c.skinWon);
         g.SetStoredInt(K::StageClearVideoProgress, 5);
@@ -363,9 +363,13 @@ TEST_F(StarBoxTest, TheReelPaysItsPrizeAndTheSecondSpinGivesTheSkin) {
         EXPECT_EQ(game->prefs().GetInt("GetSkinCalculateKey", 0), c.spinsAfter);
         EXPECT_EQ(g.stageRewardMustTip->args, std::vector<std::string>{c.tip});
         EXPECT_EQ(g.StoredInt(K::StageClearVideoProgress), 0);
+        // Paid as the video ends, while the reel still turns.
+        EXPECT_TRUE(g.stageClearVideoRewardScroll->Spinning());
         // Once given, a report more gives nothing until five more clears.
         g.StageClearRewardWatched();
         EXPECT_EQ(g.CurrCoin(), c.coins);
+        Frames(*game, 30);
+        // The next case's game takes this one's place mid-spin.
     }
 }
 
