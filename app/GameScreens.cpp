@@ -709,8 +709,10 @@ void Game::BuildRewardReel(ScreenKit& kit, host::Object& view) {
         } else {
             char name[16];
             std::snprintf(name, sizeof name, "frog_%02d", RewardDraws::STAGE_CLEAR_REWARD_SKIN);
-            host::Object& frog = Element(item, "Frog", CENTRE, {}, {230, 230});
-            AddImage(frog, kit.Tex(FrogArt::Draw(frogArt_->Look(name), 0, kit.U(230)))).raycastTarget = false;
+            host::Object& frog = Element(item, "Frog", CENTRE, {0, 22}, {190, 190});
+            AddImage(frog, kit.Tex(FrogArt::Draw(frogArt_->Look(name), 0, kit.U(190)))).raycastTarget = false;
+            kit.Text(item, "Name", CENTRE, {0, -88}, {440, 52}, "Skin_name_" + std::to_string(RewardDraws::STAGE_CLEAR_REWARD_SKIN),
+                     44, kWhite, 5);
         }
         reel.items.push_back({&item, p.stop});
     }
