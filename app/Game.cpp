@@ -15,6 +15,7 @@
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/StarFrogReward.h"
 #include "flow/TimeController.h"
 #include "flow/UiArt.h"
 #include "host/Animator.h"
@@ -41,6 +42,8 @@
 #include "playfield/SceneryArt.h"
 #include "playfield/SkyBackdrop.h"
 #include "playfield/Wall.h"
+#include "progression/RewardDraws.h"
+#include "progression/StageStars.h"
 #include "services/AdSDK.h"
 #include "services/AnalyticsModify.h"
 #include "services/NativePopupManager.h"
@@ -524,6 +527,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
+    // Every star earned, from the stages' records, until the stage select keeps them.
+    host::Prefs* starPrefs = prefs_.get();
+    gm.SetAllStarCountSource([starPrefs, &gm] { return StageStars::GetAllStarCount(*starPrefs, gm.CurrStage()); });
     gm.localization = localization_.get();
     gm.Inventory().SetSaveDir(saveDir_);
     gm.soundEffects = soundClips_;
@@ -796,6 +802,23 @@ nlohmann::json Game::Dump() const {
                 {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
+    // The star box: boxes to open, stars towards the next, the guarantee
+    // counter and, while its screen shows, what the box held.
+    {
+        RewardDraws::BoxCount b = RewardDraws::StarBoxesFor(gm.allStarCount ? gm.allStarCount() : 0,
+                                                            gm.StoredInt(TimeCtrlKey::StoredSpendStarCount));
+        json box = {{"boxes", b.boxes}, {"progress", b.towards}, {"guarantee", gm.StoredInt(TimeCtrlKey::StarFrogBoxGetBox)}};
+        const StarFrogReward* panel = gm.StarBoxPanel();
+        if (panel && gm.CurrUIState() == UIState::STAR_BOX && panel->object().ActiveInHierarchy()) {
+            box["open"] = panel->BoxOpen();
+            if (panel->BoxOpen()) {
+                box["reward"] = panel->Reward() > 0 ? json(panel->Reward()) : json("skin");
+                box["doubleOffered"] = panel->DoubleOffered();
+                box["collected"] = panel->Settled();
+            }
+        }
+        j["starBox"] = box;
+    }
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

@@ -46,6 +46,7 @@ class AdsModify;
 class AdSDK;
 class DebugConsole;
 class SDKManager;
+struct ScreenKit;
 }
 namespace host {
 class Localization;
@@ -144,6 +145,10 @@ private:
     void BuildConsole();
     // Builds one screen the first time the game manager needs it.
     void BuildScreen(UIState which);
+    // The star box screen (app/ScreenStarBox.cpp).
+    host::Object& BuildStarBoxScreen(ScreenKit& kit);
+    // The stage-clear reward's reel, in its view.
+    void BuildRewardReel(ScreenKit& kit, host::Object& view);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).

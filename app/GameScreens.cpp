@@ -19,6 +19,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
+#include "flow/RewardReel.h"
 #include "flow/SkinFigure.h"
 #include "flow/UIManager.h"
 #include "flow/UiArt.h"
@@ -31,6 +32,7 @@
 #include "playfield/FrogArt.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/RewardDraws.h"
 #include "services/NativePopupManager.h"
 
 namespace plimo {
@@ -576,18 +578,13 @@ void Game::BuildScreen(UIState which) {
         gm.stageClearVideoProgress = &circle;
         ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
                                       round(180, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
-                                      [&gm, this] {
-                                          // The video itself comes with the ad layer; without one there is none to show.
-                                          if (gm.isVideoReady && gm.isVideoReady())
-                                              host::Log("Ads: rewarded video \"StageClearReward\" requested.");
-                                          else
-                                              popups_->Popup("暂无广告", "暂无广告", "ok");
-                                      });
+                                      [&gm] { gm.OnStageClearVideoProgressBtnClick(); });
         (void)videoBtn;
         gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
         gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 155}, {900, 50}, "", 38, kWhite, 4);
         gm.stageRewardView = &Element(clearPanel, "RewardView", CENTRE, {}, {800, 800});
+        BuildRewardReel(kit, *gm.stageRewardView);
         gm.stageRewardView->SetActive(false);
         gm.moonPoint = frog_->moonGrowPoint;
 
@@ -679,6 +676,10 @@ void Game::BuildScreen(UIState which) {
         gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
         panel = &credit;
     }
+    if (which == UIState::STAR_BOX) {
+        panel = &BuildStarBoxScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::STAR_BOX)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
@@ -688,7 +689,6 @@ void Game::BuildScreen(UIState which) {
         {"Skin", "SKIN", UIState::SKIN},
         {"Shop", "SHOP", UIState::SHOP},
         {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE},
-        {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
         {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
     };
@@ -734,6 +734,49 @@ void Game::BuildScreen(UIState which) {
     // The pause's resume, once more at the end, as the back key has always had it.
     if (resumeButton_) all.push_back(resumeButton_);
     cpm_->cancelOrPauseButtons = all;
+}
+
+// The stage-clear reward's reel: a window on a card, the prizes turning
+// through it (flow/RewardReel), a marker on each side of the middle.
+void Game::BuildRewardReel(ScreenKit& kit, host::Object& view) {
+    const ScreenPalette& pal = kit.pal;
+    host::Object& window = Element(view, "Window", CENTRE, {}, {560, 800});
+    auto& bg = AddImage(window, kit.Tex(uiart::Panel(kit.U(560), kit.U(800), pal.blueTop, pal.blueBottom)));
+    bg.raycastTarget = false;
+    host::Object& middle = Element(window, "Middle", CENTRE, {}, {500, 250});
+    AddImage(middle, kit.Tex(uiart::Pill(kit.U(500), kit.U(250), Color{1, 1, 1, 0.22f}))).raycastTarget = false;
+    auto& reel = window.AddComponent<RewardReel>();
+    reel.itemSpacing = 250;
+    struct Prize {
+        const char* name;
+        int coins;
+        float stop;
+    } prizes[] = {{"Coins60", 60, 0.25f}, {"Coins40", 40, 0.5f}, {"Coins30", 30, 0.75f}, {"Skin", 0, 1.0f}};
+    for (const Prize& p : prizes) {
+        host::Object& item = Element(window, p.name, CENTRE, {}, {460, 230});
+        item.AddComponent<ui::CanvasGroup>();
+        if (p.coins > 0) {
+            host::Object& coin = Element(item, "Coin", CENTRE, {-110, 0}, {170, 170});
+            AddImage(coin, kit.Tex(uiart::Coin(kit.U(170)))).raycastTarget = false;
+            kit.Text(item, "Count", CENTRE, {80, 0}, {240, 130}, "", 100, pal.clearTitle, 9).text = "x" + std::to_string(p.coins);
+        } else {
+            char name[16];
+            std::snprintf(name, sizeof name, "frog_%02d", RewardDraws::STAGE_CLEAR_REWARD_SKIN);
+            host::Object& frog = Element(item, "Frog", CENTRE, {0, 22}, {190, 190});
+            AddImage(frog, kit.Tex(FrogArt::Draw(frogArt_->Look(name), 0, kit.U(190)))).raycastTarget = false;
+            kit.Text(item, "Name", CENTRE, {0, -88}, {440, 52}, "Skin_name_" + std::to_string(RewardDraws::STAGE_CLEAR_REWARD_SKIN),
+                     44, kWhite, 5);
+        }
+        reel.items.push_back({&item, p.stop});
+    }
+    for (int side = -1; side <= 1; side += 2) {
+        host::Object& marker = Element(window, side < 0 ? "MarkerLeft" : "MarkerRight", CENTRE, {side * 300.0f, 0}, {70, 70});
+        AddImage(marker, kit.Tex(uiart::Star(kit.U(70), true))).raycastTarget = false;
+    }
+    GameManager& gm = *gm_;
+    reel.onTick = [&gm] { gm.PlaySfx(SoundType::SKIN_SCROLL); };
+    reel.SetPosition(1);
+    gm.stageClearVideoRewardScroll = &reel;
 }
 
 // The message dialog: a dim over the whole screen that takes every tap, and

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/ProgressWidgets.h"
+#include "flow/StarFrogReward.h"
 #include "flow/ToggleObjects.h"
 #include "flow/TimeController.h"
 #include "host/Localization.h"
@@ -22,6 +23,7 @@
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/StageStars.h"
 #include "services/VoskSDK.h"
 
 namespace plimo {
@@ -240,6 +242,7 @@ void GameManager::EnterStageClear() {
     isReady = false;
     isTutorialPause = false;
     int s = SelectedStage();
+    if (prefs) StageStars::RecordClear(*prefs, s, SelectedStageStarCount(), s >= currStage);
     SetSelectedStage(s + 1);
     if (s >= currStage) currStage = s + 1;
     SavePlayerData();
@@ -497,6 +500,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+    // A star box open at the quit is the player's: its stars are spent.
+    if (currUIState_ == UIState::STAR_BOX)
+        if (StarFrogReward* box = StarBoxPanel()) box->OnHidePanel();
     SavePlayerData();
     if (prefs) prefs->Flush();
 }

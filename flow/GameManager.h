@@ -41,6 +41,7 @@ class Frog;
 class Blur;
 class Fader;
 class CircleProgress;
+class RewardReel;
 class Moon;
 class ToggleObjects;
 class CameraFollow;
@@ -169,6 +170,7 @@ public:
     host::Object* stageRewardView = nullptr;
     host::Object* stageRewardTips = nullptr;
     host::ui::Text* stageRewardMustTip = nullptr;
+    RewardReel* stageClearVideoRewardScroll = nullptr;
     host::Object* moonPoint = nullptr;
     host::Object* stageClearRect = nullptr;
     // Languages.
@@ -240,6 +242,8 @@ public:
     void PlayButtonSound(bool isClose);
     void CancelBlur();
     void RefreshStarBoxBadge();
+    // The star box screen's panel, once it is built.
+    class StarFrogReward* StarBoxPanel() const;
     struct StarBoxBadge {
         int boxes;
         std::string progress;  // "n/20"
@@ -251,6 +255,10 @@ public:
     void LogTapToContinueButton();
     void SetGameoverUITransparent();
     void GameOverUIInitialize();
+    // The stage-clear reward every fifth clear (flow/GameManagerRewards.cpp):
+    // the video button, and what a video watched to the end gives.
+    void OnStageClearVideoProgressBtnClick();
+    void StageClearRewardWatched();
     bool IsMoonPlayingLobbyIdle() const;
     // The main menu's stage text and fill.
     void UpdateCurrStageProgress();

@@ -8,7 +8,12 @@ namespace plimo {
 
 bool GameManager::FrogMayBeSteered() const { return IsFrogControllable() && !IsFreeSkinGetTutorial(); }
 
-int GameManager::TakeLentSkin() { return inventory_.LentSkin() > 0 ? inventory_.TakeSkinForRun() : 0; }
+// A lent skin is for a run: the frog set up for the main menu (home from a
+// stage clear) leaves the loan for the next run.
+int GameManager::TakeLentSkin() {
+    if (_playerState != PlayerState::READY) return 0;
+    return inventory_.LentSkin() > 0 ? inventory_.TakeSkinForRun() : 0;
+}
 
 void GameManager::FrogReachedGoal() {
     // In endless mode the line leads into the next floor, never to a clear.

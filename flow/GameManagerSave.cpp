@@ -100,11 +100,13 @@ void GameManager::SetTrySkin(int skin) {
 
 void GameManager::SetSelectedStageStarCount(int n) {
     selectedStageStarCount = n;
-    // The spare frogs: the first (lives − 1) figures, in the worn skin.
+    // The spare frogs: the first (lives − 1) figures, in the skin the run is
+    // played in (a lent one for its run).
+    std::string skin = frog && !frog->CurrentSkin().empty() ? frog->CurrentSkin() : "frog_" + TwoDigits(inventory_.WornSkin());
     for (int i = 0; i < static_cast<int>(inGameSkinHeartObjs.size()); ++i) {
         SkinFigure* f = inGameSkinHeartObjs[i];
         if (!f) continue;
-        f->SetSkin("frog_" + TwoDigits(inventory_.WornSkin()));
+        f->SetSkin(skin);
         f->object().SetActive(i + 1 < n);
     }
 }

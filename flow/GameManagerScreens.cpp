@@ -8,6 +8,7 @@
 #include "flow/Blur.h"
 #include "flow/AdsModify.h"
 #include "flow/GameManager.h"
+#include "flow/StarFrogReward.h"
 #include "host/Clock.h"
 #include "host/Drawable.h"
 #include "host/Localization.h"
@@ -16,6 +17,7 @@
 #include "host/Random.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/RewardDraws.h"
 
 namespace plimo {
 
@@ -40,6 +42,9 @@ void GameManager::ShowUI(UIState dest) {
     NeedScreen(dest);
     const int d = static_cast<int>(dest);
     const UIState c = currUIState_;
+    // Leaving the star box collects a box still open there.
+    if (c == UIState::STAR_BOX && dest != UIState::STAR_BOX)
+        if (StarFrogReward* box = StarBoxPanel()) box->OnHidePanel();
     if (d < 0 || d >= UI_STATE_COUNT) {
         // An unknown screen: nothing is left showing.
         for (host::Object* p : toggleUI)
@@ -117,7 +122,8 @@ void GameManager::ShowUI(UIState dest) {
             BlurIn();
             break;
         case UIState::STAR_BOX:
-            BlurIn();  // the star box fills its panel when it exists
+            BlurIn();
+            if (StarFrogReward* box = StarBoxPanel()) box->OnShowPanel();
             break;
         case UIState::RATE:
         case UIState::TUTORIAL_STAR_FROG: BlurIn(); break;
@@ -127,6 +133,11 @@ void GameManager::ShowUI(UIState dest) {
     // after ad removal; showing it twice is harmless).
     if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
     currUIState_ = dest;
+}
+
+StarFrogReward* GameManager::StarBoxPanel() const {
+    host::Object* p = toggleUI[static_cast<int>(UIState::STAR_BOX)];
+    return p ? p->GetComponent<StarFrogReward>() : nullptr;
 }
 
 void GameManager::CancelUI() {
@@ -188,12 +199,8 @@ void GameManager::CancelBlur() {
 }
 
 GameManager::StarBoxBadge GameManager::StarBoxBadgeFor(int earned, int spent) {
-    int n = earned - spent;
-    int boxes = n / STARS_PER_BOX;
-    int towards = n % STARS_PER_BOX;
-    if (towards <= 0) towards = 0;
-    if (boxes < 0) boxes = 0;
-    return {boxes, std::to_string(towards) + "/" + std::to_string(STARS_PER_BOX)};
+    RewardDraws::BoxCount b = RewardDraws::StarBoxesFor(earned, spent);
+    return {b.boxes, std::to_string(b.towards) + "/" + std::to_string(STARS_PER_BOX)};
 }
 
 void GameManager::RefreshStarBoxBadge() {

@@ -724,4 +724,62 @@ host::Image ToggleSwitch(int w, int h, bool on) {
     return img;
 }
 
+host::Image GiftBox(int size, Color top, Color bottom, Color ribbon) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f, 1);
+    const Vec2 c{0, -0.14f}, half{0.34f, 0.26f};
+    // A darker lip below, the body's gradient, a lit edge on top.
+    p.RoundRect(c - Vec2{0, 0.02f}, half, 0.06f, Darker(bottom, 0.7f));
+    p.RoundRect(c, half, 0.06f, Paint::Linear({0, c.y + half.y}, top, {0, c.y - half.y}, bottom));
+    p.RoundRect(c + Vec2{0, half.y - 0.03f}, {half.x - 0.03f, 0.014f}, 0.014f, Color{1, 1, 1, 0.35f});
+    // The ribbon down the middle, with a fold's shadow on each side.
+    p.RoundRect(c, {0.075f, half.y}, 0.01f, Color{0, 0, 0, 0.16f});
+    p.RoundRect(c, {0.062f, half.y}, 0.01f,
+                Paint::Linear({-0.062f, 0}, Lighter(ribbon, 0.35f), {0.062f, 0}, Darker(ribbon, 0.85f)));
+    // A shadow of the lid across the box's top.
+    p.RoundRect({0, c.y + half.y - 0.035f}, {half.x, 0.03f}, 0.02f, Color{0, 0, 0, 0.12f});
+    return img;
+}
+
+host::Image GiftLid(int size, Color top, Color bottom, Color ribbon) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f, 1);
+    const Vec2 c{0, 0.15f}, half{0.4f, 0.085f};
+    // The bow first, so the lid's edge lies over the loops' feet.
+    Color ribbonDark = Darker(ribbon, 0.75f);
+    for (int side = -1; side <= 1; side += 2) {
+        float sx = static_cast<float>(side);
+        p.OutlinedEllipse({0.135f * sx, c.y + 0.165f}, {0.155f, 0.088f}, 25 * sx, ribbonDark, 0.018f,
+                          Paint::Linear({0, c.y + 0.26f}, Lighter(ribbon, 0.3f), {0, c.y + 0.08f}, ribbon));
+        p.Ellipse({0.135f * sx, c.y + 0.165f}, {0.06f, 0.026f}, Darker(ribbon, 0.6f), 25 * sx);
+        p.Line({0.03f * sx, c.y + 0.1f}, {0.13f * sx, c.y - 0.02f}, 0.05f, ribbonDark);
+    }
+    p.Circle({0, c.y + 0.125f}, 0.06f, Paint::Radial({-0.01f, c.y + 0.145f}, 0.07f, Lighter(ribbon, 0.4f), ribbonDark));
+    p.RoundRect(c - Vec2{0, 0.018f}, half, 0.05f, Darker(bottom, 0.7f));
+    p.RoundRect(c, half, 0.05f, Paint::Linear({0, c.y + half.y}, Lighter(top, 0.12f), {0, c.y - half.y}, top));
+    p.RoundRect(c + Vec2{0, half.y - 0.025f}, {half.x - 0.04f, 0.012f}, 0.012f, Color{1, 1, 1, 0.45f});
+    p.RoundRect(c, {0.07f, half.y}, 0.01f,
+                Paint::Linear({-0.07f, 0}, Lighter(ribbon, 0.35f), {0.07f, 0}, Darker(ribbon, 0.85f)));
+    return img;
+}
+
+host::Image Shine(int size, Color color) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f, 1);
+    const int RAYS = 12;
+    const float sector = 2 * 3.14159265f / RAYS;
+    Color clear{color.r, color.g, color.b, 0};
+    auto rays = [sector](Vec2 q) {
+        float r = q.Length();
+        float a = std::atan2(q.y, q.x) + 3 * 3.14159265f;
+        float da = std::fabs(std::fmod(a, sector) - sector / 2);
+        // Each ray narrows towards the centre; the sector's middle is the ray.
+        return (da - sector * 0.22f) * std::max(r, 0.02f);
+    };
+    Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
+    p.Fill(rays, lo, hi, Paint::Radial({0, 0}, 0.5f, Color{color.r, color.g, color.b, color.a * 0.75f}, clear));
+    p.Circle({0, 0}, 0.34f, Paint::Radial({0, 0}, 0.34f, color, clear));
+    return img;
+}
+
 }  // namespace plimo::uiart

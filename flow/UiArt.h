@@ -96,6 +96,14 @@ host::Image Badge(int size, host::Color color);
 // A small red "new" dot.
 host::Image Dot(int size);
 
+// A present: its box, and its lid with the bow drawn apart, both on square
+// pictures of the same size, so the lid sits on the box where the two are
+// drawn over each other and can fly off on its own.
+host::Image GiftBox(int size, host::Color top, host::Color bottom, host::Color ribbon);
+host::Image GiftLid(int size, host::Color top, host::Color bottom, host::Color ribbon);
+// A soft burst of light rays behind a prize.
+host::Image Shine(int size, host::Color color);
+
 // An on/off switch: a green knob on the right when on, grey on the left when off.
 host::Image ToggleSwitch(int width, int height, bool on);
 

@@ -125,6 +125,8 @@ const ScreenLayout STAGE_CLEAR{"stage clear",
 const ScreenLayout OPTIONS{"options", {"Option/Card"}, {}, {}};
 const ScreenLayout LANGUAGE{"language", {"Language/Card"}, {}, {}};
 const ScreenLayout CREDITS{"credits", {"Credit/Card"}, {}, {}};
+const ScreenLayout STAR_BOX_SHUT{"star box shut", {"StarBox/Card"}, {}, {}};
+const ScreenLayout STAR_BOX_OPEN{"star box open", {"StarBox/Card", "StarBox/Card/Buttons"}, {}, {}};
 
 constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
@@ -176,6 +178,19 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         GameManager& gm = g.gm();
         test::Frames(g, 30);
         Check(faults, g, shape, MAIN_MENU, s.w, s.h);
+        // The star box, shut for want of stars, then opened and collected.
+        Click(g, "starbox");
+        test::Frames(g, 40);
+        Check(faults, g, shape, STAR_BOX_SHUT, s.w, s.h);
+        Click(g, "close");
+        test::Frames(g, 30);
+        gm.SetAllStarCountSource([] { return 20; });
+        Click(g, "starbox");
+        test::Frames(g, 200);  // the present has burst open
+        Check(faults, g, shape, STAR_BOX_OPEN, s.w, s.h);
+        Click(g, "get");
+        test::Frames(g, 30);
+        EXPECT_EQ(gm.CurrUIState(), UIState::MAINMENU);
 
         // The walls stand on the course's edges, never inside it.
         std::vector<host::BoxCollider2D*> walls;
@@ -280,6 +295,19 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
             test::Frames(g, 30);
             if (layout) inEveryLanguage(*layout);
         }
+        ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
+        // The star box, shut and open.
+        Click(g, "starbox");
+        test::Frames(g, 40);
+        inEveryLanguage(STAR_BOX_SHUT);
+        Click(g, "close");
+        test::Frames(g, 30);
+        gm.SetAllStarCountSource([] { return 20; });
+        Click(g, "starbox");
+        test::Frames(g, 200);
+        inEveryLanguage(STAR_BOX_OPEN);
+        Click(g, "get");
+        test::Frames(g, 30);
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
         Click(g, "play");
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 240));

@@ -66,6 +66,10 @@ std::vector<Picture> Pictures() {
         add("Badge", s, s, [s] { return Badge(s, RED); });
         add("Dot", s, s, [s] { return Dot(s); });
         add("RoundButton", s, s, [s] { return RoundButton(s, GREEN_TOP, GREEN_BOTTOM, Icon::NONE); });
+        // The present's box below the middle, its lid above; the light all round.
+        add("GiftBox", s, s, [s] { return GiftBox(s, GREEN_TOP, GREEN_BOTTOM, RED); }, true, 0.3f, 0.64f);
+        add("GiftLid", s, s, [s] { return GiftLid(s, GREEN_TOP, GREEN_BOTTOM, RED); }, true, 0.3f, 0.35f);
+        add("Shine", s, s, [s] { return Shine(s, Color{1, 0.9f, 0.4f, 1}); });
         float t = s / 10.0f;
         // Rings are hollow: look for them on the band at the top.
         float top = 0.5f - RingRadius(s, t) / s;
