@@ -18,6 +18,12 @@ float Hash(int k) {
 }
 }  // namespace
 
+void SkyBackdrop::SetGradient(const scenery::SkyGradient& g) {
+    if (g == gradient_ && sky) return;
+    gradient_ = g;
+    if (paintSky) sky = paintSky(g);
+}
+
 void SkyBackdrop::Draw(host::Renderer& r) {
     if (!cam) return;
     host::Vec2 c = cam->object().Position().xy();
@@ -41,7 +47,7 @@ void SkyBackdrop::Draw(host::Renderer& r) {
         if (x < 0) x += span;
         x -= halfW + w / 2;
         float y = layerY + k * cloudSpacing + (Hash(k * 5 + 3) - 0.5f) * 1.5f;
-        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, false, false, {1, 1, 1, 1});
+        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, false, false, cloudTint);
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// What a colour theme paints: the sky and its two gradient masks, the cloud
+// bank and the drifting clouds, the far mountains and hills, the starting
+// hill, the plant decorations and the camera's background. The game manager picks the theme
+// (SetStageColor); this knows where each colour goes.
+
+#include <vector>
+
+#include "host/Camera.h"
+#include "host/Component.h"
+#include "host/Drawable.h"
+#include "playfield/SkyBackdrop.h"
+#include "playfield/StageColors.h"
+
+namespace plimo {
+
+class ThemedScenery : public host::Component {
+public:
+    SkyBackdrop* sky = nullptr;     // the gradient behind everything
+    SkyBackdrop* clouds = nullptr;  // the drifting clouds
+    host::SpriteRenderer* cloudBank = nullptr;
+    host::SpriteRenderer* mountains = nullptr;
+    host::SpriteRenderer* hills = nullptr;
+    host::SpriteRenderer* ground = nullptr;  // the starting hill
+    std::vector<host::SpriteRenderer*> plants;  // every plant decoration, shown or not
+    host::Camera* camera = nullptr;
+
+    // Paints theme `idx` of `colors`; an index outside the themes changes nothing.
+    void Apply(const StageColors& colors, int idx);
+    // The theme painted last (-1 before the first).
+    int Theme() const { return theme_; }
+
+private:
+    int theme_ = -1;
+};
+
+}  // namespace plimo
