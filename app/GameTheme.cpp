@@ -27,7 +27,8 @@ struct FishKind {
     float size;
 };
 constexpr FishKind FISH_KINDS[scenery::FISH_KINDS] = {{"Fish_Goldie", 1.0f}, {"Fish_Bluefin", 1.12f}, {"Fish_Puffer", 0.9f}};
-constexpr int FISH_PER_KIND = 3;  // six swim at most, of three kinds
+// Six swim at most, and all six may be of one kind: the pools never grow during play.
+constexpr int FISH_PER_KIND = GameManager::FISH_COUNT_MAX;
 }  // namespace
 
 void Game::BuildTheming(host::Object& camObj) {

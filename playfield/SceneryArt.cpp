@@ -403,7 +403,7 @@ host::Image Fish(int kind, int w) {
         {Color::Rgb8(0x4f, 0xa8, 0xf0), Color::Rgb8(0xd6, 0xf2, 0xff), Color::Rgb8(0x3a, 0x86, 0xd8),
          Color::Rgb8(0x1d, 0x4f, 0x86), Color::Rgb8(0xff, 0xe0, 0x5c), {0.6f, 0.24f}, 0.34f},
         {Color::Rgb8(0xff, 0x8f, 0xb4), Color::Rgb8(0xff, 0xe0, 0xea), Color::Rgb8(0xf0, 0x6a, 0x9a),
-         Color::Rgb8(0x8f, 0x2f, 0x58), Color::Rgb8(0xc2, 0x3f, 0x74), {0.44f, 0.4f}, 0.3f},
+         Color::Rgb8(0x8f, 0x2f, 0x58), Color::Rgb8(0xc2, 0x3f, 0x74), {0.43f, 0.35f}, 0.3f},
     };
     const Look& k = looks[kind % FISH_KINDS];
     float bx = 0.12f;  // the body sits right of centre, the tail fills the left
@@ -417,8 +417,9 @@ host::Image Fish(int kind, int w) {
     float m = std::max(k.body.x, k.body.y);
     Vec2 lo{-1, -0.5f}, hi{1, 0.5f};
     // A fin on the back and a small one under the belly.
-    std::vector<Vec2> dorsal{{bx - 0.22f, k.body.y - 0.08f}, {bx - 0.08f, k.body.y + 0.1f},
-                             {bx + 0.14f, k.body.y - 0.04f}};
+    // Its tip (rounded and outlined) stays inside the picture.
+    float peak = std::min(k.body.y + 0.1f, 0.41f);
+    std::vector<Vec2> dorsal{{bx - 0.22f, k.body.y - 0.08f}, {bx - 0.08f, peak}, {bx + 0.14f, k.body.y - 0.04f}};
     p.Fill([&](Vec2 q) { return sdf::Polygon(q, dorsal) - 0.04f; }, lo, hi, k.line, 0.035f);
     p.Fill([&](Vec2 q) { return sdf::Polygon(q, dorsal) - 0.04f; }, lo, hi, k.fin);
     p.Fill(tailShape, lo, hi, k.line, 0.035f);
