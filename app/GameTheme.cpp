@@ -3,6 +3,9 @@
 // world, the Moon and the game manager exist, and handed to the game manager,
 // which picks the theme and runs the fish.
 
+#include <map>
+
+#include "app/ArtWorkers.h"
 #include "app/Game.h"
 #include "app/GameParts.h"
 #include "flow/GameManager.h"
@@ -40,7 +43,7 @@ void Game::BuildTheming(host::Object& camObj) {
     // The colours, and where each of them goes.
     gm.stageColors = StageColors::Load(contentDir_ + "/tuning/themes.json");
     host::Object& themeObj = s.Create("StageTheme");
-    auto& scenery = themeObj.AddComponent<ThemedScenery>();
+    auto& themed = themeObj.AddComponent<ThemedScenery>();
     auto backdrop = [&](const char* name) {
         host::Object* o = s.Find(name);
         return o ? o->GetComponent<SkyBackdrop>() : nullptr;
@@ -49,24 +52,56 @@ void Game::BuildTheming(host::Object& camObj) {
         host::Object* o = camObj.Find(path);
         return o ? o->GetComponent<host::SpriteRenderer>() : nullptr;
     };
-    scenery.sky = backdrop("Sky");
-    scenery.clouds = backdrop("Clouds");
-    scenery.cloudBank = spriteOf("CloudBank");
-    scenery.mountains = spriteOf("BgFar/Mountains");
-    scenery.hills = spriteOf("BgMid/Hills");
+    themed.sky = backdrop("Sky");
+    themed.clouds = backdrop("Clouds");
+    themed.cloudBank = spriteOf("CloudBank");
+    themed.mountains = spriteOf("BgFar/Mountains");
+    themed.hills = spriteOf("BgMid/Hills");
     if (host::Object* start = s.Find("StartingPoint"))
-        if (host::Object* ground = start->Find("Ground")) scenery.ground = ground->GetComponent<host::SpriteRenderer>();
+        if (host::Object* ground = start->Find("Ground")) themed.ground = ground->GetComponent<host::SpriteRenderer>();
     if (bgScroll_)
         for (host::Object* plant : bgScroll_->scrollObjectsByType)
-            scenery.plants.push_back(plant->GetComponent<host::SpriteRenderer>());
-    scenery.camera = e.camera;
-    if (scenery.sky && e.renderer) {
+            themed.plants.push_back(plant->GetComponent<host::SpriteRenderer>());
+    themed.camera = e.camera;
+    if (themed.sky && e.renderer) {
         host::Renderer* r = e.renderer.get();
         float k = r->ArtScale();
         int w = static_cast<int>(e.screen.width * k + 0.5f), h = static_cast<int>(e.screen.height * k + 0.5f);
-        scenery.sky->paintSky = [r, w, h](const scenery::SkyGradient& g) { return r->MakeTexture(scenery::Sky(w, h, g)); };
+        themed.sky->paintSky = [r, w, h](const scenery::SkyGradient& g) { return r->MakeTexture(scenery::Sky(w, h, g)); };
     }
-    gm.scenery = &scenery;
+    if (e.renderer) {
+        // The landscapes, the starting hill and the cloud bank as the world
+        // draws them (BuildWorld, BuildMoon), for drawing again in a theme's tint.
+        const float lw = landscapeWidth_, HILL = t.startHillHeight, UNDERSIDE = t.startUnderside;
+        std::map<host::SpriteRenderer*, std::function<host::Image()>> art;
+        if (themed.mountains)
+            art[themed.mountains] = [w = Px(lw), h = Px(t.mountainsHeight), lw] { return scenery::FarMountains(w, h, lw); };
+        if (themed.hills)
+            art[themed.hills] = [w = Px(lw), h = Px(t.hillsHeight), lw] { return scenery::RollingHills(w, h, lw); };
+        if (themed.ground)
+            art[themed.ground] = [w = Px(lw), h = Px(HILL + UNDERSIDE), lw, UNDERSIDE] {
+                return scenery::Hill(w, h, lw, UNDERSIDE);
+            };
+        if (themed.cloudBank)
+            art[themed.cloudBank] = [w = Px(lw), h = Px(t.cloudBankHeight), lw] { return scenery::CloudBank(w, h, lw); };
+        for (const auto& layer : art) themed.bakedLayers.push_back(layer.first);
+        themed.bakeTint = [this, art](host::SpriteRenderer& sr, host::Color tint) {
+            auto it = art.find(&sr);
+            if (it == art.end()) return;
+            // This picture replaces the one still owed to the first frames.
+            auto mine = [&sr](const PendingArt& a) { return a.sprite == &sr; };
+            std::erase_if(earlyArt_, mine);
+            std::erase_if(artAfterFirstFrame_, mine);
+            std::function<host::Image()> draw = [d = it->second, tint] { return scenery::Tinted(d(), tint); };
+            sr.texture = nullptr;
+            if (!artWorkers_) return LazyTex(*engine_, sr, std::move(draw));
+            // On a worker from now, so the frame that first shows it seldom waits.
+            host::Renderer* r = engine_->renderer.get();
+            std::shared_future<host::Image> picture = artWorkers_->Draw(std::move(draw));
+            sr.makeTexture = [r, picture] { return r->MakeTexture(picture.get()); };
+        };
+    }
+    gm.scenery = &themed;
 
     // Bubbles rise from below the view, in front of the clouds and behind the hills.
     host::Object& bubbles = camObj.AddChild("Bubbles");

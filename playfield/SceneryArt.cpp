@@ -32,6 +32,18 @@ host::Image Sky(int w, int h, const SkyGradient& g) {
     return img;
 }
 
+host::Image Tinted(host::Image img, host::Color t) {
+    // As SDL's colour modulation: each channel times the tint's byte over 255.
+    const int k[4] = {static_cast<int>(t.r * 255 + 0.5f), static_cast<int>(t.g * 255 + 0.5f),
+                      static_cast<int>(t.b * 255 + 0.5f), static_cast<int>(t.a * 255 + 0.5f)};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.At(x, y);
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(p[c] * k[c] / 255);
+        }
+    return img;
+}
+
 host::Image Cloud(int variant, int w) {
     int h = w / 2;
     host::Image img(w, h);

@@ -20,6 +20,8 @@ struct SkyGradient {
     bool operator==(const SkyGradient&) const = default;
 };
 host::Image Sky(int width, int height, const SkyGradient& g = {});
+// The picture multiplied by a colour, as the renderer tints a sprite.
+host::Image Tinted(host::Image img, host::Color tint);
 host::Image Cloud(int variant, int width);
 // Landscape pictures are `wide` world units across; 12 covers a 9:16 view and its lean.
 // The hill at the start; `underside` units of earth below it (seen only while

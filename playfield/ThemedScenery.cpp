@@ -1,5 +1,7 @@
 #include "playfield/ThemedScenery.h"
 
+#include <algorithm>
+
 #include "host/Log.h"
 
 namespace plimo {
@@ -13,14 +15,27 @@ void ThemedScenery::Apply(const StageColors& c, int idx) {
     const MaskOffset& o = c.offsetPreset[idx];
     if (sky) sky->SetGradient({c.bgColors[idx], c.gmColors_up[idx], c.gmColors_down[idx], o.x, o.y, o.z, o.w});
     // Cloud 0 goes with the upper mask (the bank's body), the others with the lower ones.
-    if (cloudBank) cloudBank->color = c.cloudColors_body[idx];
+    Tint(cloudBank, c.cloudColors_body[idx]);
     if (clouds) clouds->cloudTint = c.cloudColors_edge[idx];
     if (camera) camera->backgroundColor = c.bgColors[idx];
-    if (mountains) mountains->color = c.mountainColors[idx];
-    if (hills) hills->color = c.hillColors[idx];
-    if (ground) ground->color = c.groundColors[idx];
-    for (host::SpriteRenderer* p : plants)
-        if (p) p->color = c.lotusColors[idx];
+    Tint(mountains, c.mountainColors[idx]);
+    Tint(hills, c.hillColors[idx]);
+    Tint(ground, c.groundColors[idx]);
+    for (host::SpriteRenderer* p : plants) Tint(p, c.lotusColors[idx]);
+}
+
+void ThemedScenery::Tint(host::SpriteRenderer* layer, host::Color c) {
+    if (!layer) return;
+    host::Color& now = tints_.try_emplace(layer, host::Color{1, 1, 1, 1}).first->second;
+    bool baked = bakeTint && std::find(bakedLayers.begin(), bakedLayers.end(), layer) != bakedLayers.end();
+    if (!baked) layer->color = c;
+    else if (c != now) bakeTint(*layer, c);  // the picture is drawn again only for a new colour
+    now = c;
+}
+
+host::Color ThemedScenery::TintOf(const host::SpriteRenderer* layer) const {
+    auto it = tints_.find(layer);
+    return it == tints_.end() ? host::Color{1, 1, 1, 1} : it->second;
 }
 
 }  // namespace plimo

@@ -12,23 +12,8 @@
 #include "playfield/StageColors.h"
 #include "tools/ContactSheet.h"
 
-namespace {
-
 using plimo::StageColors;
 namespace scenery = plimo::scenery;
-
-// The picture multiplied by a tint, as the renderer modulates a sprite.
-host::Image Tinted(host::Image img, host::Color t) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            uint8_t* p = img.At(x, y);
-            p[0] = static_cast<uint8_t>(p[0] * t.r), p[1] = static_cast<uint8_t>(p[1] * t.g);
-            p[2] = static_cast<uint8_t>(p[2] * t.b), p[3] = static_cast<uint8_t>(p[3] * t.a);
-        }
-    return img;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string out = "scenery_gallery.png", themes = std::string(PLIMO_CONTENT_DIR) + "/tuning/themes.json";
@@ -51,10 +36,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < StageColors::COUNT; ++i) {
         const plimo::MaskOffset& o = c.offsetPreset[i];
         host::Image view = scenery::Sky(W, H, {c.bgColors[i], c.gmColors_up[i], c.gmColors_down[i], o.x, o.y, o.z, o.w});
-        plimo::sheet::Blit(view, Tinted(cloud, c.cloudColors_edge[i]), px(0.6f), px(4.5f));
-        plimo::sheet::Blit(view, Tinted(mountains, c.mountainColors[i]), -px(0.6f), H - px(7.2f));
-        plimo::sheet::Blit(view, Tinted(hills, c.hillColors[i]), -px(0.6f), H - px(4.8f));
-        plimo::sheet::Blit(view, Tinted(ground, c.groundColors[i]), -px(0.6f), H - px(4));
+        plimo::sheet::Blit(view, scenery::Tinted(cloud, c.cloudColors_edge[i]), px(0.6f), px(4.5f));
+        plimo::sheet::Blit(view, scenery::Tinted(mountains, c.mountainColors[i]), -px(0.6f), H - px(7.2f));
+        plimo::sheet::Blit(view, scenery::Tinted(hills, c.hillColors[i]), -px(0.6f), H - px(4.8f));
+        plimo::sheet::Blit(view, scenery::Tinted(ground, c.groundColors[i]), -px(0.6f), H - px(4));
         for (int k = 0; k < scenery::FISH_KINDS; ++k)
             plimo::sheet::Blit(view, scenery::Fish(k, px(1.6f)), px(1.5f + 3.2f * k), px(9.5f + 1.4f * k));
         for (int k = 0; k < 5; ++k) plimo::sheet::Blit(view, bubble, px(2 + 1.7f * k), px(13.5f - 0.8f * (k % 3)));

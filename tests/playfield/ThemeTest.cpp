@@ -43,13 +43,13 @@ void ExpectPainted(Game& g, const StageColors& c, int idx, const std::string& wh
     EXPECT_EQ(sky.down, c.gmColors_down[idx]);
     EXPECT_EQ(sky.upHeight, c.offsetPreset[idx].x);
     EXPECT_EQ(sky.downScale, c.offsetPreset[idx].w);
-    EXPECT_EQ(s.cloudBank->color, c.cloudColors_body[idx]);
+    EXPECT_EQ(s.TintOf(s.cloudBank), c.cloudColors_body[idx]);
     EXPECT_EQ(s.clouds->cloudTint, c.cloudColors_edge[idx]);
-    EXPECT_EQ(s.mountains->color, c.mountainColors[idx]);
-    EXPECT_EQ(s.hills->color, c.hillColors[idx]);
-    EXPECT_EQ(s.ground->color, c.groundColors[idx]);
+    EXPECT_EQ(s.TintOf(s.mountains), c.mountainColors[idx]);
+    EXPECT_EQ(s.TintOf(s.hills), c.hillColors[idx]);
+    EXPECT_EQ(s.TintOf(s.ground), c.groundColors[idx]);
     ASSERT_EQ(s.plants.size(), 6u);
-    for (const host::SpriteRenderer* p : s.plants) EXPECT_EQ(p->color, c.lotusColors[idx]);
+    for (const host::SpriteRenderer* p : s.plants) EXPECT_EQ(p->color, c.lotusColors[idx]);  // laid over their pictures
 }
 
 TEST(ThemeTest, TheShippedThemesAreTheBuiltInOnesTwelveDistinctSkiesStartingFromTheDay) {
