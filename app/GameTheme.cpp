@@ -20,6 +20,7 @@
 #include "playfield/SkyBackdrop.h"
 #include "playfield/StageColors.h"
 #include "playfield/ThemedScenery.h"
+#include "playfield/Wall.h"
 
 namespace plimo {
 
@@ -63,6 +64,7 @@ void Game::BuildTheming(host::Object& camObj) {
         for (host::Object* plant : bgScroll_->scrollObjectsByType)
             themed.plants.push_back(plant->GetComponent<host::SpriteRenderer>());
     themed.camera = e.camera;
+    if (wall_) themed.wallFace = wall_->object().GetComponent<WallFace>();
     if (themed.sky && e.renderer) {
         host::Renderer* r = e.renderer.get();
         float k = r->ArtScale();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Log.h"
+#include "playfield/Wall.h"
 
 namespace plimo {
 
@@ -21,6 +22,7 @@ void ThemedScenery::Apply(const StageColors& c, int idx) {
     Tint(mountains, c.mountainColors[idx]);
     Tint(hills, c.hillColors[idx]);
     Tint(ground, c.groundColors[idx]);
+    if (wallFace) wallFace->tint = c.groundColors[idx];
     for (host::SpriteRenderer* p : plants) Tint(p, c.lotusColors[idx]);
 }
 

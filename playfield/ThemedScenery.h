@@ -24,6 +24,7 @@ public:
     host::SpriteRenderer* mountains = nullptr;
     host::SpriteRenderer* hills = nullptr;
     host::SpriteRenderer* ground = nullptr;  // the starting hill
+    class WallFace* wallFace = nullptr;      // the earth beside a view wider than the course, lit as the ground
     std::vector<host::SpriteRenderer*> plants;  // every plant decoration, shown or not
     host::Camera* camera = nullptr;
 
