@@ -68,8 +68,8 @@ host::Routine GameManager::FishSpawner() {
             Fish* fish = obj ? obj->GetComponent<Fish>() : nullptr;
             if (fish) {
                 obj->SetActive(true);  // a copy the pool has just made is as its template left it
-                // Out of the list as it ends: a copy the pool hands out again
-                // in the same run must not be listed, and handed back, twice.
+                // Out of the list as it ends, so that the list holds the fish
+                // swimming now and not every spawn of a long run.
                 fish->onSwimEnd = [this, obj] {
                     fishCount = std::max(0, fishCount - 1);
                     std::erase(fishes, obj);

@@ -81,13 +81,14 @@ TEST_F(FishTest, FishComeFromThePoolSwimAcrossAndGoBackLeavingThePoolAsItWas) {
     EXPECT_EQ(Idle(), before);
 }
 
-TEST_F(FishTest, NoMoreThanSixSwimAtOnceAndThePoolHandsOutEachOnlyOnce) {
+TEST_F(FishTest, NoMoreThanSixSwimAtOnceEachListedAndLentOutOnce) {
     test::StartStage(*game, 7);
     int most = 0;
     for (int i = 0; i < 60 * 25; ++i) {
         Frames(1);
         ASSERT_LE(gm.fishCount, GameManager::FISH_COUNT_MAX);
         ASSERT_EQ(Swimming(), gm.fishCount) << "frame " << i;
+        ASSERT_EQ(static_cast<int>(gm.fishes.size()), gm.fishCount) << "frame " << i;
         most = std::max(most, gm.fishCount);
     }
     EXPECT_EQ(most, GameManager::FISH_COUNT_MAX);
