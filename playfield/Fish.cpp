@@ -1,5 +1,7 @@
 #include "playfield/Fish.h"
 
+#include <cmath>
+
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Random.h"
@@ -15,6 +17,7 @@ void Fish::OnDisable() {
     swim_ = 0;
     object().transform().localPosition = {};
     object().transform().localScale = {1, 1, 1};
+    object().transform().localRotation = 0;
 }
 
 void Fish::StartMoving(int s, host::Vec3 p, float endX, float endY) {
@@ -29,12 +32,17 @@ host::Routine Fish::Swim(int s, float endX, float endY) {
     const host::Camera* cam = ctx().camera;
     const float c = cam ? cam->orthographicSize : 0;
     const float g = run ? run->GoalLineHeight() : 1e9f;
+    // Each fish rocks in its own time, so a shoal does not sway as one.
+    float phase = ctx().random->Range(0.0f, 6.2831853f);
     for (;;) {
         host::Vec3 p = object().Position();
         if (p.y >= g) break;  // the goal's height is the Moon's sky, not the fish's
         if (!run || run->RunState() != PlayerState::PAUSING) {
-            p.x += s * speed * ctx().clock->DeltaTime();
+            float dt = ctx().clock->DeltaTime();
+            p.x += s * speed * dt;
             object().SetPosition(p);
+            phase += SWAY_RATE * dt;
+            object().transform().localRotation = SWAY * std::sin(phase);
         }
         bool past = s == 1 ? p.x > endX : p.x < endX;
         // The camera climbs faster than a fish swims: once the point well

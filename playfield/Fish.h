@@ -13,6 +13,8 @@ namespace plimo {
 class Fish : public host::Cloneable<Fish> {
 public:
     float minSpeed = 1.6f, maxSpeed = 3.2f;  // (world units per second)
+    static constexpr float SWAY = 5;          // (degrees) the body rocks either way as it swims
+    static constexpr float SWAY_RATE = 5;     // (radians per second of swimming)
     float speed = 0;
     // Told once when the swim ends, before the fish goes back to its pool.
     std::function<void()> onSwimEnd;
