@@ -21,14 +21,33 @@ float Hash(int k) {
 void SkyBackdrop::SetGradient(const scenery::SkyGradient& g) {
     if (g == gradient_ && sky) return;
     gradient_ = g;
-    if (paintSky) sky = paintSky(g);
+    if (!paintSky) return;
+    // A new stage's sky comes in over a moment instead of at a cut; the
+    // first picture of the game simply has it.
+    if (shown_ && sky && fadeSeconds > 0) {
+        fading_ = sky;
+        fade_ = 0;
+    }
+    sky = paintSky(g);
+}
+
+void SkyBackdrop::Update() {
+    if (!fading_) return;
+    fade_ += ctx().clock->UnscaledDeltaTime();
+    if (fade_ >= fadeSeconds) fading_ = nullptr;
 }
 
 void SkyBackdrop::Draw(host::Renderer& r) {
     if (!cam) return;
     host::Vec2 c = cam->object().Position().xy();
     float halfH = cam->orthographicSize, halfW = cam->HalfWidth();
-    if (drawSky && sky) r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+    if (drawSky && sky) {
+        r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+        if (fading_)
+            r.DrawSprite(*fading_, c, {halfW * 2, halfH * 2}, 0, false, false,
+                         {1, 1, 1, host::Smootherstep(1 - host::Clamp01(fade_ / fadeSeconds))});
+        shown_ = true;
+    }
     if (!drawClouds) return;
     // Clouds live in a layer that rises with a share of the camera.
     float layerY = c.y * parallax;

@@ -27,14 +27,23 @@ public:
     // once rather than tinting a whole view of pixels every frame.
     std::function<host::TexturePtr(const scenery::SkyGradient&)> paintSky;
 
+    // (real seconds) A sky already on screen fades into its new colours over this.
+    float fadeSeconds = 1.2f;
+
     const scenery::SkyGradient& Gradient() const { return gradient_; }
     // The sky's colours from now on; repainted only when they change.
     void SetGradient(const scenery::SkyGradient& g);
+    // The old sky still showing over the new one.
+    bool Fading() const { return fading_ != nullptr; }
 
+    void Update() override;
     void Draw(host::Renderer& r) override;
 
 private:
     scenery::SkyGradient gradient_;  // what `sky` shows
+    host::TexturePtr fading_;        // the sky before, fading out
+    float fade_ = 0;                 // (real seconds) into the fade
+    bool shown_ = false;             // drawn in a frame: a change is seen, not just made
 };
 
 }  // namespace plimo

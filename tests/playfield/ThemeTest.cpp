@@ -12,8 +12,10 @@
 #include "flow/GameManager.h"
 #include "host/Camera.h"
 #include "host/Log.h"
+#include "host/Renderer.h"
 #include "playfield/BackgroundScrollDown.h"
 #include "playfield/SceneryArt.h"
+#include "playfield/SkyBackdrop.h"
 #include "playfield/StageColors.h"
 #include "playfield/ThemedScenery.h"
 #include "support/TestWorld.h"
@@ -171,6 +173,42 @@ TEST(ThemeTest, EachStageAndEndlessFloorPaintsItsTheme) {
         while (gm.EndlessStage() < f.floor) gm.SetEndlessCircle();
         ExpectPainted(*game, c, f.theme, "floor " + std::to_string(f.floor));
     }
+}
+
+TEST(ThemeTest, ANewStagesSkyFadesInOverTheOldOneAndTheFirstPictureHasItsOwnAtOnce) {
+    test::GameFixtureOptions o;
+    o.render = true;
+    auto game = test::MakeGame(o);
+    test::Frames(*game, 1);
+    SkyBackdrop& sky = *game->gm().scenery->sky;
+    EXPECT_FALSE(sky.Fading());
+    test::StartStage(*game, 5);
+    host::Renderer& r = *game->engine().renderer;
+    // A point of open sky, clear of the interface and the clouds.
+    auto skyAt = [&] {
+        game->Frame(host::HEADLESS_FRAME_TIME, true);
+        host::Image img = r.ReadPixels();
+        const uint8_t* p = img.At(4, img.height * 45 / 100);
+        return host::Color::Rgb8(p[0], p[1], p[2]);
+    };
+    host::Color day = skyAt();
+    game->gm().SetSelectedStage(6);
+    game->gm().SetStateByIdx(1);
+    EXPECT_TRUE(sky.Fading());
+    test::Frames(*game, 30);  // half a second into the fade
+    host::Color between = skyAt();
+    EXPECT_TRUE(sky.Fading());
+    test::Frames(*game, 50);
+    EXPECT_FALSE(sky.Fading());
+    host::Color breeze = skyAt();
+    EXPECT_NE(day, breeze);
+    EXPECT_NE(between, day);
+    EXPECT_NE(between, breeze);
+    // Between the two on every channel that changed.
+    EXPECT_LE(std::min(day.g, breeze.g), between.g);
+    EXPECT_LE(between.g, std::max(day.g, breeze.g));
+    EXPECT_LE(std::min(day.r, breeze.r), between.r);
+    EXPECT_LE(between.r, std::max(day.r, breeze.r));
 }
 
 }  // namespace
