@@ -109,7 +109,7 @@ public:
     ThemedScenery* scenery = nullptr;                   // where the colours go
     host::ParticleSystem* bubble = nullptr;
     std::vector<std::string> fishNames;                 // pool keys of the fish kinds
-    std::vector<host::Object*> fishes;                  // spawned in this run
+    std::vector<host::Object*> fishes;                  // out of the pool in this run, until their swims end
     int fishCount = 0;                                  // swimming now
     static constexpr int FISH_COUNT_MAX = 6;
     static constexpr double FISH_SPAWN_INTERVAL = 0.5;  // (game seconds)
