@@ -32,6 +32,8 @@
 #include "playfield/Death.h"
 #include "playfield/GoalLine.h"
 #include "playfield/PatternArt.h"
+#include "playfield/RingLight.h"
+#include "playfield/ThemedScenery.h"
 #include "playfield/SoundManager.h"
 #include "playfield/Synth.h"
 #include "playfield/Utilities.h"
@@ -319,8 +321,9 @@ void Game::BuildWorld(const PlayTuning& t) {
     if (e.renderer) {
         // The whole view at the art scale (the viewport's size in a picture in memory).
         float k = e.renderer->ArtScale();
-        sky.sky = MakeTex(e, scenery::Sky(static_cast<int>(e.screen.width * k + 0.5f),
-                                          static_cast<int>(e.screen.height * k + 0.5f)), keep_);
+        // Held by the sky alone: a theme's colours paint it anew.
+        sky.sky = e.renderer->MakeTexture(scenery::Sky(static_cast<int>(e.screen.width * k + 0.5f),
+                                                       static_cast<int>(e.screen.height * k + 0.5f)));
     }
     sky.drawClouds = false;
     camera.clearBackground = false;  // the sky covers the view
@@ -540,6 +543,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);
+    BuildTheming(camObj);
     // The game opens on the main menu, where the run's objects (walls, aim
     // arrow, hint) are put away, as they are at every return to it.
     playObj.SetActive(false);
@@ -755,6 +759,15 @@ nlohmann::json Game::Dump() const {
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = gm.StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     j["bgIdx"] = gm.bgIdx;
+    // What the sky shows: the theme painted last, the fish swimming, the
+    // bubbles and the pulse round the egg.
+    j["theme"] = gm.scenery ? gm.scenery->Theme() : -1;
+    j["fish"] = gm.fishCount;
+    j["bubbles"] = {{"on", gm.bubble && gm.bubble->IsEmitting()},
+                    {"count", gm.bubble ? gm.bubble->ParticleCount() : 0}};
+    const RingLight* ring = moon_->ringLight ? moon_->ringLight->GetComponentInChildren<RingLight>(true) : nullptr;
+    j["ringLight"] = {{"shown", ring && ring->object().ActiveInHierarchy()}, {"waving", ring && ring->IsWaving()},
+                      {"scale", Num(ring ? ring->object().transform().localScale.x : 0)}};
     j["buttons"] = ClickableButtonNames();
     j["rects"] = Rects();
     json patterns = json::array();

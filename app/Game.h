@@ -161,6 +161,8 @@ private:
     void LoadFont();
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
+    // The colour themes, the fish, the bubbles and the egg's ring of light (app/GameTheme.cpp).
+    void BuildTheming(host::Object& camObj);
     // The named particle settings of content/effects ("scene"); a missing
     // entry emits nothing, so its object simply shows no particles.
     host::ParticleSettings SceneParticles(const std::string& name) const;
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;
     std::unique_ptr<class PatternArt> patternArt_;
+    std::vector<std::unique_ptr<host::Object>> fishTemplates_;  // the pool's fish
     std::vector<host::TexturePtr> keep_;  // art the scene draws
     std::vector<host::AudioClipPtr> soundClips_;  // by SoundType
     struct SoundWork {

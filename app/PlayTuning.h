@@ -36,6 +36,8 @@ struct PlayTuning {
     float mountainsY = 2.2f, mountainsHeight = 5, hillsY = 0.8f, hillsHeight = 4;
     float plantX = 4.3f, plantY = 1, plantWidth = 2, plantHeight = 2.2f;
     float wallFaceOverlap = 0.3f, wallFaceTile = 4;
+    // The fish swimming across the sky and the ring of light pulsing round the egg.
+    float fishMinSpeed = 1.4f, fishMaxSpeed = 2.8f, fishSize = 1.5f, eggWaveSize = 1.7f;
     host::Color cameraBackground = host::Color::Rgb8(0x8f, 0xd3, 0xf8);
     host::Color goalGlow = host::Color::Rgb8(0xff, 0xf0, 0x7a);
 
@@ -134,6 +136,13 @@ inline constexpr TuningField TUNING_FIELDS[] = {
     {"scenery", "plantY", &PlayTuning::plantY, -2, 6},
     {"scenery", "plantWidth", &PlayTuning::plantWidth, 0.5f, 5},
     {"scenery", "plantHeight", &PlayTuning::plantHeight, 0.5f, 5},
+    // (world units per second) Each fish swims at a speed drawn between these.
+    {"fish", "minSpeed", &PlayTuning::fishMinSpeed, 0.2f, 8},
+    {"fish", "maxSpeed", &PlayTuning::fishMaxSpeed, 0.2f, 8},
+    // (world units) A fish's picture across, before its kind's own share.
+    {"fish", "size", &PlayTuning::fishSize, 0.5f, 4},
+    // (world units) The ring of light round the egg at its start; it swells to 2.5 times this.
+    {"egg", "waveSize", &PlayTuning::eggWaveSize, 0.3f, 4},
 };
 
 // The colours of the file ("#rrggbb" or "#rrggbbaa"); a bad one keeps its built-in colour.

@@ -2,7 +2,8 @@
 // software renderer drawing the 540 x 960 picture. Run by hand:
 //   ./build/bench/frame_bench
 // Goals: update and physics under 0.1 ms, a software-rendered frame under 4 ms;
-// a special trail adds little to either.
+// a special trail adds little to either, and so do a stage's theme, its fish,
+// its bubbles and the egg's ring of light.
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +73,37 @@ void BM_FrameStageClearRendered540x960(benchmark::State& state) {
     state.counters["render_ms"] = renderMs / static_cast<double>(frames);
 }
 
+// A themed stage waiting for its launch, at night (stage 36): the sky
+// painted for the theme, the tinted clouds, mountains, hills and starting
+// hill, six fish swimming, the bubbles risen through the whole view and the
+// ring of light pulsing round the egg. `state.range(0)` is the stage.
+void BM_FrameThemedStageReady540x960(benchmark::State& state) {
+    host::SetLogQuiet(true);
+    plimo::GameOptions o;
+    o.headless = true;
+    o.persistent = false;
+    o.contentDir = PLIMO_CONTENT_DIR;
+    auto g = std::make_unique<plimo::Game>(o);
+    for (int i = 0; i < 60; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);  // the pools built
+    g->gm().SetSelectedStage(static_cast<int>(state.range(0)));
+    g->gm().SetStateByIdx(1);
+    // Ten seconds: the bubbles fill the view and the fish reach six.
+    for (int i = 0; i < 600; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
+    if (g->gm().playerState() != plimo::PlayerState::READY) state.SkipWithError("not waiting for the launch");
+    double renderMs = 0, fish = 0, bubbles = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        g->Frame(host::HEADLESS_FRAME_TIME, true);
+        renderMs += g->engine().profile.renderMs;
+        fish += g->gm().fishCount;
+        bubbles += static_cast<double>(g->gm().bubble ? g->gm().bubble->ParticleCount() : 0);
+        ++frames;
+    }
+    state.counters["render_ms"] = renderMs / static_cast<double>(frames);
+    state.counters["fish"] = fish / static_cast<double>(frames);
+    state.counters["bubbles"] = bubbles / static_cast<double>(frames);
+}
+
 void BM_FrameUpdateAndPhysics(benchmark::State& s) { Run(s, false); }
 void BM_FrameSoftwareRendered540x960(benchmark::State& s) { Run(s, true); }
 // The same frames with a special skin's trail (ribbons and particles) in
@@ -116,6 +148,8 @@ void BM_TrailDraw(benchmark::State& state) {
 BENCHMARK(BM_FrameUpdateAndPhysics)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameSoftwareRendered540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameStageClearRendered540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Day (stage 2, the look the game always had) and night (stage 36).
+BENCHMARK(BM_FrameThemedStageReady540x960)->Arg(2)->Arg(36)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameUpdateSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameRenderedSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A fixed count: each timed draw waits for a whole frame to be rendered first.

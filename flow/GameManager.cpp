@@ -54,6 +54,7 @@ void GameManager::Start() {
     // The theme is the one of the furthest stage unlocked, which only the save
     // knows: worked out before it, a returning player would see stage 1's.
     bgIdx = ((currStage - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    SetStageColor(bgIdx);
     // The game begins in DEFAULT without a state change: only the menu is shown.
     ShowUI(UIState::MAINMENU);
     ListenToRemoteConfiguration();
@@ -196,6 +197,7 @@ void GameManager::EnterReady() {
     ShowUI(UIState::INGAME);
     SetPatterns();
     scrollDestPos_Y = (GoalLine() ? GoalLine()->Position().y : 0) + SCROLL_DEST_POS_OFFSET_Y;
+    GenerateFish();
     SetSelectedStageStarCount(IsEndlessMode() ? 2 : 3);
     if (inGameSkinHeartObjRoot) inGameSkinHeartObjRoot->SetActive(!IsEndlessMode());
     if (!IsEndlessMode() && SelectedStage() <= 2 && tutorialAnim) {
@@ -256,6 +258,7 @@ void GameManager::EnterStageClear() {
 void GameManager::StageClearProcess() {
     isStageClear = true;
     isReady = false;
+    SetBubble(false);
     StartRoutine(ToggleEndingSlowMotion());
     if (stageClearStarObj) stageClearStarObj->SetActive(false);
     if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->alpha = 0;
@@ -357,6 +360,7 @@ void GameManager::EnterDefault() {
 void GameManager::InitializeSettings() {
     isGameOver = isStageClear = isSlowMotion = isPaused = isLaunched = isRestartFromDeathPoint = false;
     SetTimeScale(ORIGIN_SCALE_FACTOR, FIXED_TIME_OFFSET);
+    initPosHorizontalOffset = {-2.5f, 0, 0};
     stageProgress = 0;
     for (host::ui::Image* bar : progressBar)
         if (bar) bar->fillAmount = 0;
@@ -375,7 +379,9 @@ void GameManager::InitializeSettings() {
     scrollDestPos_Y = 0;
     if (cam) cam->Initialize();
     if (frog) frog->Initialize();
+    ResetFishes();
     ResetPatterns();
+    SetBubble(true);
     coinsCollected = 0;
     ResetDieParticle();
     GameOverUIInitialize();

@@ -25,6 +25,7 @@
 #include "playfield/RunLink.h"
 #include "playfield/SoundType.h"
 #include "playfield/StageBuilder.h"
+#include "playfield/StageColors.h"
 #include "progression/PlayerInventory.h"
 #include "services/AnalyticsModify.h"
 #include "services/SDKManager.h"
@@ -33,6 +34,7 @@ namespace host {
 class Prefs;
 class Tweener;
 class Localization;
+class ParticleSystem;
 }
 
 namespace plimo {
@@ -46,6 +48,7 @@ class Moon;
 class ToggleObjects;
 class CameraFollow;
 class BackgroundScrollDown;
+class ThemedScenery;
 
 class GameManager : public host::Component, public RunLink {
 public:
@@ -103,6 +106,23 @@ public:
     float scrollDestPos_Y = 0;
     int bgIdx = 0;
     float screenHeightHalf = 0, screenWidthHalf = 0;
+    // ---- stage theming (flow/GameManagerTheme.cpp) ----
+    StageColors stageColors = StageColors::BuiltIn();  // one entry per theme
+    ThemedScenery* scenery = nullptr;                   // where the colours go
+    host::ParticleSystem* bubble = nullptr;
+    std::vector<std::string> fishNames;                 // pool keys of the fish kinds
+    std::vector<host::Object*> fishes;                  // out of the pool in this run, until their swims end
+    int fishCount = 0;                                  // swimming now
+    static constexpr int FISH_COUNT_MAX = 6;
+    static constexpr double FISH_SPAWN_INTERVAL = 0.5;  // (game seconds)
+    host::Vec3 initPosHorizontalOffset{-2.5f, 0, 0};    // spawn margin beyond the view's edge
+    static constexpr float initPosVerticalOffset = 20;
+    static constexpr float DEST_POS_OFFSET = 4;
+    void SetStageColor(int idx);
+    int BGIdx() const { return bgIdx; }
+    void GenerateFish() { StartRoutine(FishSpawner()); }
+    void ResetFishes();
+    void SetBubble(bool isOn);
     // ---- player data: the inventory keeps the coins and skins in the save file ----
     static constexpr int SKIN_MAX_COUNT = PlayerInventory::SKIN_MAX_COUNT;
     static constexpr const char* USER_SKIN_SELECTED = PlayerInventory::USER_SKIN_SELECTED;
@@ -338,6 +358,7 @@ public:
     int StageJustCleared() const override { return SelectedStage() - 1; }
     float ScrollFraction() const override { return ScrollProgress(); }
     int ColourSetIndex() const override { return bgIdx; }
+    float GoalLineHeight() const override;
     int WornSkin() const override { return SkinIdx(); }
     int TakeLentSkin() override;
     host::AudioClipPtr SoundClip(SoundType t) const override { return Sfx(t); }
@@ -372,6 +393,7 @@ private:
     void EnterDefault();
     void InitializeSettings();
     void StageClearProcess();
+    host::Routine FishSpawner();
     host::Routine ToggleEndingSlowMotion();
     void SetTimeScale(float scale, float fixedStep);
     host::Routine Resume();

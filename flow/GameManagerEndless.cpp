@@ -44,6 +44,7 @@ void GameManager::SetEndlessCircle() {
     SetPatterns();
     // The floor number itself sets the theme here (a stage uses its number minus one).
     bgIdx = (EndlessStage() / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+    SetStageColor(bgIdx);
     RefreshStageText();
     int best = StoredInt(TimeCtrlKey::EndlessBestStage, 1);
     if (best < EndlessStage()) {

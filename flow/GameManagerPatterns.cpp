@@ -10,6 +10,9 @@ namespace plimo {
 void GameManager::ResetPatterns() { stage_.ResetPatterns(*object().scene(), SelectedStage(), IsEndlessMode()); }
 
 void GameManager::SetPatterns() {
+    // Painted even when a replayed stage keeps its layout: an endless run
+    // in between may have left another theme on the sky.
+    SetStageColor(bgIdx);
     stage_.SetPatterns(*object().scene(), *ctx().random, SelectedStage(), IsEndlessMode());
 }
 

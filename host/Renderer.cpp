@@ -309,6 +309,9 @@ void Renderer::DrawSprite(const Texture& tex, Vec2 center, Vec2 size, float rotD
     if (dst.x > outW_ + reach || dst.y > outH_ + reach || dst.x + w < -reach || dst.y + h < -reach) return;
     Snap(dst, tex);
     SDL_FPoint pc{pivot.x * dst.w, (1 - pivot.y) * dst.h};
+    // An opaque picture copies without blending, unless it is drawn fading
+    // (a sky crossing into the next one), which the copy would ignore.
+    if (tex.opaque) SDL_SetTextureBlendMode(tex.sdl(), tint.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     Modulate(tex.sdl(), tint);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rotDeg == 0 && flip == 0) SDL_RenderCopyF(r_, tex.sdl(), nullptr, &dst);

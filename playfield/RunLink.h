@@ -41,6 +41,8 @@ public:
     // How far the camera has risen of the stage's scroll distance (0..1).
     virtual float ScrollFraction() const = 0;
     virtual int ColourSetIndex() const = 0;
+    // The world height of the goal line of the stage being played.
+    virtual float GoalLineHeight() const = 0;
     virtual int WornSkin() const = 0;
     // The skin lent for this run, handed out once (0: none).
     virtual int TakeLentSkin() = 0;

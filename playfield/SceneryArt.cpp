@@ -13,18 +13,34 @@ using host::Painter;
 using host::Vec2;
 namespace sdf = host::sdf;
 
-host::Image Sky(int w, int h) {
+host::Image Sky(int w, int h, const SkyGradient& g) {
     host::Image img(w, h);
-    Color top = Color::Rgb8(0x5d, 0xb8, 0xf0), mid = Color::Rgb8(0x9f, 0xdc, 0xfb), low = Color::Rgb8(0xe9, 0xf8, 0xff);
+    // Rows measured from the top (0) down (1), where the masks' edges fall.
+    float upFull = 1 - (g.upHeight + g.upScale), upClear = 1 - g.upHeight;
+    float downClear = 1 - g.downHeight, downFull = 1 - (g.downHeight - g.downScale);
     for (int y = 0; y < h; ++y) {
         float t = static_cast<float>(y) / (h - 1);
-        Color c = t < 0.55f ? host::Lerp(top, mid, t / 0.55f) : host::Lerp(mid, low, (t - 0.55f) / 0.45f);
+        Color c = g.sky;
+        if (t < upClear) c = host::Lerp(g.up, g.sky, Clamp01((t - upFull) / (upClear - upFull)));
+        if (t > downClear) c = host::Lerp(c, g.down, Clamp01((t - downClear) / (downFull - downClear)));
         for (int x = 0; x < w; ++x) {
             uint8_t* p = img.At(x, y);
             p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
             p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
         }
     }
+    return img;
+}
+
+host::Image Tinted(host::Image img, host::Color t) {
+    // As SDL's colour modulation: each channel times the tint's byte over 255.
+    const int k[4] = {static_cast<int>(t.r * 255 + 0.5f), static_cast<int>(t.g * 255 + 0.5f),
+                      static_cast<int>(t.b * 255 + 0.5f), static_cast<int>(t.a * 255 + 0.5f)};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.At(x, y);
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(p[c] * k[c] / 255);
+        }
     return img;
 }
 
@@ -207,6 +223,19 @@ host::Image Particle(const std::string& kind, int size) {
     } else if (kind == "crescent") {
         p.Fill([](Vec2 q) { return std::max(sdf::Circle(q, {0, 0}, 0.44f), -sdf::Circle(q, {0.2f, 0.12f}, 0.36f)); },
                {-0.5f, -0.5f}, {0.5f, 0.5f}, Color{1, 1, 1, 1});
+    } else if (kind == "bubble") {
+        // Mostly clear, a brighter rim, and the window's glint up on the left.
+        p.Circle({0, 0}, 0.47f, Paint::Radial({0.08f, -0.08f}, 0.55f, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.5f}));
+        p.Fill([](Vec2 q) { return std::fabs(q.Length() - 0.43f) - 0.035f; }, {-0.5f, -0.5f}, {0.5f, 0.5f},
+               Color{1, 1, 1, 0.75f});
+        p.Ellipse({-0.17f, 0.19f}, {0.11f, 0.07f}, Color{1, 1, 1, 0.95f}, 40);
+        p.Circle({0.2f, -0.2f}, 0.04f, Color{1, 1, 1, 0.6f});
+    } else if (kind == "ring") {
+        // A ring of light: a bright line with a glow on both sides.
+        p.Soft([](Vec2 q) { return std::fabs(q.Length() - 0.38f) - 0.02f; }, {-0.42f, -0.42f}, {0.42f, 0.42f},
+               Color{1, 1, 1, 0.55f}, 0.08f);
+        p.Fill([](Vec2 q) { return std::fabs(q.Length() - 0.38f) - 0.022f; }, {-0.42f, -0.42f}, {0.42f, 0.42f},
+               Color{1, 1, 1, 1});
     } else {
         p.Circle({0, 0}, 0.47f, Paint::Radial({-0.1f, 0.1f}, 0.6f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.55f}));
     }
@@ -367,6 +396,75 @@ host::Image WallSide(int w, int h, float wide, float high) {
     // The rim and a light catching the face.
     p.Fill([&](Vec2 q) { return q.x - 0.05f; }, {0, 0}, {0.1f, high}, edge);
     p.Fill([&](Vec2 q) { return std::fabs(q.x - 0.13f) - 0.025f; }, {0.05f, 0}, {0.2f, high}, Color{1, 1, 1, 0.3f});
+    return img;
+}
+
+host::Image Fish(int kind, int w) {
+    int h = w / 2;
+    host::Image img(w, h);
+    // Drawing units: 2 wide, 1 high, origin at the centre; the fish faces right.
+    Painter p(img, {w / 2.0f, h / 2.0f}, w / 2.0f);
+    struct Look {
+        Color top, belly, fin, line, mark;
+        Vec2 body;       // half sizes of the body's ellipse
+        float tail;      // how far the tail reaches behind the body
+    };
+    static const Look looks[FISH_KINDS] = {
+        {Color::Rgb8(0xff, 0x9a, 0x3c), Color::Rgb8(0xff, 0xe2, 0xa6), Color::Rgb8(0xff, 0x7a, 0x45),
+         Color::Rgb8(0x9a, 0x45, 0x1c), Color::Rgb8(0xff, 0xf4, 0xd6), {0.5f, 0.34f}, 0.42f},
+        {Color::Rgb8(0x4f, 0xa8, 0xf0), Color::Rgb8(0xd6, 0xf2, 0xff), Color::Rgb8(0x3a, 0x86, 0xd8),
+         Color::Rgb8(0x1d, 0x4f, 0x86), Color::Rgb8(0xff, 0xe0, 0x5c), {0.6f, 0.24f}, 0.34f},
+        {Color::Rgb8(0xff, 0x8f, 0xb4), Color::Rgb8(0xff, 0xe0, 0xea), Color::Rgb8(0xf0, 0x6a, 0x9a),
+         Color::Rgb8(0x8f, 0x2f, 0x58), Color::Rgb8(0xc2, 0x3f, 0x74), {0.43f, 0.35f}, 0.3f},
+    };
+    const Look& k = looks[kind % FISH_KINDS];
+    float bx = 0.12f;  // the body sits right of centre, the tail fills the left
+    Vec2 body{bx, 0};
+    float tailX = bx - k.body.x + 0.06f;
+    // The tail: a fan of two lobes meeting at the body.
+    std::vector<Vec2> tail{{tailX + 0.04f, 0.02f}, {tailX - k.tail, 0.3f}, {tailX - k.tail + 0.1f, 0},
+                           {tailX - k.tail, -0.3f}, {tailX + 0.04f, -0.02f}};
+    auto tailShape = [&](Vec2 q) { return sdf::Polygon(q, tail) - 0.05f; };
+    auto bodyShape = sdf::EllipseShape(body, k.body);
+    float m = std::max(k.body.x, k.body.y);
+    Vec2 lo{-1, -0.5f}, hi{1, 0.5f};
+    // A fin on the back and a small one under the belly.
+    // Its tip (rounded and outlined) stays inside the picture.
+    float peak = std::min(k.body.y + 0.1f, 0.41f);
+    std::vector<Vec2> dorsal{{bx - 0.22f, k.body.y - 0.08f}, {bx - 0.08f, peak}, {bx + 0.14f, k.body.y - 0.04f}};
+    p.Fill([&](Vec2 q) { return sdf::Polygon(q, dorsal) - 0.04f; }, lo, hi, k.line, 0.035f);
+    p.Fill([&](Vec2 q) { return sdf::Polygon(q, dorsal) - 0.04f; }, lo, hi, k.fin);
+    p.Fill(tailShape, lo, hi, k.line, 0.035f);
+    p.Fill(tailShape, lo, hi, Paint::Linear({tailX - k.tail, 0}, k.fin, {tailX, 0}, k.top));
+    // The body and the stripes cut from it are a long ellipse's estimate.
+    Painter::SlopeAtLeast steep(p, sdf::EllipseShape::Slope(k.body));
+    p.Outlined(bodyShape, body - Vec2{m, m}, body + Vec2{m, m}, k.line, 0.035f,
+               Paint::Linear({0, k.body.y}, k.top, {0, -k.body.y}, k.belly));
+    if (kind % FISH_KINDS == 1) {
+        // Two yellow stripes along the slim one's side.
+        for (float dy : {0.03f, -0.07f})
+            p.Fill([&](Vec2 q) { return std::max(bodyShape(q) + 0.03f, std::fabs(q.y - dy) - 0.022f); }, lo, hi,
+                   Color{k.mark.r, k.mark.g, k.mark.b, 0.85f});
+    } else if (kind % FISH_KINDS == 2) {
+        // The puffer's spots.
+        Vec2 spots[] = {{bx - 0.2f, 0.16f}, {bx + 0.02f, 0.24f}, {bx - 0.05f, 0.04f}, {bx - 0.26f, -0.06f}};
+        for (Vec2 c : spots) p.Circle(c, 0.045f, Color{k.mark.r, k.mark.g, k.mark.b, 0.55f});
+    } else {
+        // Scales as soft arcs on the goldfish.
+        for (int i = 0; i < 3; ++i) {
+            float x = bx - 0.22f + i * 0.14f;
+            p.Curve({x, 0.12f}, {x + 0.07f, 0.02f}, {x, -0.08f}, 0.025f, Color{k.mark.r, k.mark.g, k.mark.b, 0.6f});
+        }
+    }
+    // A side fin, the eye with its glint, a smile, and gloss on the back.
+    p.Ellipse({bx - 0.04f, -0.08f}, {0.11f, 0.06f}, Color{k.fin.r, k.fin.g, k.fin.b, 0.95f}, -25);
+    Vec2 eye{bx + k.body.x - 0.2f, 0.06f};
+    p.Circle(eye, 0.085f, Color{1, 1, 1, 1});
+    p.Circle(eye + Vec2{0.015f, -0.005f}, 0.052f, Color::Rgb8(0x24, 0x2a, 0x3a));
+    p.Circle(eye + Vec2{0.035f, 0.025f}, 0.018f, Color{1, 1, 1, 1});
+    Vec2 mouth{bx + k.body.x - 0.07f, -0.06f};
+    p.Curve(mouth + Vec2{-0.06f, 0.01f}, mouth + Vec2{-0.02f, -0.04f}, mouth + Vec2{0.02f, 0.0f}, 0.025f, k.line);
+    p.Ellipse({bx - 0.05f, k.body.y * 0.55f}, {k.body.x * 0.45f, 0.045f}, Color{1, 1, 1, 0.4f}, 4);
     return img;
 }
 

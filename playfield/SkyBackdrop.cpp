@@ -18,11 +18,36 @@ float Hash(int k) {
 }
 }  // namespace
 
+void SkyBackdrop::SetGradient(const scenery::SkyGradient& g) {
+    if (g == gradient_ && sky) return;
+    gradient_ = g;
+    if (!paintSky) return;
+    // A new stage's sky comes in over a moment instead of at a cut; the
+    // first picture of the game simply has it.
+    if (shown_ && sky && fadeSeconds > 0) {
+        fading_ = sky;
+        fade_ = 0;
+    }
+    sky = paintSky(g);
+}
+
+void SkyBackdrop::Update() {
+    if (!fading_) return;
+    fade_ += ctx().clock->UnscaledDeltaTime();
+    if (fade_ >= fadeSeconds) fading_ = nullptr;
+}
+
 void SkyBackdrop::Draw(host::Renderer& r) {
     if (!cam) return;
     host::Vec2 c = cam->object().Position().xy();
     float halfH = cam->orthographicSize, halfW = cam->HalfWidth();
-    if (drawSky && sky) r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+    if (drawSky && sky) {
+        r.DrawSprite(*sky, c, {halfW * 2, halfH * 2}, 0, false, false, {1, 1, 1, 1});
+        if (fading_)
+            r.DrawSprite(*fading_, c, {halfW * 2, halfH * 2}, 0, false, false,
+                         {1, 1, 1, host::Smootherstep(1 - host::Clamp01(fade_ / fadeSeconds))});
+        shown_ = true;
+    }
     if (!drawClouds) return;
     // Clouds live in a layer that rises with a share of the camera.
     float layerY = c.y * parallax;
@@ -41,7 +66,7 @@ void SkyBackdrop::Draw(host::Renderer& r) {
         if (x < 0) x += span;
         x -= halfW + w / 2;
         float y = layerY + k * cloudSpacing + (Hash(k * 5 + 3) - 0.5f) * 1.5f;
-        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, false, false, {1, 1, 1, 1});
+        r.DrawSprite(*tex, {c.x + x, y}, {w, w / 2}, 0, false, false, cloudTint);
     }
 }
 

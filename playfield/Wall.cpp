@@ -30,8 +30,8 @@ void WallFace::Draw(host::Renderer& r) {
     float x = Wall::COURSE_HALF_WIDTH + width / 2;
     for (int k = first; k <= last; ++k) {
         float y = (k + 0.5f) * tileHeight;
-        r.DrawSprite(*texture, {x, y}, {width, tileHeight}, 0, false, false, {1, 1, 1, 1});
-        r.DrawSprite(*texture, {-x, y}, {width, tileHeight}, 0, true, false, {1, 1, 1, 1});
+        r.DrawSprite(*texture, {x, y}, {width, tileHeight}, 0, false, false, tint);
+        r.DrawSprite(*texture, {-x, y}, {width, tileHeight}, 0, true, false, tint);
     }
 }
 

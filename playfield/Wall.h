@@ -34,6 +34,7 @@ public:
     float width = 1;           // (world units, outward from the course's edge)
     float tileHeight = 4;      // (world units a picture covers)
     float viewHalfHeight = 9.6f;
+    host::Color tint;          // the theme's light on the earth
 
     void Draw(host::Renderer& r) override;
 };

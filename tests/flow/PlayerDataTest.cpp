@@ -160,6 +160,7 @@ TEST_F(PlayerDataTest, TheThemeAtStartUpIsTheSavedStagesNotStageOnes) {
         EXPECT_EQ(gm().playerState(), PlayerState::DEFAULT);
         EXPECT_EQ(gm().bgIdx, c.theme) << "stage " << c.stage;
         EXPECT_EQ(game->Dump()["bgIdx"], c.theme) << "stage " << c.stage;
+        EXPECT_EQ(game->Dump()["theme"], c.theme) << "the menu's sky, stage " << c.stage;
         EXPECT_EQ(gm().mainMenuStageText->text, c.group) << "stage " << c.stage;
     }
 }

@@ -29,6 +29,7 @@ struct TestRun : RunLink {
     int stageJustCleared = 0;
     float scroll = 0;
     int colourSet = 0;
+    float goalLineY = 160;
     int wornSkin = 0;
     int lentSkin = 0;
 
@@ -56,6 +57,7 @@ struct TestRun : RunLink {
     int StageJustCleared() const override { return stageJustCleared; }
     float ScrollFraction() const override { return scroll; }
     int ColourSetIndex() const override { return colourSet; }
+    float GoalLineHeight() const override { return goalLineY; }
     int WornSkin() const override { return wornSkin; }
     int TakeLentSkin() override;
     host::AudioClipPtr SoundClip(SoundType) const override { return nullptr; }
