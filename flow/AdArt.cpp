@@ -748,9 +748,14 @@ host::Image AdSplashBackdrop(int width, int height) {
            Color{1, 0.96f, 0.8f, 0.35f}, 0.12f);
     Inked(p, [&](Vec2 q) { return sdf::Circle(q, moon, mr); }, moon, {0.25f, 0.25f},
           Vertical(moon.y + mr, Color::Rgb8(0xff, 0xfa, 0xd8), moon.y - mr, Color::Rgb8(0xff, 0xd8, 0x6a)));
-    for (auto [dx, dy, cr] : {std::tuple{-0.09f, 0.08f, 0.035f}, std::tuple{0.1f, 0.1f, 0.025f},
-                              std::tuple{0.11f, -0.07f, 0.04f}, std::tuple{-0.07f, -0.11f, 0.022f}}) {
-        Vec2 cc = moon + Vec2{dx, dy};
+    struct Crater {
+        float dx, dy, r;
+    };
+    for (const Crater& c : {Crater{-0.09f, 0.08f, 0.035f}, Crater{0.1f, 0.1f, 0.025f}, Crater{0.11f, -0.07f, 0.04f},
+                            Crater{-0.07f, -0.11f, 0.022f}}) {
+        // Named, not a structured binding: clang 14 cannot capture those in the lambda below.
+        const float cr = c.r;
+        Vec2 cc = moon + Vec2{c.dx, c.dy};
         p.Circle(cc, cr, Color{0.85f, 0.6f, 0.2f, 0.22f});
         p.Fill([&](Vec2 q) { return Cut(sdf::Circle(q, cc, cr), sdf::Circle(q, cc + Vec2{0.006f, -0.006f}, cr)); },
                cc - Vec2{cr, cr}, cc + Vec2{cr, cr}, Color{1, 1, 1, 0.4f});
