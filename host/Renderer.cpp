@@ -278,9 +278,44 @@ void Renderer::BeginFrame(Color clear, bool clearView) {
         SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
         SDL_RenderFillRectF(r_, &vp);
     }
+    clips_.clear();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
     SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
                   static_cast<int>(viewport_.h)};
+    if (!clips_.empty()) clip = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
     SDL_RenderSetClipRect(r_, &clip);
+}
+
+void Renderer::PushClip(Rect screen) {
+    // Whole output pixels, inside the clip already in force.
+    Vec2 a = ScreenToOutput({screen.x, screen.y}), b = ScreenToOutput({screen.x + screen.w, screen.y + screen.h});
+    int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    ClipBox outer = clips_.empty() ? ClipBox{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                                             static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)}
+                                   : clips_.back();
+    x0 = std::max(x0, outer.x), y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w), y1 = std::min(y1, outer.y + outer.h);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+Rect Renderer::ClipRect() const {
+    float k = OutputScale();
+    Rect o = viewport_;
+    if (!clips_.empty())
+        o = {static_cast<float>(clips_.back().x), static_cast<float>(clips_.back().y), static_cast<float>(clips_.back().w),
+             static_cast<float>(clips_.back().h)};
+    Vec2 at = OutputToScreen({o.x, o.y});
+    return k > 0 ? Rect{at.x, at.y, o.w / k, o.h / k} : Rect{};
 }
 
 bool Renderer::SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const {

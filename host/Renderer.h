@@ -159,6 +159,13 @@ public:
     // Triangles in screen pixels (fills cut into shapes, such as a radial ring).
     void DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex);
     void FillScreenRect(Rect r, Color c);
+    // Drawing is kept inside a rectangle of screen pixels (a scrolling list's
+    // window) until the matching PopClip; clips nest, each inside the one
+    // before, and a frame starts clipped to the viewport.
+    void PushClip(Rect screen);
+    void PopClip();
+    // The current clip in screen pixels.
+    Rect ClipRect() const;
     void Present();
     bool SaveScreenshot(const std::string& path);
     // The current picture, for the replay recorder and tests.
@@ -198,7 +205,12 @@ private:
     // held 7 MB of old ones through a session before it was bounded by size.
     static constexpr size_t MAX_CACHED_TEXTS = 512, MAX_CACHED_TEXT_BYTES = 3 << 20;
     struct BlurWork;
-    std::unique_ptr<BlurWork> blurWork_;  // buffers and texture kept from frame to frame
+    std::unique_ptr<BlurWork> blurWork_;
+    struct ClipBox {
+        int x, y, w, h;  // output pixels
+    };
+    std::vector<ClipBox> clips_;  // pushed clips, the innermost last
+    void ApplyClip();  // buffers and texture kept from frame to frame
 };
 
 }  // namespace host
