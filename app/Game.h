@@ -52,6 +52,9 @@ struct AnimatorController;
 namespace plimo {
 class ToggleObjects;
 struct EffectTemplates;
+struct ScreenKit;
+class StageStars;
+class StageSelectPanel;
 
 struct GameOptions {
     bool headless = true;
@@ -136,6 +139,8 @@ private:
     void BuildScreens();
     // Builds one screen the first time the game manager needs it.
     void BuildScreen(UIState which);
+    // The stage select (app/ScreenSelectStage.cpp).
+    host::Object& BuildSelectStageScreen(ScreenKit& kit);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
@@ -155,6 +160,8 @@ private:
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
+    std::unique_ptr<StageStars> stageStars_;    // the stages' best stars, in the preferences
+    StageSelectPanel* stageSelect_ = nullptr;  // once the stage select is built
     std::unique_ptr<AnalyticsModify> analytics_;
     std::unique_ptr<VoskSDK> vosk_;
     MireoBuildSetting build_;  // the "AndroidBuild" asset, with the settings' game id and channel

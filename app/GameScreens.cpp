@@ -626,6 +626,10 @@ void Game::BuildScreen(UIState which) {
         gm.toggleUI[static_cast<int>(UIState::CREDIT)] = &credit;
         panel = &credit;
     }
+    if (which == UIState::SELECT_STAGE) {
+        panel = &BuildSelectStageScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::SELECT_STAGE)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
@@ -634,7 +638,6 @@ void Game::BuildScreen(UIState which) {
     } later[] = {
         {"Skin", "SKIN", UIState::SKIN},
         {"Shop", "SHOP", UIState::SHOP},
-        {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE},
         {"StarBox", "STAR_BOX_TITLE", UIState::STAR_BOX},
         {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},

@@ -22,6 +22,7 @@
 #include "playfield/Frog.h"
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
+#include "progression/StageStars.h"
 #include "services/VoskSDK.h"
 
 namespace plimo {
@@ -241,6 +242,11 @@ void GameManager::EnterStageClear() {
     isTutorialPause = false;
     int s = SelectedStage();
     SetSelectedStage(s + 1);
+    // The run's lives are the stars it earned; the furthest stage cleared opens the next.
+    if (StageStars* stars = ctx().slots.Get<StageStars>()) {
+        stars->RecordClear(s, SelectedStageStarCount(), currStage);
+        if (prefs) prefs->Flush();  // kept as surely as the save file beside them
+    }
     if (s >= currStage) currStage = s + 1;
     SavePlayerData();
     if (frog) frog->TogglePointer(false);
