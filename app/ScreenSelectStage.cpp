@@ -107,7 +107,7 @@ host::Object& Game::BuildSelectStageScreen(ScreenKit& kit) {
         cell.stageEnterBtn = &b;
         cell.stageTile = b.object().GetComponent<ui::Image>();
         host::Object& tile = b.object();
-        cell.stageText = &kit.Text(tile, "Number", CENTRE, {0, 34}, {TILE_W - 30, 120}, "", 92, WHITE, 6);
+        cell.stageText = &kit.Text(tile, "Number", CENTRE, {0, 32}, {TILE_W - 30, 120}, "", 80, WHITE, 6);
         host::Object& stars = Element(tile, "Stars", CENTRE, {0, STARS_Y}, {3 * STAR_STEP + STAR, STAR + STAR_ARC});
         cell.stageStarObj = &stars;
         host::Object* shown[3];
