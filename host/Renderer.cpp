@@ -242,13 +242,22 @@ void Renderer::Upload(Texture& t, const Image& img) {
     }
     std::vector<uint32_t> argb(static_cast<size_t>(img.width) * img.height);
     bool opaque = true;
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &img.rgba[i * 4];
-        argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        opaque = opaque && p[3] == 255;
+    int inset = 0;  // the deepest a see-through pixel lies from the nearest edge
+    for (int y = 0; y < img.height; ++y) {
+        int dy = std::min(y + 1, img.height - y);
+        for (int x = 0; x < img.width; ++x) {
+            size_t i = static_cast<size_t>(y) * img.width + x;
+            const uint8_t* p = &img.rgba[i * 4];
+            argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            if (p[3] != 255) {
+                opaque = false;
+                inset = std::max(inset, std::min(dy, std::min(x + 1, img.width - x)));
+            }
+        }
     }
     SDL_UpdateTexture(t.tex_, nullptr, argb.data(), img.width * 4);
     t.opaque = opaque;
+    t.opaqueInset = 2 * inset < std::min(img.width, img.height) ? inset : -1;
     // Opaque pictures copy without blending: the cheapest draw the software renderer has.
     SDL_SetTextureBlendMode(t.tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.tex_, SDL_ScaleModeLinear);
@@ -396,11 +405,25 @@ void Renderer::DrawScreenTextureSliced(const Texture& tex, Rect r, int border, f
     int xs[4] = {x0, x0 + bx, x3 - bx, x3}, ys[4] = {y0, y0 + by, y3 - by, y3};
     int us[4] = {0, b, tex.width - b, tex.width}, vs[4] = {0, b, tex.height - b, tex.height};
     Modulate(tex.sdl(), tint);
+    // The middle of a card is most of its area and wholly opaque: copied
+    // without blending it costs the software renderer a fraction (a tall card
+    // at 540 x 960 blended took about 2 ms). Its filtering reads a pixel past
+    // the cut, hence the one pixel to spare.
+    bool opaqueMiddle = !tex.opaque && tex.opaqueInset >= 0 && b > tex.opaqueInset + 1 && tint.a >= 0.999f;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
             SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            if (opaqueMiddle && i == 1 && j == 1) {
+                // Batched drawing reads the mode when it runs: run it before the mode goes back.
+                SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+                SDL_RenderFlush(r_);
+                SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+            }
         }
 }
 

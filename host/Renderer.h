@@ -35,6 +35,10 @@ public:
     Texture(const Texture&) = delete;
     int width = 0, height = 0;  // (pixels)
     bool opaque = false;
+    // How far in from every edge the picture is wholly opaque (a card inside
+    // its rounded, shadowed rim); -1 when no such middle exists. A nine-slice
+    // draws its middle without blending when its border reaches past this.
+    int opaqueInset = -1;
     // The SDL texture, drawn and uploaded now if it was made lazily.
     SDL_Texture* sdl() const;
     bool Ready() const { return tex_ != nullptr || !draw_; }
