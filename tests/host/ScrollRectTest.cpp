@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -239,6 +240,64 @@ TEST_F(ScrollFixture, NormalizedPositionRunsFromTopToBottom) {
     EXPECT_NEAR(Y(), MaxOffset() * 0.75f, 0.01f);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NEAR(seen[1], 0.25f, 1e-4);
+}
+
+// A horizontal strip of 300-wide cards that settles on a card from outside,
+// as the skin shop's strip would: on the drag's end it picks the card
+// nearest where the glide would rest and goes there.
+TEST(ScrollStripTest, AHorizontalFlickGlidesAndCanBeSnappedFromOutside) {
+    auto e = plimo::test::MakeEngine();
+    Object& canvasObj = e->scene->Create("Canvas");
+    canvasObj.AddComponent<ui::Canvas>();
+    ui::RectOf(canvasObj);
+    Object& view = ui::MakeElement(canvasObj, "Strip", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 400});
+    view.AddComponent<ui::Image>().color = {0, 0, 0, 0};
+    view.AddComponent<ui::RectMask>();
+    auto& strip = view.AddComponent<ui::ScrollRect>();
+    strip.horizontal = true;
+    strip.vertical = false;
+    Object& c = ui::MakeElement(view, "Cards", {0, 0}, {0, 1}, {0, 0}, {300 * 28, 0}, {0, 0.5f});
+    strip.content = &ui::RectOf(c);
+    bool snapping = false;
+    float snapTo = 0;
+    strip.onEndDrag.push_back([&](Vec2) {
+        float rest = strip.RestingPosition().x;
+        snapTo = std::clamp(std::round(rest / 300) * 300, -300.0f * 27, 0.0f);
+        strip.StopMovement();
+        snapping = true;
+    });
+    e->scene->FinishLoading();
+    auto frame = [&] {
+        e->Frame(DT, false);
+        if (snapping && !strip.Dragging()) {
+            // A simple ease towards the card, as a tween would do.
+            Vec2 p = strip.ContentPosition();
+            p.x += (snapTo - p.x) * 0.3f;
+            if (std::fabs(snapTo - p.x) < 0.5f) {
+                p.x = snapTo;
+                snapping = false;
+            }
+            strip.SetContentPosition(p);
+        }
+    };
+    frame();
+    // A quick swipe to the left: the strip moves left past the finger's 250 and lands on a card.
+    e->input.QueuePress({700, 960});
+    frame();
+    for (int i = 1; i <= 6; ++i) {
+        e->input.QueueMove({700.0f - 250 * i / 6, 960 + 3.0f * i});
+        frame();
+    }
+    e->input.QueueRelease();
+    frame();
+    EXPECT_LT(snapTo, -600) << "the glide would have gone on past the finger";
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_FALSE(snapping);
+    EXPECT_EQ(strip.ContentPosition().x, snapTo);
+    EXPECT_EQ(std::fmod(snapTo, 300.0f), 0);
+    EXPECT_EQ(strip.ContentPosition().y, 0) << "a vertical wobble moves nothing";
+    EXPECT_EQ(strip.Velocity().x, 0);
+    EXPECT_GT(strip.HorizontalNormalizedPosition(), 0);
 }
 
 // ---- the recycling list ----
