@@ -16,6 +16,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/StarFrogReward.h"
+#include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
 #include "flow/UiArt.h"
 #include "host/Animator.h"
@@ -132,6 +133,8 @@ Game::Game(const GameOptions& o) {
     // (four a commit) out of the way of the first picture.
     prefs_->HoldCommits(true);
     vosk_->prefs = prefs_.get();
+    stageStars_ = std::make_unique<StageStars>(prefs_.get());
+    engine_->ctx.slots.Put<StageStars>(stageStars_.get());
     startTimes_.preferences = Lap(lap);
 
     if (engine_->renderer) LoadFont();
@@ -530,9 +533,6 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.playObj = &playObj;
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
-    // Every star earned, from the stages' records, until the stage select keeps them.
-    host::Prefs* starPrefs = prefs_.get();
-    gm.SetAllStarCountSource([starPrefs, &gm] { return StageStars::GetAllStarCount(*starPrefs, gm.CurrStage()); });
     gm.localization = localization_.get();
     gm.Inventory().SetSaveDir(saveDir_);
     gm.soundEffects = soundClips_;
@@ -540,6 +540,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     // in through the context: playfield/ knows nothing of the game manager.
     e.ctx.slots.Put<RunLink>(&gm);
     e.ctx.slots.Put<GameManager>(&gm);
+    gm.SetAllStarCountSource([&gm, stars = stageStars_.get()] { return stars->GetAllStarCount(gm.CurrStage()); });
     gm_ = &gm;
     BuildMoon(camObj);
     BuildStage(camObj);
@@ -831,6 +832,16 @@ nlohmann::json Game::Dump() const {
             }
         }
         j["starBox"] = box;
+    }
+    // The stage select while it shows: the top row in view and the stages in view with their records.
+    if (stageSelect_ && stageSelect_->object().ActiveInHierarchy()) {
+        json stages = json::array();
+        for (int r = stageSelect_->FirstVisibleRow(); r <= stageSelect_->LastVisibleRow(); ++r)
+            for (int i = 1; i <= StageSelectPanel::STAGES_PER_GROUP; ++i) {
+                int n = r * StageSelectPanel::STAGES_PER_GROUP + i;
+                stages.push_back({{"stage", n}, {"stars", stageStars_->GetStageStarCount(n)}});
+            }
+        j["stageSelect"] = {{"firstVisibleRow", stageSelect_->FirstVisibleRow()}, {"stages", stages}};
     }
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},

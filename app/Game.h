@@ -55,6 +55,9 @@ struct AnimatorController;
 namespace plimo {
 class ToggleObjects;
 struct EffectTemplates;
+struct ScreenKit;
+class StageStars;
+class StageSelectPanel;
 
 struct GameOptions {
     bool headless = true;
@@ -149,6 +152,8 @@ private:
     host::Object& BuildStarBoxScreen(ScreenKit& kit);
     // The stage-clear reward's reel, in its view.
     void BuildRewardReel(ScreenKit& kit, host::Object& view);
+    // The stage select (app/ScreenSelectStage.cpp).
+    host::Object& BuildSelectStageScreen(ScreenKit& kit);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
@@ -170,6 +175,8 @@ private:
 
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
+    std::unique_ptr<StageStars> stageStars_;    // the stages' best stars, in the preferences
+    StageSelectPanel* stageSelect_ = nullptr;  // once the stage select is built
     std::unique_ptr<AnalyticsModify> analytics_;
     std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
     std::unique_ptr<SDKManager> sdk_;  // listens to vosk_, which it must not outlive

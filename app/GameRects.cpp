@@ -2,6 +2,7 @@
 // Moon stand on the screen, so that layout can be checked on any screen
 // shape without looking at a picture.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -26,11 +27,28 @@ Rect Union(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool Clip(Rect& r, const Rect& clip) {
+    float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+    float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+    if (x1 - x0 <= 0.5f || y1 - y0 <= 0.5f) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 // Walks a canvas in drawing order; an element is listed when something of it
-// can be seen: a picture or a colour not fully transparent, or letters.
+// can be seen: a picture or a colour not fully transparent, or letters. Under
+// a mask only what shows through its window counts, and nothing outside it.
 void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohmann::json& out,
-             std::map<std::string, int>& seen) {
+             std::map<std::string, int>& seen, const Rect* clip = nullptr) {
     if (!o.ActiveSelf()) return;
+    Rect window;
+    if (auto* m = o.GetComponent<ui::RectMask>(); m && m->enabled()) {
+        if (auto* rt = o.GetComponent<ui::RectTransform>()) {
+            window = rt->VisualRect();
+            if (clip && !Clip(window, *clip)) return;
+            clip = &window;
+        }
+    }
     bool any = false;
     Rect rect;
     float fit = -1;
@@ -56,6 +74,7 @@ void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohma
             any = true;
         }
     }
+    if (any && clip) any = Clip(rect, *clip);
     if (any) {
         std::string key = path;
         if (int n = ++seen[path]; n > 1) key += "#" + std::to_string(n);
@@ -63,7 +82,8 @@ void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohma
         if (fit >= 0) j["fit"] = Round1(fit * 100) / 100;
         out[key] = j;
     }
-    for (host::Object* ch : o.Children()) Collect(r, *ch, path.empty() ? ch->name : path + "/" + ch->name, out, seen);
+    for (host::Object* ch : o.Children())
+        Collect(r, *ch, path.empty() ? ch->name : path + "/" + ch->name, out, seen, clip);
 }
 
 }  // namespace

@@ -680,6 +680,10 @@ void Game::BuildScreen(UIState which) {
         panel = &BuildStarBoxScreen(kit);
         gm.toggleUI[static_cast<int>(UIState::STAR_BOX)] = panel;
     }
+    if (which == UIState::SELECT_STAGE) {
+        panel = &BuildSelectStageScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::SELECT_STAGE)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
@@ -688,7 +692,6 @@ void Game::BuildScreen(UIState which) {
     } later[] = {
         {"Skin", "SKIN", UIState::SKIN},
         {"Shop", "SHOP", UIState::SHOP},
-        {"SelectStage", "SELECT_STAGE", UIState::SELECT_STAGE},
         {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
     };

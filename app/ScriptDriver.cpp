@@ -245,6 +245,7 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         int64_t n;
         if (a.size() != 2 || !ParseWhole(a[1], 1, MAX_STAGE, n)) return takes("a number from 1 to 3999");
         if (!run) return true;
+        game_->gm().SetEndlessMode(false);
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
     } else if (c == "skin") {

@@ -244,8 +244,12 @@ void GameManager::EnterStageClear() {
     isReady = false;
     isTutorialPause = false;
     int s = SelectedStage();
-    if (prefs) StageStars::RecordClear(*prefs, s, SelectedStageStarCount(), s >= currStage);
     SetSelectedStage(s + 1);
+    // The run's lives are the stars it earned; the furthest stage cleared opens the next.
+    if (StageStars* stars = ctx().slots.Get<StageStars>()) {
+        stars->RecordClear(s, SelectedStageStarCount(), currStage);
+        if (prefs) prefs->Flush();  // kept as surely as the save file beside them
+    }
     if (s >= currStage) currStage = s + 1;
     SavePlayerData();
     if (frog) frog->TogglePointer(false);

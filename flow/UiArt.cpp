@@ -782,4 +782,63 @@ host::Image Shine(int size, Color color) {
     return img;
 }
 
+host::Image StageTile(int w, int h, Color top, Color bottom) {
+    host::Image img(w, h);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    float m = std::min(fw, fh), inset = 1, lip = m * 0.055f, r = m * 0.2f;
+    float bodyBottom = fh - inset - lip;
+    PaintBoxes(img, {
+        BoxLayer::Span(inset, inset + lip, fw - inset, fh - inset, r, Darker(bottom, 0.7f), Darker(bottom, 0.7f)),
+        BoxLayer::Span(inset, inset, fw - inset, bodyBottom, r, Lighter(top, 0.35f), Lighter(bottom, 0.2f)),
+        BoxLayer::Span(inset + m * 0.025f, inset + m * 0.025f, fw - inset - m * 0.025f, bodyBottom - m * 0.025f,
+                       r - m * 0.025f, top, bottom),
+        // The sheen over the upper part, fading out before the middle.
+        BoxLayer::Span(m * 0.09f, m * 0.05f, fw - m * 0.09f, fh * 0.42f, r * 0.7f, Color{1, 1, 1, 0.26f}, Color{1, 1, 1, 0}),
+    });
+    return img;
+}
+
+host::Image Padlock(int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f, 1);
+    Vec2 lo{-0.5f, -0.5f}, hi{0.5f, 0.5f};
+    const float out = 0.035f;
+    // The shackle: an arch over the body, its legs running into it.
+    const Arc arch({0, 0.1f}, 0.17f, 90, 90, 0.085f);
+    auto shackle = [&](Vec2 q) {
+        Vec2 m{std::fabs(q.x), q.y};
+        return std::min(arch(q), sdf::Segment(m, {0.17f, 0.1f}, {0.17f, -0.06f}, 0.0425f));
+    };
+    auto body = [](Vec2 q) { return sdf::RoundBox(q, {0, -0.15f}, {0.29f, 0.23f}, 0.08f); };
+    Color dark = Color::Rgb8(0x24, 0x2f, 0x40);
+    p.Fill(shackle, lo, hi, dark, out);
+    p.Fill(shackle, lo, hi, Paint::Linear({0, 0.36f}, Color::Rgb8(0xf2, 0xf5, 0xf8), {0, -0.05f}, Color::Rgb8(0x9a, 0xa6, 0xb4)));
+    p.Fill(body, lo, hi, dark, out);
+    p.Fill(body, lo, hi, Paint::Linear({0, 0.08f}, Color::Rgb8(0x7d, 0x8f, 0xa8), {0, -0.38f}, Color::Rgb8(0x4a, 0x58, 0x6e)));
+    // A lighter face inside the rim, and the keyhole.
+    p.Fill([&](Vec2 q) { return body(q) + 0.05f; }, lo, hi,
+           Paint::Linear({0, 0.05f}, Color::Rgb8(0x95, 0xa7, 0xbf), {0, -0.35f}, Color::Rgb8(0x5d, 0x6d, 0x85)));
+    auto keyhole = [](Vec2 q) {
+        return std::min(sdf::Circle(q, {0, -0.1f}, 0.06f), sdf::Segment(q, {0, -0.12f}, {0, -0.25f}, 0.03f));
+    };
+    p.Fill(keyhole, lo, hi, dark);
+    p.RoundRect({0, 0.045f}, {0.2f, 0.012f}, 0.012f, Color{1, 1, 1, 0.35f});
+    return img;
+}
+
+host::Image EdgeFade(int w, int h, Color c, bool solidAtTop) {
+    host::Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        float t = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+        float a = solidAtTop ? 1 - t : t;
+        a = a * a * (3 - 2 * a);  // eased, so neither end shows a line
+        uint8_t px[4] = {static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255)),
+                         static_cast<uint8_t>(std::lround(Clamp01(c.g) * 255)),
+                         static_cast<uint8_t>(std::lround(Clamp01(c.b) * 255)),
+                         static_cast<uint8_t>(std::lround(Clamp01(c.a * a) * 255))};
+        for (int x = 0; x < w; ++x) std::copy(px, px + 4, img.At(x, y));
+    }
+    return img;
+}
+
 }  // namespace plimo::uiart

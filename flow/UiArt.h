@@ -104,6 +104,16 @@ host::Image GiftLid(int size, host::Color top, host::Color bottom, host::Color r
 // A soft burst of light rays behind a prize.
 host::Image Shine(int size, host::Color color);
 
+// A stage's tile in the stage select: a glossy rounded square in two tones
+// with a darker lip below, like the buttons, for its number and stars.
+host::Image StageTile(int width, int height, host::Color top, host::Color bottom);
+// A padlock, slate with a silver shackle, for a stage not reached yet.
+host::Image Padlock(int size);
+
+// A band of one colour fading to clear, solid along its top edge or its
+// bottom one: the soft edges of a list where it runs under its frame.
+host::Image EdgeFade(int width, int height, host::Color color, bool solidAtTop);
+
 // An on/off switch: a green knob on the right when on, grey on the left when off.
 host::Image ToggleSwitch(int width, int height, bool on);
 

@@ -242,13 +242,22 @@ void Renderer::Upload(Texture& t, const Image& img) {
     }
     std::vector<uint32_t> argb(static_cast<size_t>(img.width) * img.height);
     bool opaque = true;
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &img.rgba[i * 4];
-        argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        opaque = opaque && p[3] == 255;
+    int inset = 0;  // the deepest a see-through pixel lies from the nearest edge
+    for (int y = 0; y < img.height; ++y) {
+        int dy = std::min(y + 1, img.height - y);
+        for (int x = 0; x < img.width; ++x) {
+            size_t i = static_cast<size_t>(y) * img.width + x;
+            const uint8_t* p = &img.rgba[i * 4];
+            argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            if (p[3] != 255) {
+                opaque = false;
+                inset = std::max(inset, std::min(dy, std::min(x + 1, img.width - x)));
+            }
+        }
     }
     SDL_UpdateTexture(t.tex_, nullptr, argb.data(), img.width * 4);
     t.opaque = opaque;
+    t.opaqueInset = 2 * inset < std::min(img.width, img.height) ? inset : -1;
     // Opaque pictures copy without blending: the cheapest draw the software renderer has.
     SDL_SetTextureBlendMode(t.tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.tex_, SDL_ScaleModeLinear);
@@ -278,9 +287,44 @@ void Renderer::BeginFrame(Color clear, bool clearView) {
         SDL_FRect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
         SDL_RenderFillRectF(r_, &vp);
     }
+    clips_.clear();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
     SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
                   static_cast<int>(viewport_.h)};
+    if (!clips_.empty()) clip = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
     SDL_RenderSetClipRect(r_, &clip);
+}
+
+void Renderer::PushClip(Rect screen) {
+    // Whole output pixels, inside the clip already in force.
+    Vec2 a = ScreenToOutput({screen.x, screen.y}), b = ScreenToOutput({screen.x + screen.w, screen.y + screen.h});
+    int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    ClipBox outer = clips_.empty() ? ClipBox{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                                             static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)}
+                                   : clips_.back();
+    x0 = std::max(x0, outer.x), y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w), y1 = std::min(y1, outer.y + outer.h);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+Rect Renderer::ClipRect() const {
+    float k = OutputScale();
+    Rect o = viewport_;
+    if (!clips_.empty())
+        o = {static_cast<float>(clips_.back().x), static_cast<float>(clips_.back().y), static_cast<float>(clips_.back().w),
+             static_cast<float>(clips_.back().h)};
+    Vec2 at = OutputToScreen({o.x, o.y});
+    return k > 0 ? Rect{at.x, at.y, o.w / k, o.h / k} : Rect{};
 }
 
 bool Renderer::SpriteInView(Vec2 center, Vec2 size, Vec2 pivot) const {
@@ -364,11 +408,25 @@ void Renderer::DrawScreenTextureSliced(const Texture& tex, Rect r, int border, f
     int xs[4] = {x0, x0 + bx, x3 - bx, x3}, ys[4] = {y0, y0 + by, y3 - by, y3};
     int us[4] = {0, b, tex.width - b, tex.width}, vs[4] = {0, b, tex.height - b, tex.height};
     Modulate(tex.sdl(), tint);
+    // The middle of a card is most of its area and wholly opaque: copied
+    // without blending it costs the software renderer a fraction (a tall card
+    // at 540 x 960 blended took about 2 ms). Its filtering reads a pixel past
+    // the cut, hence the one pixel to spare.
+    bool opaqueMiddle = !tex.opaque && tex.opaqueInset >= 0 && b > tex.opaqueInset + 1 && tint.a >= 0.999f;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
             SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            if (opaqueMiddle && i == 1 && j == 1) {
+                // Batched drawing reads the mode when it runs: run it before the mode goes back.
+                SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+                SDL_RenderFlush(r_);
+                SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderCopy(r_, tex.sdl(), &src, &dst);
+            }
         }
 }
 

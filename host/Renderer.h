@@ -35,6 +35,10 @@ public:
     Texture(const Texture&) = delete;
     int width = 0, height = 0;  // (pixels)
     bool opaque = false;
+    // How far in from every edge the picture is wholly opaque (a card inside
+    // its rounded, shadowed rim); -1 when no such middle exists. A nine-slice
+    // draws its middle without blending when its border reaches past this.
+    int opaqueInset = -1;
     // The SDL texture, drawn and uploaded now if it was made lazily.
     SDL_Texture* sdl() const;
     bool Ready() const { return tex_ != nullptr || !draw_; }
@@ -159,6 +163,13 @@ public:
     // Triangles in screen pixels (fills cut into shapes, such as a radial ring).
     void DrawScreenGeometry(const std::vector<Vertex>& v, const std::vector<int>& idx, const Texture* tex);
     void FillScreenRect(Rect r, Color c);
+    // Drawing is kept inside a rectangle of screen pixels (a scrolling list's
+    // window) until the matching PopClip; clips nest, each inside the one
+    // before, and a frame starts clipped to the viewport.
+    void PushClip(Rect screen);
+    void PopClip();
+    // The current clip in screen pixels.
+    Rect ClipRect() const;
     void Present();
     bool SaveScreenshot(const std::string& path);
     // The current picture, for the replay recorder and tests.
@@ -198,7 +209,12 @@ private:
     // held 7 MB of old ones through a session before it was bounded by size.
     static constexpr size_t MAX_CACHED_TEXTS = 512, MAX_CACHED_TEXT_BYTES = 3 << 20;
     struct BlurWork;
-    std::unique_ptr<BlurWork> blurWork_;  // buffers and texture kept from frame to frame
+    std::unique_ptr<BlurWork> blurWork_;
+    struct ClipBox {
+        int x, y, w, h;  // output pixels
+    };
+    std::vector<ClipBox> clips_;  // pushed clips, the innermost last
+    void ApplyClip();  // buffers and texture kept from frame to frame
 };
 
 }  // namespace host

@@ -1,43 +1,70 @@
 #include "progression/StageStars.h"
 
 #include <algorithm>
-#include <string>
+#include <climits>
 
 #include "host/Log.h"
 #include "host/Prefs.h"
 
-namespace plimo::StageStars {
+namespace plimo {
 
-namespace {
-std::string Key(int stage) { return "StageStar_" + std::to_string(stage); }
-constexpr int MAX_STARS = 3;
-}  // namespace
+std::string StageStars::Key(int stage) { return "StageStar_" + std::to_string(stage); }
 
-int GetStageStarCount(const host::Prefs& prefs, int stage) {
-    int c = prefs.GetInt(Key(stage), -1);
-    if (c < -1 || c > MAX_STARS) {
-        host::Log("Stage ", stage, ": a damaged star record (", c, ") counts as none.");
-        return 0;
+bool StageStars::InRange(int stage) const { return stage >= 1 && stage <= STAGE_COUNT; }
+
+int StageStars::GetStageStarCount(int stage) const {
+    if (!prefs_ || !InRange(stage)) return LOCKED;
+    const std::string key = Key(stage);
+    if (!prefs_->HasKey(key)) return LOCKED;
+    int v = prefs_->GetInt(key, INT_MIN);
+    int sound = v == INT_MIN ? LOCKED : std::clamp(v, LOCKED, MAX_STARS);
+    if (sound != v && warned_.insert(stage).second) {
+        if (v == INT_MIN)
+            host::Log("StageStars: the record \"", key, "\" is not a number; stage ", stage, " reads as not reached");
+        else
+            host::Log("StageStars: the record \"", key, "\" holds ", v, ", outside -1 to 3; read as ", sound);
     }
-    return c;
+    return sound;
 }
 
-void SetStageStarCount(host::Prefs& prefs, int stage, int stars) {
-    stars = std::clamp(stars, 0, MAX_STARS);
-    if (GetStageStarCount(prefs, stage) >= stars) return;
-    prefs.SetInt(Key(stage), stars);
+void StageStars::SetStageStarCount(int stage, int count) {
+    if (!prefs_) return;
+    if (!InRange(stage)) {
+        host::Log("StageStars: no record for stage ", stage, " (stages run from 1 to ", STAGE_COUNT, ")");
+        return;
+    }
+    if (count > MAX_STARS || count < LOCKED) {
+        host::Log("StageStars: ", count, " stars for stage ", stage, " is not a count of 0 to 3; kept as ",
+                  std::clamp(count, LOCKED, MAX_STARS));
+        count = std::clamp(count, LOCKED, MAX_STARS);
+    }
+    // A damaged record that reads higher than it is stored (a number above
+    // 3) is never written down; one that reads lower is mended by a better clear.
+    const std::string key = Key(stage);
+    int stored = prefs_->HasKey(key) ? prefs_->GetInt(key, INT_MIN) : LOCKED;
+    if (stored != INT_MIN && count <= stored) return;
+    prefs_->SetInt(key, count);
 }
 
-void RecordClear(host::Prefs& prefs, int stage, int stars, bool wasFurthest) {
-    SetStageStarCount(prefs, stage, stars);
-    if (wasFurthest) SetStageStarCount(prefs, stage + 1, 0);
-    prefs.Flush();
+int StageStars::GetAllStarCount(int currStage) const {
+    int total = 0, last = std::min(currStage, STAGE_COUNT);
+    for (int n = 1; n <= last; ++n) total += std::max(0, GetStageStarCount(n));
+    return total;
 }
 
-int GetAllStarCount(const host::Prefs& prefs, int currStage) {
-    int sum = 0;
-    for (int s = 1; s <= currStage; ++s) sum += std::max(0, GetStageStarCount(prefs, s));
-    return sum;
+void StageStars::UnlockReached(int currStage) {
+    int last = std::min(currStage, STAGE_COUNT);
+    for (int n = 1; n <= last; ++n)
+        if (GetStageStarCount(n) == LOCKED) SetStageStarCount(n, 0);
 }
 
-}  // namespace plimo::StageStars
+int StageStars::RecordClear(int stage, int stars, int currStage) {
+    SetStageStarCount(stage, stars);
+    if (stage < currStage) return currStage;
+    // The furthest stage cleared: the next one opens (past the last stage
+    // there is nothing more to open).
+    if (stage + 1 <= STAGE_COUNT) SetStageStarCount(stage + 1, 0);
+    return stage + 1;
+}
+
+}  // namespace plimo

@@ -8,6 +8,7 @@
 #include "host/Localization.h"
 #include "host/Scene.h"
 #include "host/Screen.h"
+#include "host/ui/ScrollRect.h"
 
 namespace host::ui {
 
@@ -417,7 +418,27 @@ Graphic* Canvas::Raycast(Vec2 p) const {
         Graphic* g = *it;
         if (!g->raycastTarget) continue;
         auto* rt = g->object().GetComponent<RectTransform>();
-        if (rt && rt->ScreenRect().Contains(p)) return g;
+        if (rt && rt->ScreenRect().Contains(p) && InsideMasks(g->object(), p)) return g;
+    }
+    return nullptr;
+}
+
+bool Canvas::InsideMasks(const Object& o, Vec2 p) {
+    for (const Object* a = &o; a; a = a->Parent()) {
+        if (a->GetComponent<Canvas>()) break;
+        auto* m = a->GetComponent<RectMask>();
+        if (!m || !m->enabled()) continue;
+        auto* rt = a->GetComponent<RectTransform>();
+        if (rt && !rt->VisualRect().Contains(p)) return false;
+    }
+    return true;
+}
+
+// The list a press on this element would drag: the nearest one above it.
+static ScrollRect* ScrollOf(Graphic* g) {
+    for (Object* o = g ? &g->object() : nullptr; o; o = o->Parent()) {
+        if (auto* s = o->GetComponent<ScrollRect>(); s && s->ActiveAndEnabled()) return s;
+        if (o->GetComponent<Canvas>()) break;
     }
     return nullptr;
 }
@@ -428,6 +449,15 @@ static Button* ButtonOf(Graphic* g) {
         if (o->GetComponent<Canvas>()) break;
     }
     return nullptr;
+}
+
+void Canvas::CancelPress() {
+    Button* b = pressed_;
+    pressed_ = nullptr;
+    if (b && b->pressed_) {
+        b->pressed_ = false;
+        b->object().transform().localScale = b->restScale_;
+    }
 }
 
 void Canvas::ProcessInput() {
@@ -444,7 +474,28 @@ void Canvas::ProcessInput() {
                 b->restScale_ = b->object().transform().localScale;
                 b->object().transform().localScale = b->restScale_ * b->pressedScale;
             }
+            scroll_ = ScrollOf(hit);
+            pressAt_ = in.PointerPosition();
+            // A touch that catches a gliding list only stops it: the row
+            // under the finger was passing by, not chosen.
+            if (scroll_ && scroll_->Catch(this)) CancelPress();
         }
+    }
+    // A press on a list that travels past the threshold becomes a drag, and
+    // the button under it lets go without clicking. The release frame still
+    // carries the last move.
+    if (scroll_ && !in.RawPointerDown() && (in.RawPointer() || in.RawPointerUp())) {
+        Vec2 at = in.PointerPosition();
+        if (!scroll_->Dragging() && (at - pressAt_).Length() > scroll_->dragThreshold * ScaleFactor()) {
+            CancelPress();
+            scroll_->BeginDrag(pressAt_);
+        }
+        if (scroll_->Dragging()) scroll_->Drag(at);
+    }
+    if (scroll_ && in.RawPointerUp()) {
+        ScrollRect* s = scroll_;
+        scroll_ = nullptr;
+        s->Release();
     }
     if (pressed_ && in.RawPointerUp()) {
         Button* b = pressed_;
@@ -458,19 +509,44 @@ void Canvas::ProcessInput() {
     }
 }
 
-void Canvas::DrawAll(Renderer& r) {
-    std::vector<Graphic*> gs;
-    Collect(object(), gs, false);
-    for (Graphic* g : gs) {
-        auto* rt = g->object().GetComponent<RectTransform>();
+void Canvas::DrawAll(Renderer& r) { DrawTree(object(), r, false); }
+
+namespace {
+bool Intersects(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+// In the order Collect lists them: an object's graphics, then its children.
+void Canvas::DrawTree(Object& o, Renderer& r, bool clipped) {
+    if (!o.ActiveSelf()) return;
+    auto* mask = o.GetComponent<RectMask>();
+    bool masks = mask && mask->enabled();
+    if (masks) {
+        auto* rt = o.GetComponent<RectTransform>();
+        Rect m = rt ? rt->VisualRect() : Rect{};
+        if (m.w <= 0 || m.h <= 0) return;  // a closed window shows nothing
+        r.PushClip(m);
+        clipped = true;
+    }
+    Rect clip = clipped ? r.ClipRect() : Rect{};
+    for (auto& c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        auto* rt = o.GetComponent<RectTransform>();
         if (!rt) continue;
+        Rect v = rt->VisualRect();
+        // A row scrolled out of the window costs nothing to draw.
+        if (clipped && !Intersects(v, clip)) continue;
         Color tint{1, 1, 1, 1};
         if (Button* b = ButtonOf(g)) {
             if (b->IsPressed()) tint = b->pressedTint;
             else if (!b->interactable) tint = b->disabledTint;  // greyed: it cannot be pressed now
         }
-        g->DrawUi(r, rt->VisualRect(), tint);
+        g->DrawUi(r, v, tint);
     }
+    for (Object* ch : o.Children()) DrawTree(*ch, r, clipped);
+    if (masks) r.PopClip();
 }
 
 std::vector<Button*> Canvas::ClickableButtons() const {

@@ -21,6 +21,7 @@ constexpr float REFERENCE_WIDTH = 1080;
 constexpr float REFERENCE_HEIGHT = 1920;
 
 class Canvas;
+class ScrollRect;
 
 // Where an element sits: anchors are fractions of the parent's rectangle
 // (0 = left/bottom, 1 = right/top); position and size in reference units.
@@ -158,6 +159,11 @@ public:
     bool blocksRaycasts = true;
 };
 
+// Keeps what its subtree draws inside its own rectangle, and lets a tap
+// reach the subtree only inside it: the window of a scrolling list, whose
+// rows pass under its edges.
+class RectMask : public Cloneable<RectMask> {};
+
 class Button : public Cloneable<Button> {
 public:
     bool interactable = true;
@@ -196,10 +202,21 @@ public:
     bool raycastersEnabled = true;
     // Applied to everything drawn before this canvas, which then draws sharp on top.
     PostBlur blurBehind;
+    // Whether a screen point lies inside every mask above this object.
+    static bool InsideMasks(const Object& o, Vec2 screenPoint);
 
 private:
+    friend class ScrollRect;
     void Collect(Object& o, std::vector<Graphic*>& out, bool forRaycast) const;
+    void DrawTree(Object& o, Renderer& r, bool clipped);
+    // The pressed button lets go without clicking (the press became a drag).
+    void CancelPress();
+    void Forget(ScrollRect* s) {
+        if (scroll_ == s) scroll_ = nullptr;
+    }
     Button* pressed_ = nullptr;
+    ScrollRect* scroll_ = nullptr;  // the list the press landed on, which a drag moves
+    Vec2 pressAt_;
 };
 
 // Helpers for building interface trees in code.

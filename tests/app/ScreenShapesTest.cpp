@@ -127,6 +127,9 @@ const ScreenLayout LANGUAGE{"language", {"Language/Card"}, {}, {}};
 const ScreenLayout CREDITS{"credits", {"Credit/Card"}, {}, {}};
 const ScreenLayout STAR_BOX_SHUT{"star box shut", {"StarBox/Card"}, {}, {}};
 const ScreenLayout STAR_BOX_OPEN{"star box open", {"StarBox/Card", "StarBox/Card/Buttons"}, {}, {}};
+const ScreenLayout SELECT_STAGE{"select stage", {"SelectStage/Card"}, {}, {}};
+// Far down the list the stage numbers have four digits.
+const ScreenLayout SELECT_STAGE_END{"select stage end", {"SelectStage/Card"}, {}, {}};
 
 constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
@@ -198,6 +201,21 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         ASSERT_EQ(walls.size(), 2u);
         EXPECT_LE(walls[0]->offset.x + walls[0]->size.x / 2, -Wall::COURSE_HALF_WIDTH + 1e-3f);
         EXPECT_GE(walls[1]->offset.x - walls[1]->size.x / 2, Wall::COURSE_HALF_WIDTH - 1e-3f);
+
+        // The stage select, at the start of the list and at its end.
+        Click(g, "stages");
+        test::Frames(g, 30);
+        Check(faults, g, shape, SELECT_STAGE, s.w, s.h);
+        Click(g, "close");
+        test::Frames(g, 30);
+        int reached = gm.CurrStage();
+        gm.SetCurrStage(3999);
+        Click(g, "stages");
+        test::Frames(g, 30);
+        Check(faults, g, shape, SELECT_STAGE_END, s.w, s.h);
+        Click(g, "close");
+        test::Frames(g, 30);
+        gm.SetCurrStage(reached);
 
         // Into the first stage from the menu; the frog waits in its egg, in
         // view, untouched for five seconds, and lives.
@@ -290,7 +308,8 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         test::Frames(g, 120);
         // Options, languages and credits, opened and closed with their buttons.
         for (auto [button, layout] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
-                                    {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr}}) {
+                                    {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr},
+                                    {"stages", &SELECT_STAGE}, {"close", nullptr}}) {
             Click(g, button);
             test::Frames(g, 30);
             if (layout) inEveryLanguage(*layout);

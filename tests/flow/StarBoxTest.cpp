@@ -56,7 +56,7 @@ struct StarBoxTest : ::testing::Test {
     // Stage records summing to `stars`, three a stage, the last stage unlocked after them.
     void EarnStars(int stars) {
         int stage = 1;
-        for (int left = stars; left > 0; left -= 3) StageStars::SetStageStarCount(game->prefs(), stage++, std::min(3, left));
+        for (int left = stars; left > 0; left -= 3) StageStars(&game->prefs()).SetStageStarCount(stage++, std::min(3, left));
         game->gm().SetCurrStage(stage);
     }
     StarFrogReward& Panel() {
@@ -173,7 +173,7 @@ TEST_F(StarBoxTest, TheMenuCountsBoxesAndStarsTowardsTheNext) {
         Fresh();
         GameManager& g = game->gm();
         EarnStars(c.stars);
-        EXPECT_EQ(StageStars::GetAllStarCount(game->prefs(), g.CurrStage()), c.stars);
+        EXPECT_EQ(StageStars(&game->prefs()).GetAllStarCount(g.CurrStage()), c.stars);
         g.SetStoredInt(K::StoredSpendStarCount, c.spent);
         g.ShowUI(UIState::MAINMENU);
         EXPECT_EQ(g.starBoxCanOpenCountText->text, std::to_string(c.boxes));
@@ -285,7 +285,7 @@ TEST_F(StarBoxTest, TheFifthClearOffersTheReelWhoseSkinIsWornForTheNextRunOnly) 
     ClearStage(*game);
     EXPECT_EQ(g.StoredInt(K::StageClearVideoProgress), 5);
     EXPECT_TRUE(g.stageRewardTips->ActiveSelf());
-    EXPECT_EQ(StageStars::GetAllStarCount(game->prefs(), g.CurrStage()), 6);
+    EXPECT_EQ(StageStars(&game->prefs()).GetAllStarCount(g.CurrStage()), 6);
 
     game->adNetwork().FinishLoads();
     Frames(*game, 1);

@@ -93,6 +93,13 @@ std::vector<Picture> Pictures() {
         add("ToggleSwitch on", z.w, z.h, [z] { return ToggleSwitch(z.w, z.h, true); });
         add("ToggleSwitch off", z.w, z.h, [z] { return ToggleSwitch(z.w, z.h, false); });
     }
+    // A stage's tile is a rounded square (corners a fifth of its side); the
+    // padlock stands in the middle.
+    corner = 0.04f;
+    for (Size z : {Size{30, 27}, Size{126, 113}, Size{252, 226}})
+        add("StageTile", z.w, z.h, [z] { return StageTile(z.w, z.h, GREEN_TOP, GREEN_BOTTOM); });
+    corner = 0.1f;
+    for (int s : {20, 42, 168}) add("Padlock", s, s, [s] { return Padlock(s); }, true, 0.5f, 0.6f);
     for (Size z : {Size{60, 24}, Size{151, 41}, Size{700, 180}}) {
         add("PillButton", z.w, z.h, [z] { return PillButton(z.w, z.h, GREEN_TOP, GREEN_BOTTOM, Icon::NONE); });
         add("PillButton with icon", z.w, z.h, [z] { return PillButton(z.w, z.h, GREEN_TOP, GREEN_BOTTOM, Icon::VIDEO); });

@@ -74,3 +74,38 @@ TEST_F(UiTest, NonInteractableOrCoveredButtonsDoNotClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card's opaque middle is copied without blending: the picture is the
+// same byte for byte as when every part is blended.
+TEST(UiSliceTest, AnOpaqueMiddleDrawsTheSameWithoutBlending) {
+    auto e = plimo::test::MakeEngine(true);
+    // A 64 x 64 card: clear corners, a translucent rim 6 pixels deep, an opaque middle.
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            int edge = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
+            uint8_t* p = img.At(x, y);
+            p[0] = static_cast<uint8_t>(40 + 3 * x), p[1] = static_cast<uint8_t>(200 - 2 * y), p[2] = 90;
+            p[3] = edge < 2 ? 0 : edge < 6 ? 128 : 255;
+        }
+    TexturePtr fast = e->renderer->MakeTexture(img), slow = e->renderer->MakeTexture(img);
+    ASSERT_EQ(fast->opaqueInset, 6);
+    slow->opaqueInset = -1;  // as if the middle were see-through: blended
+    auto draw = [&](const Texture& t) {
+        e->renderer->BeginFrame({0.2f, 0.4f, 0.9f, 1});
+        e->renderer->DrawScreenTextureSliced(t, {100, 200, 700, 900}, 16, 2, {1, 1, 1, 1});
+        return e->renderer->ReadPixels();
+    };
+    Image a = draw(*fast), b = draw(*slow);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    EXPECT_TRUE(a.rgba == b.rgba);
+    // And the middle did land: a pixel there is the card's, not the clear colour.
+    float k = e->renderer->OutputScale();
+    Color mid = a.Pixel(static_cast<int>(450 * k), static_cast<int>(650 * k));
+    EXPECT_GT(mid.g, 0.3f);
+    EXPECT_LT(mid.b, 0.5f);
+}
+
+}  // namespace
