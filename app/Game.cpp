@@ -16,6 +16,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/StarFrogReward.h"
+#include "flow/ScrollRectSnap.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
 #include "flow/UiArt.h"
@@ -843,6 +844,14 @@ nlohmann::json Game::Dump() const {
             }
         j["stageSelect"] = {{"firstVisibleRow", stageSelect_->FirstVisibleRow()}, {"stages", stages}};
     }
+    // The skin shop while it shows: the centred skin, what its button does,
+    // the random price's text and whether the strip is still moving.
+    if (skinShop_ && skinShop_->object().ActiveInHierarchy())
+        j["shop"] = {{"centred", skinShop_->MinButtonNum()},
+                     {"action", Name(skinShop_->CurrentAction())},
+                     {"randomPrice", skinShop_->RandomPriceText()},
+                     {"moving", skinShop_->Moving()},
+                     {"purchasing", skinShop_->IsRandomPurchasing()}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};
