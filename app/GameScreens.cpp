@@ -688,13 +688,16 @@ void Game::BuildScreen(UIState which) {
         panel = &BuildSkinScreen(kit);
         gm.toggleUI[static_cast<int>(UIState::SKIN)] = panel;
     }
+    if (which == UIState::SHOP) {
+        panel = &BuildCoinShopScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::SHOP)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
         const char* term;
         UIState state;
     } later[] = {
-        {"Shop", "SHOP", UIState::SHOP},
         {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
     };

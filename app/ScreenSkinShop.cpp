@@ -149,6 +149,23 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     snap.buyRandomPriceObj = &randomPrice;
     snap.toCoinShop = [&gm] { gm.ShowUI(UIState::SHOP); };
 
+    // The two video offers side by side: a run in a random skin, and coins.
+    // What is left of each today, or its cool-down, under it.
+    struct Offer {
+        const char* name;
+        const char* term;
+        Color top, bottom;
+        float x;
+        std::function<void()> press;
+        ui::Text** left;
+    } offers[] = {{"trySkin", "SKIN_TRY", pal.blueTop, pal.blueBottom, -220, [&gm] { gm.WatchAdAndTrySkin(); }, &snap.trySkinLeaveCount},
+                  {"videoCoins", "SKIN_FREE_COINS", pal.yellowTop, pal.yellowBottom, 220, [&gm] { gm.WatchAdAndGetCoin(); },
+                   &snap.shopGetCoinBtnText}};
+    for (const Offer& o : offers) {
+        kit.Labelled(card, o.name, BOTTOM, {o.x, 175}, {420, 130}, o.top, o.bottom, uiart::Icon::VIDEO, o.term, o.press);
+        *o.left = &kit.Text(card, std::string(o.name) + "Left", BOTTOM, {o.x, 75}, {420, 60}, "", 40, pal.ink);
+    }
+
     // The confirmation of a direct purchase, over the card.
     host::Object& confirm = FullPanel(panel, "Confirm");
     AddImage(confirm, nullptr, {0, 0, 0, 0.45f});

@@ -310,7 +310,18 @@ const char* ScrollRectSnap::CannotBuyTerm(int skin) {
     }
 }
 
-void ScrollRectSnap::InitTryBtnText() {}
+void ScrollRectSnap::InitTryBtnText() {
+    GameManager* gm = Gm();
+    if (!gm || !unfollow_.empty()) return;
+    if (auto f = gm->FollowOfferText(trySkinLeaveCount, TimeCtrlKey::RandomTrySkinCount, TimeCtrlKey::RandomTrySkinCd))
+        unfollow_.push_back(f);
+    if (auto f = gm->InitShopGetCoinBtnText(shopGetCoinBtnText)) unfollow_.push_back(f);
+}
+
+void ScrollRectSnap::OnDestroy() {
+    for (auto& f : unfollow_) f();
+    unfollow_.clear();
+}
 
 void ScrollRectSnap::UpdateProgressBar() {
     GameManager* gm = Gm();
@@ -491,14 +502,14 @@ host::Routine ScrollRectSnap::SelectPurchase() {
 void ScrollRectSnap::RandomPurchase() {
     GameManager* gm = Gm();
     if (!gm || isRandomPurchasing) return;
+    if (gm->IsFreeSkinGetTutorial()) {
+        StartRoutine(RandomSequence(true));
+        return;
+    }
     if (randomExtra_) {
         // Too dear: the button leads to the coin shop instead.
         auto go = randomExtra_;
         go();
-        return;
-    }
-    if (gm->IsFreeSkinGetTutorial()) {
-        StartRoutine(RandomSequence(true));
         return;
     }
     if (gm->CurrCoin() < price) return;
@@ -575,6 +586,11 @@ host::Routine ScrollRectSnap::RandomSequence(bool free) {
         while (!info->IsUnlockComplete()) co_await host::NextFrame();
     }
     PurchaseNewSkin(free ? 0 : price);
+    if (free && gm->IsInInventory(drawn) && onFreeSkinGiven) {
+        auto given = std::move(onFreeSkinGiven);
+        onFreeSkinGiven = {};
+        given();
+    }
     co_await host::WaitRealSeconds(1.0);
     EndSequence();
 }

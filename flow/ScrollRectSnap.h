@@ -61,6 +61,7 @@ public:
     host::Object* buyRandomPriceObj = nullptr;  // the coin and the price on the random button
     host::ui::Text* skinName = nullptr;
     host::ui::Text* trySkinLeaveCount = nullptr;
+    host::ui::Text* shopGetCoinBtnText = nullptr;
     host::ui::Text* randomTryMustGetSkinTip = nullptr;
     host::Object* selectedImg = nullptr;
     host::Object* blockingPanel = nullptr;
@@ -114,11 +115,14 @@ public:
     void InitTryBtnText();
     // Where the action button sends a player who cannot pay (the coin shop).
     std::function<void()> toCoinShop;
+    // Called once the free skin of the try offer is the player's and saved.
+    std::function<void()> onFreeSkinGiven;
 
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -166,6 +170,7 @@ private:
     int _endlessBestStage = 0, playVideosCount_ = 0;
     std::function<void()> buyAction_;
     std::function<void()> randomExtra_;
+    std::vector<std::function<void()>> unfollow_;
 };
 
 }  // namespace plimo

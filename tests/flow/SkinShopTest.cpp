@@ -9,12 +9,15 @@
 #include <set>
 #include <string>
 
+#include "flow/CoinShopPanel.h"
 #include "flow/GameManager.h"
 #include "flow/ScrollRectSnap.h"
 #include "flow/SkinInfo.h"
 #include "flow/TimeController.h"
 #include "host/ui/ScrollRect.h"
 #include "services/DesktopAdNetwork.h"
+#include "services/EditorPopup.h"
+#include "services/NativePopupManager.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -296,6 +299,125 @@ TEST_F(SkinShopTest, LeavingDuringASequenceGivesTheScreenBack) {
     EXPECT_FALSE(shop.IsRandomPurchasing());
     EXPECT_FALSE(shop.blockingPanel->ActiveSelf());
     EXPECT_TRUE(shop.rectFaster->enabled());
+}
+
+TEST_F(SkinShopTest, TryASkinKeepsItsLimitsAndCoolDown) {
+    struct Case {
+        const char* what;
+        int left, cooldown, tries;
+        VideoOutcome video;
+        bool lent;         // a skin is lent for the next run
+        int leftAfter;     // tries left today
+        bool cooling;      // the cool-down runs after the press
+        int triesAfter;    // the stored count toward the free skin
+        bool dialog;       // "limit reached"
+    } cases[] = {
+        {"a try watched to the end", 3, 0, 0, VideoOutcome::COMPLETE, true, 2, true, 1, false},
+        {"the ninth try makes ten", 3, 0, 9, VideoOutcome::COMPLETE, true, 2, true, 10, false},
+        {"after the free skin the count stays at -1", 3, 0, -1, VideoOutcome::COMPLETE, true, 2, true, -1, false},
+        {"skipped: the try is spent, nothing lent", 3, 0, 0, VideoOutcome::SKIP, false, 2, true, 0, false},
+        {"during the cool-down nothing happens", 3, 120, 0, VideoOutcome::COMPLETE, false, 3, true, 0, false},
+        {"none left today: the dialog", 0, 0, 0, VideoOutcome::COMPLETE, false, 0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        TimeController& tc = *game->engine().ctx.slots.Get<TimeController>();
+        tc.GetIntDailyRefresh(K::RandomTrySkinCount).Set(c.left);
+        if (c.cooldown > 0) tc.GetCountdown(K::RandomTrySkinCd).Set(c.cooldown);
+        Gm().SetStoredInt(K::TrySkinCount, c.tries);
+        Open();
+        game->adNetwork().nextVideo = c.video;
+        Gm().WatchAdAndTrySkin();
+        Frames(*game, 1);
+        test::FramesUntil(*game, [&] { return !game->adNetwork().Showing(); }, 60 * 40);
+        Frames(*game, 5);
+        EXPECT_EQ(Gm().TrySkinIdx() != 0, c.lent);
+        if (c.lent) {
+            EXPECT_GE(Gm().TrySkinIdx(), 1);
+            EXPECT_LE(Gm().TrySkinIdx(), 27);
+        }
+        EXPECT_EQ(tc.GetIntDailyRefresh(K::RandomTrySkinCount).Value(), c.leftAfter);
+        EXPECT_EQ(tc.GetCountdown(K::RandomTrySkinCd).Value() > 0, c.cooling);
+        EXPECT_EQ(Gm().StoredInt(K::TrySkinCount), c.triesAfter);
+        EXPECT_EQ(game->popups().Showing() != nullptr, c.dialog);
+        EXPECT_EQ(Gm().Inventory().Skins().size(), 1u) << "a try lends, it never gives";
+    }
+}
+
+TEST_F(SkinShopTest, TheTenthTryGivesAFreeSkinOnce) {
+    Fresh();
+    Gm().SetStoredInt(K::TrySkinCount, 10);
+    Open();
+    ScrollRectSnap& shop = Shop();
+    Gm().WatchAdAndTrySkin();
+    Frames(*game, 2);
+    EXPECT_FALSE(game->adNetwork().Showing()) << "no video for the free skin";
+    EXPECT_EQ(Gm().StoredInt(K::TrySkinCount), 10) << "-1 only once the skin is given";
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return !shop.IsRandomPurchasing(); }, 600));
+    ASSERT_EQ(Gm().Inventory().Skins().size(), 2u);
+    EXPECT_EQ(Gm().CurrCoin(), 0) << "free";
+    EXPECT_EQ(Gm().StoredInt(K::TrySkinCount), -1);
+    EXPECT_FALSE(Gm().IsFreeSkinGetTutorial());
+    // The next press is an ordinary try.
+    game->adNetwork().nextVideo = VideoOutcome::COMPLETE;
+    Gm().WatchAdAndTrySkin();
+    Frames(*game, 1);
+    test::FramesUntil(*game, [&] { return !game->adNetwork().Showing(); }, 60 * 40);
+    Frames(*game, 5);
+    EXPECT_EQ(Gm().Inventory().Skins().size(), 2u);
+    EXPECT_NE(Gm().TrySkinIdx(), 0);
+    EXPECT_EQ(Gm().StoredInt(K::TrySkinCount), -1);
+}
+
+TEST_F(SkinShopTest, CoinsByVideoPayOnceAndOnlyWhenWatched) {
+    struct Case {
+        const char* what;
+        VideoOutcome video;
+        int coinsAfter;
+    } cases[] = {
+        {"watched", VideoOutcome::COMPLETE, 50},
+        {"skipped", VideoOutcome::SKIP, 0},
+        {"never reports back", VideoOutcome::NEVER, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        TimeController& tc = *game->engine().ctx.slots.Get<TimeController>();
+        Open();
+        game->adNetwork().nextVideo = c.video;
+        Shop().object().Find("Card/videoCoins")->GetComponent<host::ui::Button>()->Click();
+        Frames(*game, 1);
+        test::FramesUntil(*game, [&] { return !game->adNetwork().Showing(); }, 60 * 40);
+        Frames(*game, 5);
+        EXPECT_EQ(Gm().CurrCoin(), c.coinsAfter);
+        EXPECT_EQ(tc.GetIntDailyRefresh(K::ShopGetVideoCoinCount).Value(), 4);
+        EXPECT_GT(tc.GetCountdown(K::ShopGetVideoCoinCd).Value(), 0);
+        // Pressed again in the cool-down: nothing more.
+        Gm().WatchAdAndGetCoin();
+        Frames(*game, 5);
+        EXPECT_FALSE(game->adNetwork().Showing());
+        EXPECT_EQ(Gm().CurrCoin(), c.coinsAfter);
+    }
+}
+
+TEST_F(SkinShopTest, TheCoinShopButtonsNameTheirProducts) {
+    Fresh();
+    Gm().ShowUI(UIState::SHOP);
+    Frames(*game, 30);
+    CoinShopPanel& shop = *game->coinShop();
+    for (const char* id : CoinShopPanel::PRODUCTS) {
+        SCOPED_TRACE(id);
+        host::Object* row = shop.object().Find(std::string("Card/Row_") + id + "/" + id);
+        ASSERT_NE(row, nullptr);
+        row->GetComponent<host::ui::Button>()->Click();
+        EXPECT_EQ(shop.Unhandled(), id) << "no store yet: logged, nothing bought";
+    }
+    std::vector<std::string> bought;
+    shop.onBuyProduct = [&bought](const std::string& p) { bought.push_back(p); };
+    shop.object().Find("Card/Row_gold_12/gold_12")->GetComponent<host::ui::Button>()->Click();
+    EXPECT_EQ(bought, std::vector<std::string>{"gold_12"});
+    EXPECT_EQ(Gm().CurrCoin(), 0);
 }
 
 }  // namespace
