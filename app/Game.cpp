@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -17,6 +19,7 @@
 #include "flow/GameManager.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ScrollRectSnap.h"
+#include "progression/SaveFile.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
 #include "flow/UiArt.h"
@@ -757,6 +760,19 @@ nlohmann::json Game::Dump() const {
     json inventory = json::array();
     for (const SkinData& sd : gm.Inventory().Skins()) inventory.push_back(sd.skinIdx);
     j["inventory"] = inventory;
+    // What the save file on disk holds (read, never repaired here): a script
+    // can tell a purchase reached the disk.
+    if (std::string path = gm.Inventory().SaveFilePath(); !path.empty()) {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        PlayerData saved;
+        std::string error;
+        if (f && !bytes.empty() && ReadPlayerData(bytes.data(), bytes.size(), saved, error)) {
+            json skins = json::array();
+            for (const TempSkinData& sd : saved.currSkinData) skins.push_back(sd.skinIdx);
+            j["saved"] = {{"coins", saved.currCoin}, {"inventory", skins}};
+        }
+    }
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = gm.StoredInt(TimeCtrlKey::EndlessBestStage, 1);
