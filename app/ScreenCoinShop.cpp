@@ -19,6 +19,8 @@ using namespace screen;
 namespace {
 constexpr float CARD_WIDTH = 940, CARD_TOP = 110, CARD_BOTTOM = 170;
 constexpr float ROW_W = 860, ROW_H = 190, ROW_STEP = 215, FIRST_ROW = -395;
+// What a row gives: between the icon and the buy button.
+constexpr float TEXT_LEFT = 175, TEXT_W = 425;
 }  // namespace
 
 host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
@@ -71,16 +73,16 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         if (r.icon == uiart::Icon::COIN) AddImage(icon, coinTex).raycastTarget = false;
         else AddImage(icon, kit.Round(130, r.top, r.bottom, r.icon)).raycastTarget = false;
         bool twoLines = *r.line != 0;
-        ui::Text& title = kit.Text(row, "Title", {0, 0.5f}, {185 + 185, twoLines ? 30.0f : 0.0f}, {370, 80}, "", 54, pal.ink);
+        ui::Text& title = kit.Text(row, "Title", {0, 0.5f}, {TEXT_LEFT + TEXT_W / 2, twoLines ? 30.0f : 0.0f}, {TEXT_W, 80}, "", 50, pal.ink);
         title.SetTerm(r.title, r.titleArgs);
         title.align = ui::Align::LEFT;
         if (twoLines) {
-            ui::Text& line = kit.Text(row, "Line", {0, 0.5f}, {185 + 185, -40}, {370, 56}, "", 38, pal.ink);
+            ui::Text& line = kit.Text(row, "Line", {0, 0.5f}, {TEXT_LEFT + TEXT_W / 2, -40}, {TEXT_W, 56}, "", 36, pal.ink);
             line.SetTerm(r.line, r.lineArgs);
             line.align = ui::Align::LEFT;
         }
         std::string id = r.product;
-        kit.Labelled(row, r.product, {1, 0.5f}, {-150, 0}, {270, 120}, pal.greenTop, pal.greenBottom, uiart::Icon::NONE, "BUY",
+        kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom, uiart::Icon::NONE, "BUY",
                      [&shop, id] { shop.Buy(id); });
     }
     coinShop_ = &shop;

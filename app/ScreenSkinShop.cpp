@@ -158,12 +158,12 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
         float x;
         std::function<void()> press;
         ui::Text** left;
-    } offers[] = {{"trySkin", "SKIN_TRY", pal.blueTop, pal.blueBottom, -220, [&gm] { gm.WatchAdAndTrySkin(); }, &snap.trySkinLeaveCount},
-                  {"videoCoins", "SKIN_FREE_COINS", pal.yellowTop, pal.yellowBottom, 220, [&gm] { gm.WatchAdAndGetCoin(); },
+    } offers[] = {{"trySkin", "SKIN_TRY", pal.blueTop, pal.blueBottom, -225, [&gm] { gm.WatchAdAndTrySkin(); }, &snap.trySkinLeaveCount},
+                  {"videoCoins", "SKIN_FREE_COINS", pal.yellowTop, pal.yellowBottom, 225, [&gm] { gm.WatchAdAndGetCoin(); },
                    &snap.shopGetCoinBtnText}};
     for (const Offer& o : offers) {
-        kit.Labelled(card, o.name, BOTTOM, {o.x, 175}, {420, 130}, o.top, o.bottom, uiart::Icon::VIDEO, o.term, o.press);
-        *o.left = &kit.Text(card, std::string(o.name) + "Left", BOTTOM, {o.x, 75}, {420, 60}, "", 40, pal.ink);
+        kit.Labelled(card, o.name, BOTTOM, {o.x, 175}, {440, 120}, o.top, o.bottom, uiart::Icon::VIDEO, o.term, o.press);
+        *o.left = &kit.Text(card, std::string(o.name) + "Left", BOTTOM, {o.x, 80}, {440, 60}, "", 40, pal.ink);
     }
 
     // The confirmation of a direct purchase, over the card.
