@@ -364,8 +364,9 @@ bool ScrollRectSnap::IsNotificationAvailable() {
     GameManager* gm = Gm();
     if (!gm) return false;
     UpdatePrice();
-    int owned = static_cast<int>(gm->Inventory().Skins().size());
-    return owned < static_cast<int>(buttons.size()) && gm->CurrCoin() >= price;
+    // Only skins the random purchase can give count: with just the special
+    // ones left, a dot would point at a button that buys nothing.
+    return !IsPurchaseAvailable().empty() && gm->CurrCoin() >= price;
 }
 
 void ScrollRectSnap::SetLook(host::ui::Button* b, bool active) {

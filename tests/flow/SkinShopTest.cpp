@@ -401,6 +401,35 @@ TEST_F(SkinShopTest, CoinsByVideoPayOnceAndOnlyWhenWatched) {
     }
 }
 
+TEST_F(SkinShopTest, TheSkinButtonsDotShowsWhenARandomSkinIsAffordable) {
+    struct Case {
+        const char* what;
+        int coins;
+        bool allBuyableOwned;
+        bool dot;
+    } cases[] = {
+        {"49 coins, price 50", 49, false, false},
+        {"50 coins, price 50", 50, false, true},
+        {"rich, but nothing left to buy", 99999, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        if (c.allBuyableOwned)
+            for (int s = 1; s < 28; ++s)
+                if (!ScrollRectSnap::IsCannotBuySkins(s)) Own(s);
+        SetCoins(c.coins);
+        Gm().ShowUI(UIState::SKIN);
+        Frames(*game, 20);
+        Gm().CancelUI();
+        Frames(*game, 20);
+        ASSERT_EQ(Gm().CurrUIState(), UIState::MAINMENU);
+        ASSERT_FALSE(Gm().notifications.empty());
+        EXPECT_EQ(Gm().notifications[0]->ActiveSelf(), c.dot);
+        EXPECT_EQ(Shop().IsNotificationAvailable(), c.dot);
+    }
+}
+
 TEST_F(SkinShopTest, TheCoinShopButtonsNameTheirProducts) {
     Fresh();
     Gm().ShowUI(UIState::SHOP);
