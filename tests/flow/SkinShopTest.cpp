@@ -15,6 +15,7 @@
 #include "flow/SkinInfo.h"
 #include "flow/TimeController.h"
 #include "host/ui/ScrollRect.h"
+#include "services/AdSDK.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/EditorPopup.h"
 #include "services/NativePopupManager.h"
@@ -51,6 +52,13 @@ struct SkinShopTest : ::testing::Test {
     void SetCoins(int coins) { Gm().Inventory().AddCoins(coins - Gm().CurrCoin()); }
     // Lets the strip come to rest on its own.
     void Settle() { ASSERT_TRUE(test::FramesUntil(*game, [&] { return !Shop().Moving(); }, 600)); }
+    // A report the native side sends late, or a second time.
+    void Report(const char* callback) {
+        AdSDK& sdk = game->adSdk();
+        game->engine().native.SendMessage(sdk.callbackObjName, AdSDK::RECEIVER,
+                                          std::string(R"({"callback": ")") + callback + "\"}");
+        Frames(*game, 1);
+    }
     host::Rect Strip() { return host::ui::RectOf(Shop().rectFaster->object()).ScreenRect(); }
 };
 
@@ -259,8 +267,11 @@ TEST_F(SkinShopTest, TheRandomPurchaseRidesToTheDrawnSkinAndChargesOnce) {
         EXPECT_EQ(Gm().CurrCoin(), 99) << "charged once";
         EXPECT_EQ(shop.RandomPriceText(), "100");
         EXPECT_FALSE(shop.blockingPanel->ActiveSelf());
+        Report("onVideoComplete");  // the same video reported again
         Frames(*game, 120);
         EXPECT_EQ(Gm().CurrCoin(), 99);
+        EXPECT_EQ(Gm().Inventory().Skins().size(), 2u);
+        EXPECT_FALSE(shop.IsRandomPurchasing());
     }
 }
 
@@ -375,10 +386,11 @@ TEST_F(SkinShopTest, CoinsByVideoPayOnceAndOnlyWhenWatched) {
         const char* what;
         VideoOutcome video;
         int coinsAfter;
+        int afterLateReport;  // a report that comes afterwards pays once, if nothing was paid
     } cases[] = {
-        {"watched", VideoOutcome::COMPLETE, 50},
-        {"skipped", VideoOutcome::SKIP, 0},
-        {"never reports back", VideoOutcome::NEVER, 0},
+        {"watched", VideoOutcome::COMPLETE, 50, 50},
+        {"skipped", VideoOutcome::SKIP, 0, 0},
+        {"never reports back, then does late", VideoOutcome::NEVER, 0, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,13 +403,17 @@ TEST_F(SkinShopTest, CoinsByVideoPayOnceAndOnlyWhenWatched) {
         test::FramesUntil(*game, [&] { return !game->adNetwork().Showing(); }, 60 * 40);
         Frames(*game, 5);
         EXPECT_EQ(Gm().CurrCoin(), c.coinsAfter);
+        Report("onVideoComplete");
+        Report("onVideoComplete");
+        Frames(*game, 5);
+        EXPECT_EQ(Gm().CurrCoin(), c.afterLateReport);
         EXPECT_EQ(tc.GetIntDailyRefresh(K::ShopGetVideoCoinCount).Value(), 4);
         EXPECT_GT(tc.GetCountdown(K::ShopGetVideoCoinCd).Value(), 0);
         // Pressed again in the cool-down: nothing more.
         Gm().WatchAdAndGetCoin();
         Frames(*game, 5);
         EXPECT_FALSE(game->adNetwork().Showing());
-        EXPECT_EQ(Gm().CurrCoin(), c.coinsAfter);
+        EXPECT_EQ(Gm().CurrCoin(), c.afterLateReport);
     }
 }
 
