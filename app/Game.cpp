@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,6 +18,8 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/StarFrogReward.h"
+#include "flow/ScrollRectSnap.h"
+#include "progression/SaveFile.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
 #include "flow/UiArt.h"
@@ -756,6 +760,19 @@ nlohmann::json Game::Dump() const {
     json inventory = json::array();
     for (const SkinData& sd : gm.Inventory().Skins()) inventory.push_back(sd.skinIdx);
     j["inventory"] = inventory;
+    // What the save file on disk holds (read, never repaired here): a script
+    // can tell a purchase reached the disk.
+    if (std::string path = gm.Inventory().SaveFilePath(); !path.empty()) {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        PlayerData saved;
+        std::string error;
+        if (f && !bytes.empty() && ReadPlayerData(bytes.data(), bytes.size(), saved, error)) {
+            json skins = json::array();
+            for (const TempSkinData& sd : saved.currSkinData) skins.push_back(sd.skinIdx);
+            j["saved"] = {{"coins", saved.currCoin}, {"inventory", skins}};
+        }
+    }
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();
     j["bestFloor"] = gm.StoredInt(TimeCtrlKey::EndlessBestStage, 1);
@@ -843,6 +860,14 @@ nlohmann::json Game::Dump() const {
             }
         j["stageSelect"] = {{"firstVisibleRow", stageSelect_->FirstVisibleRow()}, {"stages", stages}};
     }
+    // The skin shop while it shows: the centred skin, what its button does,
+    // the random price's text and whether the strip is still moving.
+    if (skinShop_ && skinShop_->object().ActiveInHierarchy())
+        j["shop"] = {{"centred", skinShop_->MinButtonNum()},
+                     {"action", Name(skinShop_->CurrentAction())},
+                     {"randomPrice", skinShop_->RandomPriceText()},
+                     {"moving", skinShop_->Moving()},
+                     {"purchasing", skinShop_->IsRandomPurchasing()}};
     j["language"] = localization_ ? localization_->CurrentLanguage() : std::string();
     j["sound"] = {{"audio", sound_->IsAudioOn()}, {"vibration", sound_->IsViberationOn()},
                   {"playing", sound_->PlayingClips()}};

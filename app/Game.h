@@ -115,6 +115,8 @@ public:
     AdsModify& ads() { return *adsModify_; }
     AdSDK& adSdk() { return *adSdk_; }
     DesktopAdNetwork& adNetwork() { return *adNetwork_; }
+    class ScrollRectSnap* skinShop() { return skinShop_; }  // once the skin shop is built
+    class CoinShopPanel* coinShop() { return coinShop_; }
     const MireoBuildSetting& buildSetting() const { return build_; }
     SDKManager& sdk() { return *sdk_; }
     DebugConsole& console() { return *console_; }
@@ -154,6 +156,8 @@ private:
     void BuildRewardReel(ScreenKit& kit, host::Object& view);
     // The stage select (app/ScreenSelectStage.cpp).
     host::Object& BuildSelectStageScreen(ScreenKit& kit);
+    host::Object& BuildSkinScreen(ScreenKit& kit);
+    host::Object& BuildCoinShopScreen(ScreenKit& kit);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
@@ -177,6 +181,8 @@ private:
     std::unique_ptr<host::Prefs> prefs_;
     std::unique_ptr<StageStars> stageStars_;    // the stages' best stars, in the preferences
     StageSelectPanel* stageSelect_ = nullptr;  // once the stage select is built
+    class ScrollRectSnap* skinShop_ = nullptr;  // once the skin shop is built
+    class CoinShopPanel* coinShop_ = nullptr;   // once the coin shop is built
     std::unique_ptr<AnalyticsModify> analytics_;
     std::unique_ptr<VoskSDK> vosk_;  // the remote configuration; outlives the scene, which listens to it
     std::unique_ptr<SDKManager> sdk_;  // listens to vosk_, which it must not outlive

@@ -684,14 +684,20 @@ void Game::BuildScreen(UIState which) {
         panel = &BuildSelectStageScreen(kit);
         gm.toggleUI[static_cast<int>(UIState::SELECT_STAGE)] = panel;
     }
+    if (which == UIState::SKIN) {
+        panel = &BuildSkinScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::SKIN)] = panel;
+    }
+    if (which == UIState::SHOP) {
+        panel = &BuildCoinShopScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::SHOP)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
         const char* term;
         UIState state;
     } later[] = {
-        {"Skin", "SKIN", UIState::SKIN},
-        {"Shop", "SHOP", UIState::SHOP},
         {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
     };
@@ -702,10 +708,6 @@ void Game::BuildScreen(UIState which) {
         catcher(p);
         host::Object& card = screenCard(p, l.term, 1200, pal.cardTop, pal.cardCool);
         closeButton(card, [&gm] { gm.CancelUI(); });
-        if (l.state == UIState::SKIN) {
-            auto& count = text(card, "SkinCount", TOP, {0, -230}, {400, 90}, "", 64, pal.ink);
-            gm.skinCountText.push_back(&count);
-        }
         if (l.state == UIState::TUTORIAL_STAR_FROG)
             text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, pal.ink);
         gm.toggleUI[static_cast<int>(l.state)] = &p;

@@ -264,6 +264,14 @@ public:
     void RefreshStarBoxBadge();
     // The star box screen's panel, once it is built.
     class StarFrogReward* StarBoxPanel() const;
+    // ---- the shop's rewarded offers (flow/GameManagerOffers.cpp) ----
+    class ScrollRectSnap* SkinShop() const;
+    void WatchAdAndTrySkin();
+    void WatchAdAndGetCoin();
+    // A shop button's text follows its count for today and its cool-down,
+    // until the returned call ends it.
+    std::function<void()> InitShopGetCoinBtnText(host::ui::Text* text);
+    std::function<void()> FollowOfferText(host::ui::Text* text, TimeCtrlKey count, TimeCtrlKey cooldown);
     struct StarBoxBadge {
         int boxes;
         std::string progress;  // "n/20"

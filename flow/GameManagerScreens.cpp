@@ -8,6 +8,7 @@
 #include "flow/Blur.h"
 #include "flow/AdsModify.h"
 #include "flow/GameManager.h"
+#include "flow/ScrollRectSnap.h"
 #include "flow/StarFrogReward.h"
 #include "host/Clock.h"
 #include "host/Drawable.h"
@@ -178,8 +179,13 @@ void GameManager::HideScreenMessage() {
 }
 
 void GameManager::UpdateNotification() {
-    // No shop yet, so nothing new to point at.
-    DeactivateAllNotifications();
+    // The skin button's dot: the coins cover a random skin and one is left to buy.
+    int owned = static_cast<int>(inventory_.Skins().size());
+    bool left = false;
+    for (int s = 0; s < SKIN_MAX_COUNT && !left; ++s) left = !ScrollRectSnap::IsCannotBuySkins(s) && !inventory_.IsInInventory(s);
+    bool on = left && inventory_.Coins() >= ScrollRectSnap::PriceFor(std::max(1, owned));
+    for (host::Object* n : notifications)
+        if (n) n->SetActive(on);
 }
 
 void GameManager::DeactivateAllNotifications() {

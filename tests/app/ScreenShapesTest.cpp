@@ -14,6 +14,7 @@
 
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/ScrollRectSnap.h"
 #include "host/Localization.h"
 #include "host/Physics.h"
 #include "host/ui/Ui.h"
@@ -131,6 +132,12 @@ const ScreenLayout SELECT_STAGE{"select stage", {"SelectStage/Card"}, {}, {}};
 // Far down the list the stage numbers have four digits.
 const ScreenLayout SELECT_STAGE_END{"select stage end", {"SelectStage/Card"}, {}, {}};
 
+const ScreenLayout SKIN_SHOP{"skin shop", {"Skin/Card"}, {}, {}};
+// A special skin not earned yet: its how-to-earn text in the button's place.
+const ScreenLayout SKIN_SHOP_EARN{"skin shop earn", {"Skin/Card"}, {}, {}};
+const ScreenLayout SKIN_SHOP_CONFIRM{"skin shop confirm", {"Skin/Confirm/Card"}, {}, {}};
+const ScreenLayout COIN_SHOP{"coin shop", {"Shop/Card"}, {}, {}};
+
 constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
 void Click(Game& g, const std::string& name) {
@@ -216,6 +223,31 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         Click(g, "close");
         test::Frames(g, 30);
         gm.SetCurrStage(reached);
+
+        // The skin shop on the worn frog, on a special one, with the
+        // confirmation of a purchase; and the coin shop.
+        Click(g, "skin");
+        test::Frames(g, 30);
+        Check(faults, g, shape, SKIN_SHOP, s.w, s.h);
+        gm.SkinShop()->CentreOn(6);
+        test::Frames(g, 60);
+        Check(faults, g, shape, SKIN_SHOP_EARN, s.w, s.h);
+        gm.Inventory().AddCoins(500);
+        gm.SkinShop()->CentreOn(2);
+        test::Frames(g, 60);
+        Click(g, "buy");
+        test::Frames(g, 5);
+        Check(faults, g, shape, SKIN_SHOP_CONFIRM, s.w, s.h);
+        Click(g, "confirmCancel");
+        test::Frames(g, 5);
+        gm.Inventory().AddCoins(-500);
+        Click(g, "close");
+        test::Frames(g, 30);
+        Click(g, "shop");
+        test::Frames(g, 30);
+        Check(faults, g, shape, COIN_SHOP, s.w, s.h);
+        Click(g, "close");
+        test::Frames(g, 30);
 
         // Into the first stage from the menu; the frog waits in its egg, in
         // view, untouched for five seconds, and lives.
@@ -309,7 +341,8 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         // Options, languages and credits, opened and closed with their buttons.
         for (auto [button, layout] : {std::pair{"options", &OPTIONS}, {"language", &LANGUAGE}, {"close", nullptr},
                                     {"credits", &CREDITS}, {"close", nullptr}, {"close", nullptr},
-                                    {"stages", &SELECT_STAGE}, {"close", nullptr}}) {
+                                    {"stages", &SELECT_STAGE}, {"close", nullptr}, {"skin", &SKIN_SHOP},
+                                    {"close", nullptr}, {"shop", &COIN_SHOP}, {"close", nullptr}}) {
             Click(g, button);
             test::Frames(g, 30);
             if (layout) inEveryLanguage(*layout);

@@ -1,0 +1,92 @@
+// The coin shop's layout: a card as tall as the screen allows with its
+// ribbon and close button, the balance under the ribbon, and one row for
+// each product: what it gives on the left, its buy button on the right.
+
+#include <string>
+
+#include "app/Game.h"
+#include "app/ScreenKit.h"
+#include "flow/CoinShopPanel.h"
+#include "flow/GameManager.h"
+#include "flow/UiArt.h"
+
+namespace plimo {
+
+namespace ui = host::ui;
+using host::Color;
+using namespace screen;
+
+namespace {
+constexpr float CARD_WIDTH = 940, CARD_TOP = 110, CARD_BOTTOM = 170;
+constexpr float ROW_W = 860, ROW_H = 190, ROW_STEP = 215, FIRST_ROW = -395;
+// What a row gives: between the icon and the buy button.
+constexpr float TEXT_LEFT = 175, TEXT_W = 425;
+}  // namespace
+
+host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
+    GameManager& gm = kit.gm;
+    const ScreenPalette& pal = kit.pal;
+    auto U = [&kit](float units) { return kit.U(units); };
+
+    host::Object& panel = FullPanel(*canvasObj_, "Shop");
+    panel.SetActive(false);
+    kit.Catcher(panel);
+    host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (CARD_BOTTOM - CARD_TOP) / 2},
+                                         {CARD_WIDTH, -(CARD_TOP + CARD_BOTTOM)});
+    auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(U(CARD_WIDTH), U(CARD_WIDTH), pal.cardTop, pal.cardWarm)));
+    cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+    AddImage(ribbon, kit.Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "SHOP", 80, WHITE, 7);
+    kit.CloseButton(card, [&gm] { gm.CancelUI(); });
+    auto& shop = panel.AddComponent<CoinShopPanel>();
+
+    host::Object& coins = Element(card, "Coins", TOP, {0, -240}, {330, 90});
+    AddImage(coins, kit.Tex(uiart::Pill(U(330), U(90), pal.pill))).raycastTarget = false;
+    host::Object& coinIcon = Element(coins, "Coin", {0, 0.5f}, {50, 0}, {76, 76});
+    AddImage(coinIcon, kit.Tex(uiart::Coin(U(76)))).raycastTarget = false;
+    ui::Text& balance = kit.Text(coins, "Count", CENTRE, {35, 2}, {220, 74}, "", 54, WHITE, 4);
+    shop.coinText = &balance;
+
+    struct Row {
+        const char* product;
+        const char* title;  // what it gives
+        std::vector<std::string> titleArgs;
+        const char* line;   // under it
+        std::vector<std::string> lineArgs;
+        uiart::Icon icon;
+        Color top, bottom;
+    } rows[] = {
+        {"time_6", "NO_ADS", {}, "SHOP_LIMITED_BONUS", {"200"}, uiart::Icon::GIFT, pal.pinkTop, pal.pinkBottom},
+        {"ads_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::VIDEO, pal.purpleTop, pal.purpleBottom},
+        {"gold_6", "SHOP_COIN_PACK", {"600"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
+        {"gold_12", "SHOP_COIN_PACK", {"1800"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
+        {"gold_30", "SHOP_COIN_PACK", {"6000"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
+    };
+    host::TexturePtr rowTex = kit.Tex(uiart::Pill(U(ROW_W), U(ROW_H), Color{1, 1, 1, 0.55f}));
+    host::TexturePtr coinTex = kit.Tex(uiart::Coin(U(110)));
+    for (int i = 0; i < 5; ++i) {
+        const Row& r = rows[i];
+        host::Object& row = Element(card, std::string("Row_") + r.product, TOP, {0, FIRST_ROW - ROW_STEP * i}, {ROW_W, ROW_H});
+        AddImage(row, rowTex).raycastTarget = false;
+        host::Object& icon = Element(row, "Icon", {0, 0.5f}, {95, 0}, {130, 130});
+        if (r.icon == uiart::Icon::COIN) AddImage(icon, coinTex).raycastTarget = false;
+        else AddImage(icon, kit.Round(130, r.top, r.bottom, r.icon)).raycastTarget = false;
+        bool twoLines = *r.line != 0;
+        ui::Text& title = kit.Text(row, "Title", {0, 0.5f}, {TEXT_LEFT + TEXT_W / 2, twoLines ? 30.0f : 0.0f}, {TEXT_W, 80}, "", 50, pal.ink);
+        title.SetTerm(r.title, r.titleArgs);
+        title.align = ui::Align::LEFT;
+        if (twoLines) {
+            ui::Text& line = kit.Text(row, "Line", {0, 0.5f}, {TEXT_LEFT + TEXT_W / 2, -40}, {TEXT_W, 56}, "", 36, pal.ink);
+            line.SetTerm(r.line, r.lineArgs);
+            line.align = ui::Align::LEFT;
+        }
+        std::string id = r.product;
+        kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom, uiart::Icon::NONE, "BUY",
+                     [&shop, id] { shop.Buy(id); });
+    }
+    coinShop_ = &shop;
+    return panel;
+}
+
+}  // namespace plimo
