@@ -15,6 +15,7 @@
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/IAPManger.h"
 #include "flow/StarFrogReward.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
@@ -157,6 +158,7 @@ Game::Game(const GameOptions& o) {
     startTimes_.art = Lap(lap);
     BuildScreens();
     BuildAds();
+    BuildStore();
     sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
@@ -814,6 +816,13 @@ nlohmann::json Game::Dump() const {
                 {"clicks", net.Clicks()},
                 {"stageInstalInterval", adsModify_->stageInstalInterval},
                 {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
+    // The purchases: whether the store has started (as the game heard it),
+    // what its next sheet does, the ad removal and the sheet on screen.
+    j["store"] = {{"initialised", iap_->IsInitialised()},
+                  {"next", Name(store_->nextOutcome)},
+                  {"StoredNoAds", gm.StoredInt(TimeCtrlKey::StoredNoAds)},
+                  {"sheetShown", store_->SheetShown()},
+                  {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()}};
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The star box: boxes to open, stars towards the next, the guarantee
