@@ -16,6 +16,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/IAPManger.h"
+#include "flow/JumpTutorial.h"
 #include "flow/StarFrogReward.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
@@ -159,6 +160,7 @@ Game::Game(const GameOptions& o) {
     BuildScreens();
     BuildAds();
     BuildStore();
+    BuildTutorial();
     sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
@@ -823,6 +825,11 @@ nlohmann::json Game::Dump() const {
                   {"StoredNoAds", gm.StoredInt(TimeCtrlKey::StoredNoAds)},
                   {"sheetShown", store_->SheetShown()},
                   {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()}};
+    // Stage one's jump tutorial while it runs: which tutorial and its step.
+    if (jumpTutorial_->Running())
+        j["tutorial"] = {{"which", "jump"}, {"step", JumpTutorial::StepName(jumpTutorial_->CurrentStep())}};
+    else
+        j["tutorial"] = nullptr;
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The star box: boxes to open, stars towards the next, the guarantee

@@ -46,6 +46,7 @@ class AnalyticsModify;
 class AdsModify;
 class AdSDK;
 class IAPManger;
+class JumpTutorial;
 class DebugConsole;
 class SDKManager;
 struct ScreenKit;
@@ -119,6 +120,7 @@ public:
     DesktopAdNetwork& adNetwork() { return *adNetwork_; }
     SandboxStore& store() { return *store_; }
     IAPManger& iap() { return *iap_; }
+    JumpTutorial& jumpTutorial() { return *jumpTutorial_; }
     const MireoBuildSetting& buildSetting() const { return build_; }
     SDKManager& sdk() { return *sdk_; }
     DebugConsole& console() { return *console_; }
@@ -166,6 +168,8 @@ private:
     // The sandbox store, its purchase sheet and the purchase handler (app/GameStore.cpp).
     void BuildStore();
     StoreSheetView BuildStoreSheet(const StoreProduct& product, host::Object& parent);
+    // Stage one's jump tutorial and its spotlight (app/GameTutorial.cpp).
+    void BuildTutorial();
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -196,6 +200,7 @@ private:
     host::ui::Canvas* adsCanvas_ = nullptr;
     SandboxStore* store_ = nullptr;
     IAPManger* iap_ = nullptr;
+    JumpTutorial* jumpTutorial_ = nullptr;
     host::ui::Canvas* storeCanvas_ = nullptr;
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built

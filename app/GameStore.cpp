@@ -117,11 +117,11 @@ StoreSheetView Game::BuildStoreSheet(const StoreProduct& product, host::Object& 
     note.maxLines = 1;
     host::Object& coin = Element(card, "Coin", TOP, {0, -290}, {150, 150});
     screen::AddImage(coin, draw([&] { return uiart::Coin(U(150)); })).raycastTarget = false;
-    auto& title = text(card, "Product", TOP, {0, -440}, {SHEET_WIDTH - 120, 130}, product.titleTerm, 60, pal.ink);
+    auto& title = text(card, "Product", TOP, {0, -452}, {SHEET_WIDTH - 100, 164}, product.titleTerm, 58, pal.ink);
     title.maxLines = 2;
-    text(card, "Price", TOP, {0, -555}, {SHEET_WIDTH - 120, 90}, product.priceTerm, 76, pal.ribbon, 0);
-    v.cancel = &pill(card, "storeCancel", {-215, -715}, {390, 140}, pal.pinkTop, pal.pinkBottom, "STORE_CANCEL");
-    v.buy = &pill(card, "storeBuy", {215, -715}, {390, 140}, pal.greenTop, pal.greenBottom, "STORE_BUY");
+    text(card, "Price", TOP, {0, -592}, {SHEET_WIDTH - 120, 84}, product.priceTerm, 72, pal.ribbon, 0);
+    v.cancel = &pill(card, "storeCancel", {-215, -740}, {390, 140}, pal.pinkTop, pal.pinkBottom, "STORE_CANCEL");
+    v.buy = &pill(card, "storeBuy", {215, -740}, {390, 140}, pal.greenTop, pal.greenBottom, "STORE_BUY");
     return v;
 }
 
