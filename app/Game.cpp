@@ -17,6 +17,8 @@
 #include "flow/CrossPlatformManager.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/IAPManger.h"
+#include "flow/JumpTutorial.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ScrollRectSnap.h"
 #include "progression/SaveFile.h"
@@ -161,6 +163,8 @@ Game::Game(const GameOptions& o) {
     startTimes_.art = Lap(lap);
     BuildScreens();
     BuildAds();
+    BuildStore();
+    BuildTutorial();
     sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
@@ -831,6 +835,18 @@ nlohmann::json Game::Dump() const {
                 {"clicks", net.Clicks()},
                 {"stageInstalInterval", adsModify_->stageInstalInterval},
                 {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
+    // The purchases: whether the store has started (as the game heard it),
+    // what its next sheet does, the ad removal and the sheet on screen.
+    j["store"] = {{"initialised", iap_->IsInitialised()},
+                  {"next", Name(store_->nextOutcome)},
+                  {"StoredNoAds", gm.StoredInt(TimeCtrlKey::StoredNoAds)},
+                  {"sheetShown", store_->SheetShown()},
+                  {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()}};
+    // Stage one's jump tutorial while it runs: which tutorial and its step.
+    if (jumpTutorial_->Running())
+        j["tutorial"] = {{"which", "jump"}, {"step", JumpTutorial::StepName(jumpTutorial_->CurrentStep())}};
+    else
+        j["tutorial"] = nullptr;
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The star box: boxes to open, stars towards the next, the guarantee

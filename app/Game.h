@@ -26,6 +26,7 @@
 #include "playfield/Synth.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/MireoBuildSetting.h"
+#include "services/SandboxStore.h"
 #include "services/VoskSDK.h"
 #include "host/ui/Ui.h"
 
@@ -44,6 +45,8 @@ class Moon;
 class AnalyticsModify;
 class AdsModify;
 class AdSDK;
+class IAPManger;
+class JumpTutorial;
 class DebugConsole;
 class SDKManager;
 struct ScreenKit;
@@ -117,6 +120,9 @@ public:
     DesktopAdNetwork& adNetwork() { return *adNetwork_; }
     class ScrollRectSnap* skinShop() { return skinShop_; }  // once the skin shop is built
     class CoinShopPanel* coinShop() { return coinShop_; }
+    SandboxStore& store() { return *store_; }
+    IAPManger& iap() { return *iap_; }
+    JumpTutorial& jumpTutorial() { return *jumpTutorial_; }
     const MireoBuildSetting& buildSetting() const { return build_; }
     SDKManager& sdk() { return *sdk_; }
     DebugConsole& console() { return *console_; }
@@ -163,6 +169,11 @@ private:
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
     void BuildAds();
     AdView BuildAdView(AdKind kind, int creative, host::Object& parent);
+    // The sandbox store, its purchase sheet and the purchase handler (app/GameStore.cpp).
+    void BuildStore();
+    StoreSheetView BuildStoreSheet(const StoreProduct& product, host::Object& parent);
+    // Stage one's jump tutorial and its spotlight (app/GameTutorial.cpp).
+    void BuildTutorial();
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -193,6 +204,10 @@ private:
     class AdSDK* adSdk_ = nullptr;
     class DesktopAdNetwork* adNetwork_ = nullptr;
     host::ui::Canvas* adsCanvas_ = nullptr;
+    SandboxStore* store_ = nullptr;
+    IAPManger* iap_ = nullptr;
+    JumpTutorial* jumpTutorial_ = nullptr;
+    host::ui::Canvas* storeCanvas_ = nullptr;
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built
     std::unique_ptr<EffectTemplates> effects_;

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/ScreenKit.h"
 #include "flow/CoinShopPanel.h"
+#include "flow/IAPManger.h"
 #include "flow/GameManager.h"
 #include "flow/UiArt.h"
 
@@ -85,6 +86,10 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom, uiart::Icon::NONE, "BUY",
                      [&shop, id] { shop.Buy(id); });
     }
+    // Each product goes to the store through the purchase handler.
+    shop.onBuyProduct = [this](const std::string& productId) {
+        if (iap_) iap_->Purchase(productId);
+    };
     coinShop_ = &shop;
     return panel;
 }

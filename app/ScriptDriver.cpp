@@ -10,8 +10,10 @@
 
 #include "flow/DebugConsole.h"
 #include "flow/GameManager.h"
+#include "flow/IAPManger.h"
 #include "host/Log.h"
 #include "playfield/Frog.h"
+#include "services/SandboxStore.h"
 
 namespace plimo {
 
@@ -282,6 +284,26 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         else if (outcome >= 0) net.nextVideo = static_cast<VideoOutcome>(outcome);
         else if (a[1] == "network") net.SetOnline(a[2] == "on");
         else net.fill = a[2] == "on";
+    } else if (c == "store") {
+        // The sandbox store: what the next purchase's sheet (or restore) does,
+        // and its start run again, succeeding or failing.
+        StoreOutcome outcome;
+        bool next = a.size() == 3 && a[1] == "next" && ParseStoreOutcome(a[2], outcome);
+        bool init = a.size() == 3 && a[1] == "init" && (a[2] == "ok" || a[2] == "fail");
+        if (!next && !init)
+            return takes("next success|cancel|player|<failure reason> (purchasingUnavailable, existingPurchasePending, "
+                         "productUnavailable, signatureInvalid, userCancelled, paymentDeclined, duplicateTransaction, "
+                         "unknown), or init ok|fail");
+        if (!run) return true;
+        if (next) game_->store().nextOutcome = outcome;
+        else game_->store().Reinitialise(a[2] == "ok");
+    } else if (c == "buy") {
+        // The coin shop's buy button for a product (any id: an unknown one is the store's to refuse).
+        if (a.size() != 2) return takes("a product id");
+        if (run) game_->iap().Purchase(a[1]);
+    } else if (c == "restore") {
+        if (a.size() != 1) return takes("nothing");
+        if (run) game_->iap().Restore();
     } else if (c == "native") {
         // A raw message from the native side, as the phone's libraries send
         // them: OBJECT METHOD and the rest of the line as the message.

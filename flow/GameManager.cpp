@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/JumpTutorial.h"
 #include "flow/ProgressWidgets.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ToggleObjects.h"
@@ -142,6 +143,7 @@ void GameManager::EnterPlaying() {
     if (addtionUi) addtionUi->SetActive(false);
     if (tutorialAnim) tutorialAnim->SetActive(false);
     isTutorialPause = SelectedStage() == 1;
+    if (isTutorialPause && !isEditMode && jumpTutorial) jumpTutorial->TutorialJump();
     ShowUI(UIState::INGAME);
     if (isLaunched && !isRestartFromDeathPoint) {
         isPaused = false;

@@ -143,6 +143,7 @@ public:
     host::Object* addtionUi = nullptr;
     host::Object* dieParticle = nullptr;
     host::Object* tutorialAnim = nullptr;
+    class JumpTutorial* jumpTutorial = nullptr;  // stage one's, begun on every entry into PLAYING there
     host::Object* inGameSkinHeartObjRoot = nullptr;
     host::ui::Button* pauseButton = nullptr;
     host::ui::Text* stageText = nullptr;

@@ -56,6 +56,8 @@ TEST(DriverTest, FailuresSayWhatAndWhere) {
         {"frames many\n", 2, "frames takes a count"},
         {"expect state ~ DEFAULT\n", 2, "unknown comparison"},
         {"skin 28\n", 2, "s:1: skin takes a skin number from 0 to 27"},
+        {"store next maybe\n", 2, "s:1: store takes next success|cancel|player|<failure reason>"},
+        {"buy\n", 2, "s:1: buy takes a product id"},
     };
     for (auto& c : cases) {
         std::ostringstream out;

@@ -15,6 +15,10 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ScrollRectSnap.h"
+#include "flow/IAPManger.h"
+#include "flow/JumpTutorial.h"
+#include "flow/TutorialUIMask.h"
+#include "host/Camera.h"
 #include "host/Localization.h"
 #include "host/Physics.h"
 #include "host/ui/Ui.h"
@@ -25,6 +29,8 @@
 #include "host/Native.h"
 #include "services/AdSDK.h"
 #include "services/DesktopAdNetwork.h"
+#include "services/NativePopupManager.h"
+#include "services/SandboxStore.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -129,6 +135,7 @@ const ScreenLayout CREDITS{"credits", {"Credit/Card"}, {}, {}};
 const ScreenLayout STAR_BOX_SHUT{"star box shut", {"StarBox/Card"}, {}, {}};
 const ScreenLayout STAR_BOX_OPEN{"star box open", {"StarBox/Card", "StarBox/Card/Buttons"}, {}, {}};
 const ScreenLayout SELECT_STAGE{"select stage", {"SelectStage/Card"}, {}, {}};
+const ScreenLayout STORE_SHEET{"purchase sheet", {"SandboxStore/StoreSheet/Card"}, {}, {}};
 // Far down the list the stage numbers have four digits.
 const ScreenLayout SELECT_STAGE_END{"select stage end", {"SelectStage/Card"}, {}, {}};
 
@@ -164,6 +171,28 @@ void Check(std::vector<std::string>& all, Game& g, const std::string& shape, con
 struct Shape {
     int w, h;
 };
+
+// Stage one's jump tutorial: its line inside the screen and read at its size,
+// clear of the pause button and of the spotlight round the hanging frog.
+void CheckTutorial(std::vector<std::string>& all, Game& g, const std::string& shape, int w, int h) {
+    json rects = g.Rects();
+    if (!rects.contains("TutorialUIMask/Tip")) {
+        all.push_back(shape + " tutorial: its tip is not shown");
+        return;
+    }
+    Box tip = BoxOf(rects["TutorialUIMask/Tip"]);
+    if (tip.x < -1 || tip.y < -1 || tip.x + tip.w > w + 1 || tip.y + tip.h > h + 1)
+        all.push_back(shape + " tutorial: the tip leaves the screen");
+    if (rects["TutorialUIMask/Tip"]["fit"].get<float>() < READABLE)
+        all.push_back(shape + " tutorial: the tip shrunk to " + rects["TutorialUIMask/Tip"]["fit"].dump());
+    if (rects.contains("InGame/pause") && tip.Overlaps(BoxOf(rects["InGame/pause"])))
+        all.push_back(shape + " tutorial: the tip overlaps the pause button");
+    host::Vec2 c = g.jumpTutorial().mask->HoleScreenPoint();
+    float r = JumpTutorial::HOLE_RADIUS * h / (2 * g.engine().camera->orthographicSize);
+    if (tip.Overlaps(Box{c.x - r, c.y - r, 2 * r, 2 * r}))
+        all.push_back(shape + " tutorial: the tip overlaps the spotlight");
+    if (c.y - r < 0 || c.y + r > h) all.push_back(shape + " tutorial: the spotlight leaves the screen");
+}
 
 // A launch from where the egg waits: press above it, drag down past it, let go.
 void Launch(Game& g, const Shape& s) {
@@ -267,11 +296,33 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         Launch(g, s);
         test::Frames(g, 10);
         EXPECT_EQ(gm.playerState(), PlayerState::PLAYING);
+        // Stage one holds the frog in the air under its spotlight, in every
+        // language, until an aim from there; the resume holds it again.
+        auto aimFromTheAir = [&] {
+            ASSERT_TRUE(test::FramesUntil(g, [&] { return g.jumpTutorial().CurrentStep() == JumpTutorial::Step::AIMING; }, 120));
+            test::Press(g, {s.w * 0.5f, s.h * 0.5f});
+            test::MoveTo(g, {s.w * 0.5f, s.h * 0.58f}, 3);
+            test::Release(g);
+            test::Frames(g, 2);
+            EXPECT_FALSE(g.jumpTutorial().Running());
+        };
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return g.jumpTutorial().CurrentStep() == JumpTutorial::Step::AIMING; }, 120));
+        test::Frames(g, 30);  // the spotlight has faded in
+        const auto& langs = host::Localization::LANGUAGES;
+        const int opening = static_cast<int>(std::find(langs.begin(), langs.end(), "S_CHINESE") - langs.begin());
+        for (int i = 0; i < static_cast<int>(langs.size()); ++i) {
+            gm.SelectLanguage(i);
+            test::Frames(g, 1);
+            CheckTutorial(faults, g, shape + " " + langs[i], s.w, s.h);
+        }
+        gm.SelectLanguage(opening);
+        aimFromTheAir();
         Click(g, "pause");
         test::Frames(g, 30);
         Check(faults, g, shape, PAUSE, s.w, s.h);
         Click(g, "resume");
         test::Frames(g, 20);
+        aimFromTheAir();
 
         // Past the goal: the stage-clear screen with its stars around the Moon.
         Frog& f = g.frog();
@@ -360,6 +411,15 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         inEveryLanguage(STAR_BOX_OPEN);
         Click(g, "get");
         test::Frames(g, 30);
+        // The store's purchase sheet with the longest product name.
+        g.iap().Purchase("time_6");
+        test::Frames(g, 5);
+        ASSERT_TRUE(g.store().SheetShown());
+        inEveryLanguage(STORE_SHEET);
+        g.store().AnswerSheet(false);
+        test::Frames(g, 3);
+        g.popups().OnBackKey();
+        test::Frames(g, 3);
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
         Click(g, "play");
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 240));

@@ -19,6 +19,8 @@
 #include "services/DesktopAdNetwork.h"
 #include "services/EditorPopup.h"
 #include "services/NativePopupManager.h"
+#include "services/NativePopupManager.h"
+#include "services/SandboxStore.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -451,12 +453,20 @@ TEST_F(SkinShopTest, TheCoinShopButtonsNameTheirProducts) {
     Gm().ShowUI(UIState::SHOP);
     Frames(*game, 30);
     CoinShopPanel& shop = *game->coinShop();
+    // Each button opens the store's sheet for its own product; cancelled, nothing is bought.
     for (const char* id : CoinShopPanel::PRODUCTS) {
         SCOPED_TRACE(id);
         host::Object* row = shop.object().Find(std::string("Card/Row_") + id + "/" + id);
         ASSERT_NE(row, nullptr);
         row->GetComponent<host::ui::Button>()->Click();
-        EXPECT_EQ(shop.Unhandled(), id) << "no store yet: logged, nothing bought";
+        Frames(*game, 2);
+        ASSERT_TRUE(game->store().SheetShown());
+        EXPECT_EQ(game->store().SheetProduct(), id);
+        game->store().AnswerSheet(false);
+        Frames(*game, 2);
+        game->popups().OnBackKey();  // the "cancelled" message
+        Frames(*game, 2);
+        EXPECT_EQ(shop.Unhandled(), "");
     }
     std::vector<std::string> bought;
     shop.onBuyProduct = [&bought](const std::string& p) { bought.push_back(p); };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "flow/GameManager.h"
+#include "flow/JumpTutorial.h"
 #include "host/Log.h"
 #include "playfield/Frog.h"
 #include "support/TestWorld.h"
@@ -146,6 +147,8 @@ TEST_F(FrogTest, TheTutorialHoldReleasesOnlyOnAValidAim) {
     test::StartStage(*game, 1);
     test::Fling(*game, 150);
     ASSERT_TRUE(gm.InTutorialHold());
+    // The spotlight first: aims count once the frog hangs under it.
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return game->jumpTutorial().CurrentStep() == JumpTutorial::Step::AIMING; }, 120));
     host::Vec2 v = frog.rb->velocity();
     test::Press(*game, {540, 1400});
     test::Release(*game);  // a tap: not a valid aim, the hold stays
