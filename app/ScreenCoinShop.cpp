@@ -18,28 +18,19 @@ using host::Color;
 using namespace screen;
 
 namespace {
-constexpr float CARD_WIDTH = 940, CARD_TOP = 110, CARD_BOTTOM = 170;
 constexpr float ROW_W = 860, ROW_H = 190, ROW_STEP = 215, FIRST_ROW = -395;
 // What a row gives: between the icon and the buy button.
 constexpr float TEXT_LEFT = 175, TEXT_W = 425;
 }  // namespace
 
 host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
-    GameManager& gm = kit.gm;
     const ScreenPalette& pal = kit.pal;
     auto U = [&kit](float units) { return kit.U(units); };
 
     host::Object& panel = FullPanel(*canvasObj_, "Shop");
     panel.SetActive(false);
     kit.Catcher(panel);
-    host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (CARD_BOTTOM - CARD_TOP) / 2},
-                                         {CARD_WIDTH, -(CARD_TOP + CARD_BOTTOM)});
-    auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(U(CARD_WIDTH), U(CARD_WIDTH), pal.cardTop, pal.cardWarm)));
-    cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, kit.Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
-    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "SHOP", 80, WHITE, 7);
-    kit.CloseButton(card, [&gm] { gm.CancelUI(); });
+    host::Object& card = kit.TallCard(panel, "SHOP", pal.cardWarm);
     auto& shop = panel.AddComponent<CoinShopPanel>();
 
     host::Object& coins = Element(card, "Coins", TOP, {0, -240}, {330, 90});

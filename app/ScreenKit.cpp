@@ -105,6 +105,20 @@ host::Object& ScreenKit::StackCard(host::Object& panel, const std::string& title
     return card;
 }
 
+host::Object& ScreenKit::TallCard(host::Object& panel, const std::string& titleTerm, Color bottom) {
+    const float w = TALL_CARD_WIDTH;
+    host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (TALL_CARD_BOTTOM - TALL_CARD_TOP) / 2},
+                                         {w, -(TALL_CARD_TOP + TALL_CARD_BOTTOM)});
+    auto& img = AddImage(card, Tex(uiart::Panel(U(w), U(w), pal.cardTop, bottom)));
+    img.sliceBorder = uiart::PanelSliceBorder(U(w), U(w));
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
+    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+    Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
+    GameManager& g = gm;
+    CloseButton(card, [&g] { g.CancelUI(); });
+    return card;
+}
+
 host::Object& ScreenKit::Band(host::Object& parent, const std::string& name, float height) const {
     return Element(parent, name, TOP, {0, 0}, {900, height});
 }

@@ -66,6 +66,12 @@ struct ScreenKit {
     // it: one square picture, nine-sliced, serves every height.
     host::Object& StackCard(host::Object& panel, const std::string& titleTerm, host::Color top, host::Color bottom,
                             float paddingBottom);
+    // A card as tall as the screen allows (TALL_CARD_TOP and TALL_CARD_BOTTOM
+    // from its edges), its one nine-sliced picture serving every height, with
+    // the title ribbon and a close button that goes back: the screens of
+    // lists (the stage select, the skin shop, the coin shop).
+    static constexpr float TALL_CARD_WIDTH = 940, TALL_CARD_TOP = 110, TALL_CARD_BOTTOM = 170;
+    host::Object& TallCard(host::Object& panel, const std::string& titleTerm, host::Color bottom);
     // A row of children that the stack places as one.
     host::Object& Band(host::Object& parent, const std::string& name, float height) const;
     // Taps on a screen never reach the play field or the screens below it.

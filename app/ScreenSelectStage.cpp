@@ -24,7 +24,7 @@ using namespace screen;
 namespace {
 // The card's edges from the screen's (reference units): the bottom keeps
 // the banner's 130 and a little air.
-constexpr float CARD_WIDTH = 940, CARD_TOP = 110, CARD_BOTTOM = 170;
+constexpr float CARD_WIDTH = ScreenKit::TALL_CARD_WIDTH;
 // The list's window inside the card: under the ribbon and the star count.
 constexpr float LIST_TOP = 290, LIST_BOTTOM = 72, LIST_SIDE = 30;
 constexpr float FADE = 56;  // how far the rows fade in at the window's edges
@@ -42,14 +42,7 @@ host::Object& Game::BuildSelectStageScreen(ScreenKit& kit) {
     panel.SetActive(false);
     kit.Catcher(panel);
 
-    host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (CARD_BOTTOM - CARD_TOP) / 2},
-                                         {CARD_WIDTH, -(CARD_TOP + CARD_BOTTOM)});
-    auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(U(CARD_WIDTH), U(CARD_WIDTH), pal.cardTop, pal.cardCool)));
-    cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, kit.Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
-    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "SELECT_STAGE", 80, WHITE, 7);
-    kit.CloseButton(card, [&gm] { gm.CancelUI(); });
+    host::Object& card = kit.TallCard(panel, "SELECT_STAGE", pal.cardCool);
 
     // The stars earned, on a pill under the ribbon.
     host::Object& total = Element(card, "TotalStars", TOP, {0, -236}, {260, 84});

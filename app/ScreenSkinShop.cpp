@@ -24,7 +24,7 @@ using host::Vec2;
 using namespace screen;
 
 namespace {
-constexpr float CARD_WIDTH = 940, CARD_TOP = 110, CARD_BOTTOM = 170;
+constexpr float CARD_WIDTH = ScreenKit::TALL_CARD_WIDTH;
 // The strip: each frog's slot, the spacing between them, and the picture
 // drawn at the size the centred one grows to, so it stays sharp.
 constexpr float STRIP_HEIGHT = 520, FROG = 200, SPACING = ScrollRectSnap::SCALE_UP_DIST;
@@ -39,14 +39,7 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     host::Object& panel = FullPanel(*canvasObj_, "Skin");
     panel.SetActive(false);
     kit.Catcher(panel);
-    host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (CARD_BOTTOM - CARD_TOP) / 2},
-                                         {CARD_WIDTH, -(CARD_TOP + CARD_BOTTOM)});
-    auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(U(CARD_WIDTH), U(CARD_WIDTH), pal.cardTop, pal.cardCool)));
-    cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, kit.Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
-    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "SKIN", 80, WHITE, 7);
-    kit.CloseButton(card, [&gm] { gm.CancelUI(); });
+    host::Object& card = kit.TallCard(panel, "SKIN", pal.cardCool);
 
     auto& snap = panel.AddComponent<ScrollRectSnap>();
 
