@@ -11,6 +11,8 @@ namespace plimo::uiart {
 
 using host::Clamp01;
 using host::Color;
+using host::Darker;
+using host::Lighter;
 using host::Paint;
 using host::Painter;
 using host::Vec2;
@@ -30,8 +32,6 @@ constexpr float TAU = 2 * host::PI;
 // products are full of those: leaves, limbs, the rocket's hull.
 constexpr float PRODUCT_SLOPE = 2.0f;
 
-Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Lighter(Color c, float k) { return {host::Lerp(c.r, 1, k), host::Lerp(c.g, 1, k), host::Lerp(c.b, 1, k), c.a}; }
 Paint Vertical(float top, Color a, float bottom, Color b) { return Paint::Linear({0, top}, a, {0, bottom}, b); }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }
 float Fract(float v) { return v - std::floor(v); }

@@ -11,6 +11,8 @@ namespace plimo::uiart {
 
 using host::Clamp01;
 using host::Color;
+using host::Darker;
+using host::Lighter;
 using host::Paint;
 using host::Painter;
 using host::Vec2;
@@ -18,8 +20,6 @@ namespace sdf = host::sdf;
 
 namespace {
 
-Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Lighter(Color c, float k) { return {host::Lerp(c.r, 1, k), host::Lerp(c.g, 1, k), host::Lerp(c.b, 1, k), c.a}; }
 float Dot(Vec2 a, Vec2 b) { return Vec2::Dot(a, b); }
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 

@@ -75,6 +75,10 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline Color Lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
+// A colour scaled towards black, or moved towards white, by `k`; alpha kept.
+// The art's shading steps: a lip, a shadow, a sheen.
+inline Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+inline Color Lighter(Color c, float k) { return {Lerp(c.r, 1, k), Lerp(c.g, 1, k), Lerp(c.b, 1, k), c.a}; }
 // Ease-out used by most of the game's motion.
 inline float EaseOutSine(float t) { return std::sin(t * PI / 2); }
 constexpr float Smootherstep(float t) { return t * t * t * (t * (6 * t - 15) + 10); }

@@ -51,8 +51,8 @@ inline float BodySdf(Vec2 p) {
     return SmoothUnion(d, sdf::Circle(p, EYE_FAR, EYE_BUMP_FAR), 0.18f, 1 / 0.18f);
 }
 
-inline Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-inline Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+using host::Darker;
+using host::Lighter;
 inline Color Mix(Color a, Color b, float t) { return host::Lerp(a, b, t); }
 inline const Color WHITE{1, 1, 1, 1};
 

@@ -7,6 +7,7 @@
 namespace plimo {
 
 using host::Color;
+using host::Darker;
 using host::Paint;
 using host::Painter;
 using host::Vec2;
@@ -15,7 +16,6 @@ namespace sdf = host::sdf;
 namespace {
 
 Color Hex(uint32_t rgb, float a = 1) { return Color::Rgb8(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff, static_cast<uint8_t>(a * 255)); }
-Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 void Block(Painter& p, const std::string& look, float w, float h) {
     struct Look {
