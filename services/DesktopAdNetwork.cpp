@@ -52,7 +52,6 @@ void DesktopAdNetwork::SetOnline(bool online) {
 
 void DesktopAdNetwork::Install(host::Native& n, const std::string& adClass) {
     native_ = &n;
-    auto name = [](const host::NativeArgs& a) { return a.empty() ? std::string() : host::AsString(a[0]); };
     n.RegisterStatic(adClass, "initAd", [this](const host::NativeArgs& a) -> host::NativeValue {
         // The activity, the game id, the channel, the splash flag, and where to answer.
         if (a.size() < 6) {
@@ -106,8 +105,8 @@ void DesktopAdNetwork::Install(host::Native& n, const std::string& adClass) {
                                                     {"showVideo", AdKind::RewardVideo}};
     for (const auto& s : shows) {
         AdKind k = s.second;
-        n.RegisterStatic(adClass, s.first, [this, k, name](const host::NativeArgs& a) -> host::NativeValue {
-            (void)name(a);  // one placement per kind: the name is not looked at
+        // One placement per kind: the placement name is not looked at.
+        n.RegisterStatic(adClass, s.first, [this, k](const host::NativeArgs&) -> host::NativeValue {
             if (Showing()) {
                 // One full-screen ad at a time, as on a phone: the later one is refused.
                 host::Log("Ad network: ", Name(k), " refused: ", Name(show_.kind), " is on screen.");
