@@ -27,6 +27,7 @@ void Blur::SetBlurImmediate() {
 void Blur::ResetBlur() {
     iterations = 0;
     blurSpread = 0;
+    if (postBlur) ++postBlur->generation;
     Apply();
     SetEnabled(false);
     SetRaycasters(true);
@@ -38,7 +39,10 @@ void Blur::OnDisable() {
     // Switching the component off ends its routines; an animation cut short
     // must not leave the screens untappable or block the next request.
     if (m_IsPlaying) EndAnimation();
-    if (postBlur) postBlur->enabled = false;
+    if (postBlur) {
+        postBlur->enabled = false;
+        ++postBlur->generation;
+    }
 }
 
 // Fields set from outside take effect in the next picture.
@@ -106,6 +110,9 @@ void Blur::Apply() {
     postBlur->enabled = ActiveAndEnabled();
     postBlur->iterations = iterations;
     postBlur->spread = blurSpread;
+    // Settled at full strength behind a screen: the renderer may show the
+    // same blur again until something changes.
+    postBlur->still = !m_IsPlaying && iterations == MAX_ITERATIONS;
 }
 
 }  // namespace plimo

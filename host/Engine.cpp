@@ -184,8 +184,13 @@ void Engine::Render() {
     Color bg = camera ? camera->backgroundColor : Color{0.5f, 0.75f, 0.95f, 1};
     renderer->BeginFrame(bg, !camera || camera->clearBackground);
     if (camera) renderer->SetView(camera->object().Position().xy(), camera->orthographicSize);
-    DrawWorld();
-    if (camera) renderer->Blur(camera->blur);
+    // A settled blur covers the whole play field, so the field need not be
+    // drawn while the last blur of it can be shown again.
+    if (!camera || !camera->blur.enabled) renderer->DropHeldBlur();
+    if (!camera || !renderer->ShowHeldBlur(camera->blur)) {
+        DrawWorld();
+        if (camera) renderer->Blur(camera->blur, true);
+    }
     std::vector<ui::Canvas*> canvases;
     scene->ForEach<ui::Canvas>([&](ui::Canvas& c) {
         if (c.ActiveAndEnabled()) canvases.push_back(&c);

@@ -169,6 +169,13 @@ struct Renderer::BlurWork {
     std::vector<uint8_t> reduced;      // the filtered picture as pixels, for upload
     SDL_Texture* tex = nullptr;        // window runs: the filtered picture, stretched over the viewport
     int texW = 0, texH = 0;
+    // The last blur, kept for showing again while it is still.
+    bool held = false;
+    int heldIterations = 0;
+    float heldSpread = 0;
+    uint32_t heldGeneration = 0;
+    SDL_Rect heldRect{};
+    std::vector<uint8_t> stretched;  // software runs: the viewport as the blur left it
     ~BlurWork() {
         if (tex) SDL_DestroyTexture(tex);
     }
@@ -795,7 +802,7 @@ bool BlendFillCovering(SDL_Renderer* r, SDL_Surface* s, const SDL_FRect& dst, SD
 
 }  // namespace
 
-void Renderer::Blur(const PostBlur& blur) {
+void Renderer::Blur(const PostBlur& blur, bool mayHold) {
     if (!blur.enabled) return;
     int x0 = std::clamp(static_cast<int>(std::lround(viewport_.x)), 0, outW_);
     int y0 = std::clamp(static_cast<int>(std::lround(viewport_.y)), 0, outH_);
@@ -805,6 +812,7 @@ void Renderer::Blur(const PostBlur& blur) {
     int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
     if (!blurWork_) blurWork_ = std::make_unique<BlurWork>();
     BlurWork& b = *blurWork_;
+    b.held = false;
 
     // The picture so far: the software renderer's own pixels, or read back from the window.
     const uint8_t* src = nullptr;
@@ -833,9 +841,23 @@ void Renderer::Blur(const PostBlur& blur) {
     b.reduced.resize(pixels * 4);
     ToBytes(b.picture.data(), b.reduced.data(), pixels);
 
+    auto hold = [&] {
+        b.held = mayHold && blur.still;
+        b.heldIterations = blur.iterations;
+        b.heldSpread = blur.spread;
+        b.heldGeneration = blur.generation;
+        b.heldRect = {x0, y0, w, h};
+    };
     if (surface_) {
         uint8_t* dst = static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y0) * pitch + x0 * 4;
         Stretch(b.reduced.data(), qw, qh, dst, pitch, w, h, b.rows);
+        if (mayHold && blur.still) {
+            b.stretched.resize(static_cast<size_t>(w) * h * 4);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(b.stretched.data() + static_cast<size_t>(y) * w * 4, dst + static_cast<size_t>(y) * pitch,
+                            static_cast<size_t>(w) * 4);
+        }
+        hold();
         return;
     }
     if (!b.tex || b.texW != qw || b.texH != qh) {
@@ -853,6 +875,37 @@ void Renderer::Blur(const PostBlur& blur) {
     SDL_UpdateTexture(b.tex, nullptr, b.reduced.data(), qw * 4);
     SDL_Rect dst{x0, y0, w, h};
     SDL_RenderCopy(r_, b.tex, nullptr, &dst);
+    hold();
+}
+
+bool Renderer::ShowHeldBlur(const PostBlur& blur) {
+    if (!blur.enabled || !blur.still || !blurWork_) return false;
+    BlurWork& b = *blurWork_;
+    int x0 = std::clamp(static_cast<int>(std::lround(viewport_.x)), 0, outW_);
+    int y0 = std::clamp(static_cast<int>(std::lround(viewport_.y)), 0, outH_);
+    int w = std::min(static_cast<int>(std::lround(viewport_.w)), outW_ - x0);
+    int h = std::min(static_cast<int>(std::lround(viewport_.h)), outH_ - y0);
+    const SDL_Rect& k = b.heldRect;
+    if (!b.held || b.heldIterations != blur.iterations || b.heldSpread != blur.spread ||
+        b.heldGeneration != blur.generation || k.x != x0 || k.y != y0 ||
+        k.w != w || k.h != h)
+        return false;
+    if (surface_) {
+        if (b.stretched.size() != static_cast<size_t>(w) * h * 4) return false;
+        SDL_RenderFlush(r_);
+        uint8_t* dst = static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y0) * surface_->pitch + x0 * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * surface_->pitch, b.stretched.data() + static_cast<size_t>(y) * w * 4,
+                        static_cast<size_t>(w) * 4);
+        return true;
+    }
+    if (!b.tex) return false;
+    SDL_RenderCopy(r_, b.tex, nullptr, &k);
+    return true;
+}
+
+void Renderer::DropHeldBlur() {
+    if (blurWork_) blurWork_->held = false;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 // screen pixels (the phone screen the game believes in, origin top-left) and
 // output pixels (the window or memory picture, letterboxed to the screen's shape).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +101,14 @@ struct PostBlur {
     bool enabled = false;
     int iterations = 0;
     float spread = 0;  // (reduced pixels) added to the taps' offset per pass
+    // Set while the blur has settled behind a screen: the picture under it is
+    // then shown again from the last blur instead of being drawn and blurred
+    // anew each frame (a list scrolling over a blurred play field must not
+    // pay for the play field). Any change of the fields above drops it.
+    bool still = false;
+    // Bumped by the owner whenever the blur goes away, so that a blur taken
+    // away and brought back between two frames is not mistaken for the same.
+    uint32_t generation = 0;
 };
 
 class Renderer {
@@ -175,7 +184,16 @@ public:
     // The current picture, for the replay recorder and tests.
     Image ReadPixels();
     // Replaces the viewport's picture by its blur; nothing when `blur` is off.
-    void Blur(const PostBlur& blur);
+    // Only a blur that `mayHold` (the play camera's) is kept for showing again;
+    // any other blur drawn since then means it is computed afresh.
+    void Blur(const PostBlur& blur, bool mayHold = false);
+    // Puts the last held blur back over the viewport when `blur` is still and
+    // nothing it depends on has changed; false (nothing drawn) otherwise,
+    // and the caller draws and blurs as usual.
+    bool ShowHeldBlur(const PostBlur& blur);
+    // The next still blur is computed afresh (the blur went away, so what is
+    // under it may be anything when it comes back).
+    void DropHeldBlur();
 
     // The font every text is drawn in: a file and the face in it (a .ttc
     // holds several).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "host/Drawable.h"
 #include "host/Engine.h"
@@ -194,6 +195,63 @@ TEST_F(PostBlurTest, ADimOverTheWholePictureBlendsAsAnyOtherFill) {
         EXPECT_GT(changed, (W - 2) * (H - 2) / 2);
         EXPECT_NE(std::memcmp(whole.At(0, 0), before.At(0, 0), 4), 0);  // the whole picture, edges too
     }
+}
+
+TEST_F(PostBlurTest, AStillBlurIsShownAgainOnlyWhileNothingItDependsOnChanged) {
+    // The first still blur is of the half-white picture; afterwards the
+    // picture under it is all black, so a held blur shows as the old one.
+    const PostBlur settled{true, 6, 1, true};
+    r->BeginFrame({0, 0, 0, 1});
+    r->FillScreenRect({0, 0, 540, 1920}, {1, 1, 1, 1});
+    r->Blur(settled, true);
+    const Image first = r->ReadPixels();
+    ASSERT_GT(Mean(first), 100);
+
+    struct Case {
+        const char* what;
+        std::function<void(PostBlur&)> change;
+        bool shownAgain;
+    };
+    const std::vector<Case> cases = {
+        {"the same blur", [](PostBlur&) {}, true},
+        {"another spread", [](PostBlur& b) { b.spread = 0.9f; }, false},
+        {"fewer passes", [](PostBlur& b) { b.iterations = 5; }, false},
+        {"still no more", [](PostBlur& b) { b.still = false; }, false},
+        {"taken away and back", [](PostBlur& b) { ++b.generation; }, false},
+        {"off", [](PostBlur& b) { b.enabled = false; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Hold the half-white blur again, then ask with the changed blur over black.
+        r->BeginFrame({0, 0, 0, 1});
+        r->FillScreenRect({0, 0, 540, 1920}, {1, 1, 1, 1});
+        r->Blur(settled, true);
+        PostBlur asked = settled;
+        c.change(asked);
+        r->BeginFrame({0, 0, 0, 1});
+        EXPECT_EQ(r->ShowHeldBlur(asked), c.shownAgain);
+        Image img = r->ReadPixels();
+        if (c.shownAgain)
+            EXPECT_EQ(img.rgba, first.rgba);
+        else
+            EXPECT_EQ(Mean(img), 0) << "nothing drawn when it is not shown again";
+    }
+
+    // Another blur drawn since (a screen's blur behind it), a dropped hold,
+    // and a blur that may not be held all mean computing afresh.
+    auto holdThen = [&](const std::function<void()>& between) {
+        r->BeginFrame({0, 0, 0, 1});
+        r->FillScreenRect({0, 0, 540, 1920}, {1, 1, 1, 1});
+        r->Blur(settled, true);
+        between();
+        r->BeginFrame({0, 0, 0, 1});
+        return r->ShowHeldBlur(settled);
+    };
+    EXPECT_FALSE(holdThen([&] { r->Blur({true, 2, 0.5f, true}); }));
+    EXPECT_FALSE(holdThen([&] { r->DropHeldBlur(); }));
+    r->BeginFrame({0, 0, 0, 1});
+    r->Blur(settled, false);
+    EXPECT_FALSE(r->ShowHeldBlur(settled));
 }
 
 TEST(PostBlurWindowTest, AWindowBlursAsTheSoftwarePictureDoes) {
