@@ -74,9 +74,11 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
             line.align = ui::Align::LEFT;
         }
         std::string id = r.product;
-        kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom, uiart::Icon::NONE, "BUY",
-                     [&shop, id] { shop.Buy(id); });
+        ui::Button& buy = kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom,
+                                       uiart::Icon::NONE, CoinShopPanel::BUY_TERM, [&shop, id] { shop.Buy(id); });
+        shop.priceTexts.emplace_back(id, buy.object().Find("Label")->GetComponent<ui::Text>());
     }
+    shop.priceOf = [this](const std::string& productId) { return iap_ ? iap_->GetProductPrice(productId) : std::string(); };
     // Each product goes to the store through the purchase handler.
     shop.onBuyProduct = [this](const std::string& productId) {
         if (iap_) iap_->Purchase(productId);

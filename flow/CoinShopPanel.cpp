@@ -15,6 +15,16 @@ void CoinShopPanel::Buy(const std::string& productId) {
 }
 
 void CoinShopPanel::Update() {
+    for (auto& [product, label] : priceTexts) {
+        if (!label) continue;
+        std::string price = priceOf ? priceOf(product) : std::string();
+        if (price.empty()) {
+            if (label->term != BUY_TERM) label->SetTerm(BUY_TERM);
+        } else if (!label->term.empty() || label->text != price) {
+            label->SetTerm("");
+            label->text = price;
+        }
+    }
     GameManager* gm = ctx().slots.Get<GameManager>();
     if (!gm || !coinText) return;
     std::string coins = std::to_string(gm->CurrCoin());

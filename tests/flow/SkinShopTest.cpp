@@ -468,6 +468,19 @@ TEST_F(SkinShopTest, TheCoinShopButtonsNameTheirProducts) {
         Frames(*game, 2);
         EXPECT_EQ(shop.Unhandled(), "");
     }
+    // The buttons say the store's price, and "buy" while the store is down.
+    auto label = [&shop](const char* id) {
+        return shop.object().Find(std::string("Card/Row_") + id + "/" + id + "/Label")->GetComponent<host::ui::Text>();
+    };
+    EXPECT_EQ(label("gold_30")->text, "¥30");
+    EXPECT_EQ(label("gold_30")->term, "");
+    game->store().Reinitialise(false);
+    Frames(*game, 2);
+    EXPECT_EQ(label("gold_30")->term, CoinShopPanel::BUY_TERM);
+    game->store().Reinitialise(true);
+    Frames(*game, 2);
+    EXPECT_EQ(label("ads_6")->text, "¥6");
+    EXPECT_EQ(label("ads_6")->term, "");
     std::vector<std::string> bought;
     shop.onBuyProduct = [&bought](const std::string& p) { bought.push_back(p); };
     shop.object().Find("Card/Row_gold_12/gold_12")->GetComponent<host::ui::Button>()->Click();
