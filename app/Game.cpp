@@ -18,6 +18,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/IAPManger.h"
+#include "flow/FreeSkinTutorial.h"
 #include "flow/JumpTutorial.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ScrollRectSnap.h"
@@ -842,9 +843,12 @@ nlohmann::json Game::Dump() const {
                   {"StoredNoAds", gm.StoredInt(TimeCtrlKey::StoredNoAds)},
                   {"sheetShown", store_->SheetShown()},
                   {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()}};
-    // Stage one's jump tutorial while it runs: which tutorial and its step.
+    // The tutorial that runs and its step: stage one's jump ("flying",
+    // "showing", "aiming") or stage five's free skin (-1, 0, 1).
     if (jumpTutorial_->Running())
         j["tutorial"] = {{"which", "jump"}, {"step", JumpTutorial::StepName(jumpTutorial_->CurrentStep())}};
+    else if (freeSkinTutorial_->Running())
+        j["tutorial"] = {{"which", "freeSkin"}, {"step", freeSkinTutorial_->Step()}};
     else
         j["tutorial"] = nullptr;
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};

@@ -47,6 +47,8 @@ class AdsModify;
 class AdSDK;
 class IAPManger;
 class JumpTutorial;
+class FreeSkinTutorial;
+class TutorialUIMask;
 class DebugConsole;
 class SDKManager;
 struct ScreenKit;
@@ -123,6 +125,7 @@ public:
     SandboxStore& store() { return *store_; }
     IAPManger& iap() { return *iap_; }
     JumpTutorial& jumpTutorial() { return *jumpTutorial_; }
+    FreeSkinTutorial& freeSkinTutorial() { return *freeSkinTutorial_; }
     const MireoBuildSetting& buildSetting() const { return build_; }
     SDKManager& sdk() { return *sdk_; }
     DebugConsole& console() { return *console_; }
@@ -172,8 +175,9 @@ private:
     // The sandbox store, its purchase sheet and the purchase handler (app/GameStore.cpp).
     void BuildStore();
     StoreSheetView BuildStoreSheet(const StoreProduct& product, host::Object& parent);
-    // Stage one's jump tutorial and its spotlight (app/GameTutorial.cpp).
+    // Stage one's jump tutorial, stage five's free skin, and their spotlight (app/GameTutorial.cpp).
     void BuildTutorial();
+    void BuildFreeSkinTutorial(host::ui::Canvas& canvas, host::Object& overlay, TutorialUIMask& mask);
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -207,6 +211,7 @@ private:
     SandboxStore* store_ = nullptr;
     IAPManger* iap_ = nullptr;
     JumpTutorial* jumpTutorial_ = nullptr;
+    FreeSkinTutorial* freeSkinTutorial_ = nullptr;
     host::ui::Canvas* storeCanvas_ = nullptr;
     std::unique_ptr<FrogArt> frogArt_;
     std::unique_ptr<class ArtWorkers> artWorkers_;  // the first picture's scenery, drawn while the scene is built

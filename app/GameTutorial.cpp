@@ -9,6 +9,7 @@
 #include "app/GameParts.h"
 #include "app/ScreenKit.h"
 #include "flow/GameManager.h"
+#include "flow/FreeSkinTutorial.h"
 #include "flow/JumpTutorial.h"
 #include "flow/TutorialUIMask.h"
 #include "host/Image.h"
@@ -122,6 +123,59 @@ void Game::BuildTutorial() {
     jumpTutorial_->tip = &tip;
     jumpTutorial_->screens = {canvas_};
     gm_->jumpTutorial = jumpTutorial_;
+    BuildFreeSkinTutorial(canvas, root, mask);
+}
+
+// Stage five's free skin: over the same spotlight, a catcher that takes every
+// tap while it runs, the way into the skin shop (the menu's skin button, as
+// the player knows it) lit first, and a line for each step.
+void Game::BuildFreeSkinTutorial(ui::Canvas& canvas, host::Object& overlay, TutorialUIMask& mask) {
+    host::Engine& e = *engine_;
+    host::Object& canvasObj = canvas.object();
+    const float uiPx = canvas.ScaleFactor() * (e.renderer ? e.renderer->ArtScale() : 0.5f);
+    ScreenKit kit{e, palette_, *gm_, keep_, uiPx, {}};
+
+    // Where the spotlight goes: places of the overlay, set on the shop sign
+    // and on the shop's random-skin button when each is lit.
+    host::Object& target0 = engine_->scene->Create("FreeSkinTarget0", &overlay);
+    host::Object& target1 = engine_->scene->Create("FreeSkinTarget1", &overlay);
+    const float signY = 800;  // (canvas units from the bottom) about the middle of the field
+
+    host::Object& layer = screen::FullPanel(canvasObj, "FreeSkinTutorial");
+    host::Object& catcher = screen::FullPanel(layer, "tutorialMask");
+    screen::AddImage(catcher, nullptr, {0, 0, 0, 0});
+    auto& button = catcher.AddComponent<ui::Button>();
+    button.pressedScale = 1;
+    button.pressedTint = {1, 1, 1, 1};
+
+    // Step −1: the skin button under the spotlight, and what a tap does.
+    host::Object& first = screen::Element(layer, "Step0", screen::CENTRE, {0, 0}, {1080, 1920});
+    host::Object& sign = screen::Element(first, "SkinSign", {0.5f, 0}, {0, signY}, {230, 230});
+    screen::AddImage(sign, kit.Round(230, palette_.greenTop, palette_.greenBottom, uiart::Icon::SKIN)).raycastTarget = false;
+    ui::Text& firstTip = kit.Text(first, "Tip", {0.5f, 0}, {0, signY + 330}, {960, 200}, "TUTORIAL_FREE_SKIN_TIP", 64,
+                                  screen::WHITE, 6);
+    firstTip.maxLines = 2;
+    firstTip.outlineColor = palette_.ink;
+    // Step 0: the shop is open; the line stays high, clear of the button.
+    host::Object& second = screen::Element(layer, "Step1", screen::CENTRE, {0, 0}, {1080, 1920});
+    ui::Text& secondTip = kit.Text(second, "Tip", screen::TOP, {0, -420}, {960, 200}, "TUTORIAL_FREE_SKIN_SHOP_TIP", 64,
+                                   screen::WHITE, 6);
+    secondTip.maxLines = 2;
+    secondTip.outlineColor = palette_.ink;
+    for (host::Object* o : {&first, &second}) o->SetActive(false);
+    catcher.SetActive(false);
+    layer.SetActive(false);
+
+    host::Object& tutObj = engine_->scene->Create("FreeSkinTutorial");
+    freeSkinTutorial_ = &tutObj.AddComponent<FreeSkinTutorial>();
+    freeSkinTutorial_->gm = gm_;
+    freeSkinTutorial_->mask = &mask;
+    freeSkinTutorial_->tutorialMask = &button;
+    freeSkinTutorial_->catcherCanvas = &canvas;
+    freeSkinTutorial_->freeSkinGetTutorialTrs = {&target0, &target1};
+    freeSkinTutorial_->shopSign = &sign;
+    freeSkinTutorial_->guides = {&first, &second};
+    gm_->freeSkinTutorial = freeSkinTutorial_;
 }
 
 }  // namespace plimo

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/FreeSkinTutorial.h"
 #include "flow/JumpTutorial.h"
 #include "flow/ProgressWidgets.h"
 #include "flow/StarFrogReward.h"
@@ -165,12 +166,22 @@ void GameManager::EnterPlaying() {
     }
 }
 
+void GameManager::GetFreeRandomSkinTutorialSequence() {
+    if (freeSkinTutorial) freeSkinTutorial->GetFreeRandomSkinTutorialSequence();
+}
+
+void GameManager::SetFreeRandomSkinTutorialSignal(int signal) {
+    if (freeSkinTutorial) freeSkinTutorial->SetFreeRandomSkinTutorialSignal(signal);
+}
+
 void GameManager::EnterReady() {
     if (currStage == 8 && SelectedStage() == 8 && prefs && prefs->GetInt("IS_SHOW_TUTORIAL_STAR_FROG", 0) == 0) {
         prefs->SetInt("IS_SHOW_TUTORIAL_STAR_FROG", 1);
         prefs->Flush();
         ctx().timers->After(1.0, [this] { ShowUI(UIState::TUTORIAL_STAR_FROG); });
     }
+    if (currStage == FreeSkinTutorial::STAGE && SelectedStage() == FreeSkinTutorial::STAGE && !IsEndlessMode())
+        GetFreeRandomSkinTutorialSequence();
     if (currStage == ENDLESS_UNLOCK_STAGE && SelectedStage() == ENDLESS_UNLOCK_STAGE) GoToEndlessPauseTip();
     if (!IsEndlessMode())
         if (AnalyticsModify* a = Analytics()) a->StageEnter(SelectedStage());

@@ -144,6 +144,7 @@ public:
     host::Object* dieParticle = nullptr;
     host::Object* tutorialAnim = nullptr;
     class JumpTutorial* jumpTutorial = nullptr;  // stage one's, begun on every entry into PLAYING there
+    class FreeSkinTutorial* freeSkinTutorial = nullptr;  // stage five's, once per installation
     host::Object* inGameSkinHeartObjRoot = nullptr;
     host::ui::Button* pauseButton = nullptr;
     host::ui::Text* stageText = nullptr;
@@ -219,6 +220,10 @@ public:
     void SetEndlessStage(int s) { endlessStage_ = s; }
     bool IsLaunched() const { return isLaunched; }
     bool IsGameOver() const { return isGameOver; }
+    // Stage five's free skin tutorial: begun at the set-up of stage five while
+    // it is the highest stage reached; its own taps move it on.
+    void GetFreeRandomSkinTutorialSequence();
+    void SetFreeRandomSkinTutorialSignal(int signal);
     bool IsFreeSkinGetTutorial() const { return isFreeSkinGetTutorial_; }
     void SetFreeSkinGetTutorial(bool on) { isFreeSkinGetTutorial_ = on; }
     float ScrollProgress() const { return scrollProgress; }
