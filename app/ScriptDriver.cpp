@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 
 #include "flow/DebugConsole.h"
+#include "flow/FreeSkinTutorial.h"
 #include "flow/GameManager.h"
 #include "flow/IAPManger.h"
 #include "host/Log.h"
@@ -257,6 +258,14 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         if (a.size() != 2 || !ParseWhole(a[1], 0, GameManager::SKIN_MAX_COUNT - 1, n))
             return takes("a skin number from 0 to " + std::to_string(GameManager::SKIN_MAX_COUNT - 1));
         if (run) game_->gm().SelectSkin(static_cast<int>(n));
+    } else if (c == "tutorial") {
+        // Stage five's free skin tutorial counts as seen on this installation,
+        // for scripts that pass stage five on their way to something else.
+        if (a.size() != 2 || a[1] != "seen") return takes("'seen'");
+        if (run) {
+            game_->prefs().SetInt(FreeSkinTutorial::STORED_FLAG, 1);
+            game_->prefs().Flush();
+        }
     } else if (c == "teleport") {
         // A test shortcut past the climb: puts the flying frog somewhere, with a velocity.
         double x, y, vx = 0, vy = 0;
