@@ -166,6 +166,7 @@ Game::Game(const GameOptions& o) {
     BuildAds();
     BuildStore();
     BuildTutorial();
+    cpm_->overlays = {[this] { return store_->OnBackKey(); }, [this] { return adNetwork_->OnBackKey(); }};
     sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();

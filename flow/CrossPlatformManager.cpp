@@ -12,6 +12,8 @@ void CrossPlatformManager::Update() {
     if (!ctx().input->BackKeyDown()) return;
     // A message dialog covers every screen: the key answers it, and nothing below.
     if (auto* popups = ctx().slots.Get<NativePopupManager>(); popups && popups->OnBackKey()) return;
+    for (const auto& takes : overlays)
+        if (takes && takes()) return;
     if (blurAnimating && blurAnimating()) return;
     if (gm && gm->isTutorialPause) return;
     OnBackButtonClicked();

@@ -86,6 +86,10 @@ public:
     bool BannerShown() const { return bannerView_.root != nullptr; }
     // The full-screen ad on screen, if any.
     bool Showing() const { return show_.view.root != nullptr; }
+    // The device back key while a full-screen ad shows: the ad keeps it (it
+    // is left by its own close or skip button, as on the phone) so that the
+    // screens under it do not move; false when none shows.
+    bool OnBackKey() const { return Showing(); }
     AdKind ShowingKind() const { return show_.kind; }
     double SecondsLeft() const;
     int Clicks() const { return clicks_; }

@@ -163,6 +163,12 @@ void SandboxStore::AnswerSheet(bool buy) {
     Complete(id);
 }
 
+bool SandboxStore::OnBackKey() {
+    if (!SheetShown()) return false;
+    AnswerSheet(false);
+    return true;
+}
+
 void SandboxStore::CloseSheet() {
     if (sheet_.root) ctx().scene->Destroy(*sheet_.root);
     sheet_ = {};

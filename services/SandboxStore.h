@@ -98,6 +98,9 @@ public:
     bool Owns(const std::string& productId) const;
     // The sheet's answer, as the player's tap gives it (tests).
     void AnswerSheet(bool buy);
+    // The device back key: a sheet on screen is cancelled, as the phone's
+    // store sheet is; false when there is none.
+    bool OnBackKey();
 
     void Update() override;
 

@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "flow/IAPManger.h"
 #include "flow/TimeController.h"
+#include "host/Engine.h"
 #include "host/Prefs.h"
 #include "services/AdSDK.h"
 #include "services/DesktopAdNetwork.h"
@@ -215,6 +216,29 @@ TEST_F(PurchaseTest, TheSheetWaitsForThePlayer) {
     test::Frames(*game, 2);
     EXPECT_EQ(DialogMessage(), "用户取消了");
     EXPECT_EQ(gm.CurrCoin(), 600);
+}
+
+TEST_F(PurchaseTest, TheBackKeyCancelsTheSheetAndLeavesTheShopOpen) {
+    gm.ShowUI(UIState::SHOP);
+    test::Frames(*game, 30);
+    ASSERT_EQ(gm.CurrUIState(), UIState::SHOP);
+    iap.Purchase("gold_12");
+    test::Frames(*game, 2);
+    ASSERT_TRUE(store.SheetShown());
+    game->engine().input.QueueBack();
+    test::Frames(*game, 2);
+    EXPECT_FALSE(store.SheetShown());
+    EXPECT_EQ(DialogMessage(), "用户取消了");
+    EXPECT_EQ(gm.CurrUIState(), UIState::SHOP) << "the key was the sheet's, not the shop's";
+    EXPECT_EQ(gm.CurrCoin(), 0);
+    // The dialog takes the next one; the one after closes the shop.
+    game->engine().input.QueueBack();
+    test::Frames(*game, 2);
+    EXPECT_EQ(game->popups().Showing(), nullptr);
+    EXPECT_EQ(gm.CurrUIState(), UIState::SHOP);
+    game->engine().input.QueueBack();
+    test::Frames(*game, 30);
+    EXPECT_NE(gm.CurrUIState(), UIState::SHOP);
 }
 
 TEST_F(PurchaseTest, MalformedStoreMessagesChangeNothing) {
