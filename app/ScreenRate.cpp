@@ -18,7 +18,7 @@ using host::Color;
 using namespace screen;
 
 namespace {
-constexpr float CARD_H = 1300, ANSWER_W = 680, ANSWER_H = 140;
+constexpr float SHOW_H = 400, ANSWER_W = 680, ANSWER_H = 140;
 constexpr int STARS = 5;
 }  // namespace
 
@@ -27,12 +27,14 @@ host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     host::Object& panel = FullPanel(*canvasObj_, "Rate");
     panel.SetActive(false);
     kit.Catcher(panel);
-    host::Object& card = kit.ScreenCard(panel, "RATE_TITLE", CARD_H, pal.cardTop, pal.cardWarm);
+    // The card fits what a prompt shows: no reward, one answer, a short text.
+    host::Object& card = kit.StackCard(panel, "RATE_TITLE", pal.cardTop, pal.cardWarm, 80);
+    card.GetComponent<ui::VerticalLayout>()->spacing = 26;
     auto& rate = panel.AddComponent<RateModify>();
     rate.btnClose = &kit.CloseButton(card, [&rate] { rate.ShowInGameUI(); });
 
     // The frog waiting for its stars: the glow, the frog, the stars in an arc over it.
-    host::Object& show = Element(card, "Show", CENTRE, {0, 300}, {560, 420});
+    host::Object& show = Element(card, "Show", TOP, {0, 0}, {560, SHOW_H});
     host::Object& shine = Element(show, "Shine", CENTRE, {0, -20}, {520, 520});
     AddImage(shine, kit.Tex(uiart::Shine(kit.U(520), Color::Rgb8(0xff, 0xe0, 0x70, 0xc0)))).raycastTarget = false;
     host::Object& frog = Element(show, "Frog", CENTRE, {0, -50}, {300, 300});
@@ -46,10 +48,10 @@ host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     }
 
     // The publisher's words: a few lines, broken where the prompt says.
-    rate.contentText = &kit.Text(card, "Text", CENTRE, {0, -40}, {820, 250}, "", 52, pal.ink);
+    rate.contentText = &kit.Text(card, "Text", TOP, {0, 0}, {820, 220}, "", 52, pal.ink);
     rate.contentText->maxLines = 4;
 
-    host::Object& reward = Element(card, "Reward", CENTRE, {0, -225}, {300, 96});
+    host::Object& reward = Element(card, "Reward", TOP, {0, 0}, {300, 96});
     AddImage(reward, kit.Tex(uiart::Pill(kit.U(300), kit.U(96), pal.pill))).raycastTarget = false;
     host::Object& coin = Element(reward, "Coin", {0, 0.5f}, {52, 0}, {80, 80});
     AddImage(coin, kit.Tex(uiart::Coin(kit.U(80)))).raycastTarget = false;
@@ -57,10 +59,7 @@ host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     rate.rewardObj = &reward;
     reward.SetActive(false);
 
-    // The answers, stacked from the top: with one shown it stands first.
-    host::Object& answers = ui::MakeElement(card, "Answers", {0.5f, 0}, {0.5f, 0}, {0, 390}, {ANSWER_W, 0}, {0.5f, 1});
-    auto& stack = answers.AddComponent<ui::VerticalLayout>();
-    stack.spacing = 24;
+    // The answers, one under the other: a lone one takes the first place.
     struct Answer {
         const char* name;
         Color top, bottom;
@@ -70,7 +69,7 @@ host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     } looks[] = {{"rate0", pal.greenTop, pal.greenBottom, uiart::Icon::STAR, &rate.btn0, &rate.btn0Text},
                  {"rate1", pal.blueTop, pal.blueBottom, uiart::Icon::NONE, &rate.btn1, &rate.btn1Text}};
     for (const Answer& a : looks) {
-        ui::Button& b = kit.Labelled(answers, a.name, TOP, {0, 0}, {ANSWER_W, ANSWER_H}, a.top, a.bottom, a.icon, "", {});
+        ui::Button& b = kit.Labelled(card, a.name, TOP, {0, 0}, {ANSWER_W, ANSWER_H}, a.top, a.bottom, a.icon, "", {});
         *a.button = &b;
         if (host::Object* label = b.object().Find("Label")) *a.label = label->GetComponent<ui::Text>();
     }
