@@ -1,5 +1,6 @@
 // The game manager hands the stage builder what the run decides: the stage
-// (or endless floor) selected, the scene and the game's random generator.
+// (or endless floor) selected, the scene and the game's random generator;
+// a new stage in stage mode is also a start the rating prompt counts.
 
 #include "flow/GameManager.h"
 #include "flow/RateModify.h"

@@ -165,6 +165,9 @@ TEST_F(RatePromptTest, ShowsEveryIntervalOfStageStartsWhileTheAllowanceLasts) {
         Configure(info);
         Allowance().Set(c.allowance);
         EXPECT_EQ(ShownAt(7), c.shownAt);
+        // Switched off, the prompt's screen is never even drawn.
+        const bool on = c.interval.is_number() && c.interval.get<int>() > 0;
+        EXPECT_EQ(game->ScreenBuilt(UIState::RATE), on);
     }
 }
 
