@@ -43,7 +43,7 @@ public:
     host::Object* rewardObj = nullptr;
     host::ui::Text* rewardText = nullptr;
 
-    // The prompt's state, for the process in the original, for the game here.
+    // The prompt's state, kept while the game runs: a launch starts it from nothing.
     std::vector<std::string> textList;
     std::vector<std::string> btnTextList;
     std::vector<int> rewardList;
