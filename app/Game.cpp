@@ -20,6 +20,7 @@
 #include "flow/IAPManger.h"
 #include "flow/FreeSkinTutorial.h"
 #include "flow/JumpTutorial.h"
+#include "flow/RateModify.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ScrollRectSnap.h"
 #include "progression/SaveFile.h"
@@ -114,6 +115,7 @@ Game::Game(const GameOptions& o) {
     build_.androidChannel = remote.channel;
     if (o.showSplashAd) build_.isShowSplash = *o.showSplashAd;
     vosk_ = std::make_unique<VoskSDK>(engine_->net.get(), remote);
+    vosk_->buildSetting = &build_;
     engine_->ctx.slots.Put<VoskSDK>(vosk_.get());
     vosk_->isInternetAvailable = [n = &engine_->native] { return n->internetReachable; };
     // The publisher's SDK is native on the phone; here its store-page call is
@@ -854,6 +856,22 @@ nlohmann::json Game::Dump() const {
         j["tutorial"] = nullptr;
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
+    // The rating prompt while it shows: its text, the two buttons' labels
+    // ("" for one it hides) and the coins a rating pays.
+    {
+        host::Object* screen = gm.toggleUI[static_cast<int>(UIState::RATE)];
+        const RateModify* rate = screen ? screen->GetComponent<RateModify>() : nullptr;
+        if (rate && rate->Showing()) {
+            auto label = [](const ui::Button* b, const ui::Text* t) {
+                return b && t && b->object().ActiveSelf() ? t->text : std::string();
+            };
+            j["rate"] = {{"text", rate->contentText ? rate->contentText->text : std::string()},
+                         {"buttons", {label(rate->btn0, rate->btn0Text), label(rate->btn1, rate->btn1Text)}},
+                         {"reward", rate->currentReward}};
+        } else {
+            j["rate"] = nullptr;
+        }
+    }
     // The star box: boxes to open, stars towards the next, the guarantee
     // counter and, while its screen shows, what the box held.
     {

@@ -167,6 +167,8 @@ private:
     host::Object& BuildSelectStageScreen(ScreenKit& kit);
     host::Object& BuildSkinScreen(ScreenKit& kit);
     host::Object& BuildCoinShopScreen(ScreenKit& kit);
+    // The rating prompt's screen (app/ScreenRate.cpp).
+    host::Object& BuildRateScreen(ScreenKit& kit);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).

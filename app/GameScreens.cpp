@@ -692,13 +692,16 @@ void Game::BuildScreen(UIState which) {
         panel = &BuildCoinShopScreen(kit);
         gm.toggleUI[static_cast<int>(UIState::SHOP)] = panel;
     }
+    if (which == UIState::RATE) {
+        panel = &BuildRateScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::RATE)] = panel;
+    }
     // ---- screens whose contents come later: they open and close ----
     struct Later {
         const char* name;
         const char* term;
         UIState state;
     } later[] = {
-        {"Rate", "RATE_TITLE", UIState::RATE},
         {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
     };
     for (const Later& l : later) {

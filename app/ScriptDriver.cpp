@@ -1,10 +1,12 @@
 #include "app/ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/CommandLine.h"
 
@@ -34,6 +36,7 @@ constexpr double MAX_WAIT = 100000;                           // (seconds)
 constexpr double MAX_DRAG_TIME = 60;                          // (seconds)
 constexpr double MAX_PIXEL = 100000;                          // screen pixels, either way from the origin
 constexpr int64_t MAX_STAGE = 3999;
+constexpr int CONFIG_WAIT_SECONDS = 10;                       // (the machine's seconds) `config wait` waits at most
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -225,6 +228,20 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         // The rating prompt's "rate it", without the prompt.
         if (a.size() != 1) return takes("nothing");
         if (run) game_->AppraiseFromDriver();
+    } else if (c == "config") {
+        // The configuration comes from a server on another thread, in the
+        // machine's time rather than the script's frames: a script that needs
+        // it waits for it here instead of guessing a number of frames.
+        if (a.size() != 2 || a[1] != "wait") return takes("'wait'");
+        if (!run) return true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(CONFIG_WAIT_SECONDS);
+        while (!game_->vosk().Fetched()) {
+            if (std::chrono::steady_clock::now() > until)
+                return fail("config wait: no configuration arrived within " + std::to_string(CONFIG_WAIT_SECONDS) +
+                            " s (is --config-url set and its server answering?)");
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     } else if (c == "focus") {
         if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return takes("'off' or 'on'");
         if (run) game_->SetFocus(a[1] == "on");

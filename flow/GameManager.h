@@ -399,6 +399,11 @@ private:
     void ListenToRemoteConfiguration();
     class VoskSDK* vosk_ = nullptr;
     int voskListener_ = 0;
+    // The rating prompt's hook at a stage set up in stage mode
+    // (flow/GameManagerPatterns.cpp); its component is looked up once, on
+    // the rating screen, and kept.
+    void ExecuteRate();
+    class RateModify* rateModify_ = nullptr;
     void EnterPausing();
     void EnterPlaying();
     void EnterReady();

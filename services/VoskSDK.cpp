@@ -12,6 +12,7 @@
 #include "host/Native.h"
 #include "host/Prefs.h"
 #include "services/AnalyticsModify.h"
+#include "services/MireoBuildSetting.h"
 
 namespace plimo {
 
@@ -356,6 +357,8 @@ int VoskSDK::EndlessInstalInterval() const {
 int VoskSDK::RateInterval() const { return ConfigInt("rate_interval", 0); }
 
 bool VoskSDK::IsDebug() const { return ConfigInt("isDebug", 0) == 1; }
+
+bool VoskSDK::IsShowRate() const { return buildSetting ? buildSetting->isShowRate : MireoBuildSetting{}.isShowRate; }
 
 std::string VoskSDK::RateUrl() const {
     return getConfigJsonData(settings_.channel == AndroidChannel::HaoYou ? "rate_url_haoyou" : "rate_url_taptap");

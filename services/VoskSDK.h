@@ -28,6 +28,8 @@ class Prefs;
 
 namespace plimo {
 
+struct MireoBuildSetting;
+
 enum class AndroidChannel : int32_t { TapTap = 0, HaoYou = 1, Migumigu = 2, C4399 = 3, HeMa = 4, OPPO = 5 };
 std::string_view Name(AndroidChannel c);
 std::optional<AndroidChannel> ParseAndroidChannel(std::string_view name);
@@ -123,6 +125,10 @@ public:
     bool IsDebug() const;               // "isDebug" is 1
     // The channel's store page: "rate_url_haoyou" on HaoYou, else "rate_url_taptap".
     std::string RateUrl() const;
+    // The build asset's rating switch: a channel that forbids asking for
+    // ratings ships with it off. No asset (a smaller world): the asset's default, on.
+    bool IsShowRate() const;
+    const MireoBuildSetting* buildSetting = nullptr;
 
     // Coming back to the foreground fetches again.
     void OnApplicationPause(bool paused);
