@@ -169,6 +169,7 @@ private:
     host::Object& BuildCoinShopScreen(ScreenKit& kit);
     // The rating prompt's screen (app/ScreenRate.cpp).
     host::Object& BuildRateScreen(ScreenKit& kit);
+    host::Object& BuildStarFrogTutorialScreen(ScreenKit& kit);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).

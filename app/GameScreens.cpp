@@ -696,25 +696,9 @@ void Game::BuildScreen(UIState which) {
         panel = &BuildRateScreen(kit);
         gm.toggleUI[static_cast<int>(UIState::RATE)] = panel;
     }
-    // ---- screens whose contents come later: they open and close ----
-    struct Later {
-        const char* name;
-        const char* term;
-        UIState state;
-    } later[] = {
-        {"TutorialStarFrog", "STAR_BOX_TITLE", UIState::TUTORIAL_STAR_FROG},
-    };
-    for (const Later& l : later) {
-        if (l.state != which) continue;
-        host::Object& p = FullPanel(canvasObj, l.name);
-        p.SetActive(false);
-        catcher(p);
-        host::Object& card = screenCard(p, l.term, 1200, pal.cardTop, pal.cardCool);
-        closeButton(card, [&gm] { gm.CancelUI(); });
-        if (l.state == UIState::TUTORIAL_STAR_FROG)
-            text(card, "Body", CENTRE, {0, -40}, {820, 400}, "STAR_FROG_TUTORIAL", 54, pal.ink);
-        gm.toggleUI[static_cast<int>(l.state)] = &p;
-        panel = &p;
+    if (which == UIState::TUTORIAL_STAR_FROG) {
+        panel = &BuildStarFrogTutorialScreen(kit);
+        gm.toggleUI[static_cast<int>(UIState::TUTORIAL_STAR_FROG)] = panel;
     }
     if (which == UIState::SKIN) gm.UpdateSkinCount();
     if (which == UIState::BUYCOINS) {
