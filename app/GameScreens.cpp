@@ -243,8 +243,6 @@ void Game::BuildScreen(UIState which) {
     auto closeButton = [&kit](host::Object& parent, std::function<void()> onClick) -> ui::Button& {
         return kit.CloseButton(parent, std::move(onClick));
     };
-    auto screenCard = [&kit](host::Object& panel, const std::string& titleTerm, float height, Color top,
-                             Color bottom) -> host::Object& { return kit.ScreenCard(panel, titleTerm, height, top, bottom); };
     auto stackCard = [&kit](host::Object& panel, const std::string& titleTerm, Color top, Color bottom,
                             float paddingBottom) -> host::Object& {
         return kit.StackCard(panel, titleTerm, top, bottom, paddingBottom);
