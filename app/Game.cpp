@@ -197,8 +197,8 @@ void Game::LoadFont() {
 
 Game::~Game() {
     // The static fronts let go of this game before its network and scene go.
-    Uploader::Configure(nullptr, {}, {});
-    MoreGameWebView::SetStage(nullptr);
+    Uploader::Forget(engine_->net.get());
+    MoreGameWebView::ForgetStage(&moreGameStage_);
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
     popupTemplate_.reset();

@@ -64,6 +64,10 @@ void MoreGameWebView::SetStage(MoreGameStage* stage) {
     gTemplates[0] = gTemplates[1] = nullptr;
 }
 
+void MoreGameWebView::ForgetStage(MoreGameStage* stage) {
+    if (gStage == stage) SetStage(nullptr);
+}
+
 const MoreGameSettings* MoreGameWebView::Settings() { return gStage ? &gStage->settings : nullptr; }
 MoreGameWebView* MoreGameWebView::Showing() { return gShowing; }
 

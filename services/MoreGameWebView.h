@@ -67,6 +67,8 @@ public:
     // The composition root's stage (null: pages cannot be shown). The two
     // templates are built again after each SetStage.
     static void SetStage(MoreGameStage* stage);
+    // A game going: its stage is let go unless a newer game's is in use.
+    static void ForgetStage(MoreGameStage* stage);
     static const MoreGameSettings* Settings();
 
     // Opens the page for the game `gameId` and the device `unicode`; a page

@@ -46,6 +46,10 @@ void Uploader::Configure(host::Net* net, std::function<void(std::function<void()
     s = State{net, std::move(post), std::move(settings), {}, {}, {}, 0, s.generation + 1};
 }
 
+void Uploader::Forget(host::Net* net) {
+    if (S().net == net) Configure(nullptr, {}, {});
+}
+
 const UploaderSettings& Uploader::Settings() { return S().settings; }
 const std::string& Uploader::fileName() { return S().fileName; }
 bool Uploader::Uploading() { return S().request != 0; }

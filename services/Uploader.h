@@ -38,6 +38,9 @@ public:
     // Configure) and the settings. Null `net`: no uploads until configured
     // again; an upload in flight is forgotten, its slots with it.
     static void Configure(host::Net* net, std::function<void(std::function<void()>)> post, UploaderSettings settings);
+    // A game going: the uploader lets go of `net` if it is the one it uses
+    // (a newer game may have configured it since).
+    static void Forget(host::Net* net);
 
     // The target file's name: the last part of the path, refused (empty)
     // unless it is made of letters, digits, '.', '_' and '-' only and is not
