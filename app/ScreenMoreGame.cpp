@@ -82,7 +82,7 @@ const host::Object* Game::BuildMoreGameTemplate(bool landscape) {
     line.maxLines = 4;
 
     auto place = [&](int i) -> Vec2 {
-        if (landscape) return {520, 130 - 200.0f * i};
+        if (landscape) return {520, 50 - 200.0f * i};  // beside the frame, level with its middle
         return {i == 0 ? -215.0f : 215.0f, -card.y / 2 + 140};
     };
     kit.Labelled(bg, "onPlay", CENTRE, place(0), buttonSize, pal.greenTop, pal.greenBottom, uiart::Icon::PLAY,
