@@ -213,6 +213,51 @@ TEST_F(UploaderTest, TheSlotsAreFreeBeforeTheCallerHearsBackSoItsNextUploadKeeps
     EXPECT_EQ(second->url, std::string(IMAGES) + "/replay_b.gif");
 }
 
+TEST_F(UploaderTest, AGameThatGoesWithAnUploadHangingReturnsAndCallsNothing) {
+    FtpServer stalled{FtpServer::StallTag{}};
+    UploaderSettings patient = For(stalled.Url());
+    patient.timeout = 600;  // far longer than the suite's watchdog
+    patient.stallTimeout = 600;
+    fs::path file = Replay("replay_hang.gif", 64 * 1024);
+    int calls = 0;
+    {
+        test::Watchdog dog("a game going with an upload in flight", std::chrono::seconds(10));
+        host::Engine e(Bare());
+        Uploader::Configure(e.net.get(), [&e](std::function<void()> fn) { e.Post(std::move(fn)); }, patient);
+        Uploader::UploadFile(file.string(), [&](bool, const std::string&) { ++calls; }, [&](int) { ++calls; });
+        e.Frame(host::HEADLESS_FRAME_TIME, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(Uploader::Uploading());
+        Uploader::Forget(e.net.get());  // as the game does when it goes
+        EXPECT_FALSE(Uploader::Uploading());
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(UploaderTest, AGameHandsTheUploaderItsNetworkAndSettingsAndTakesThemBackWhenItGoes) {
+    FtpServer server;
+    fs::path file = Replay("replay_game.gif", 32 * 1024);
+    test::GameFixtureOptions o;
+    o.upload = For(server.Url());
+    auto game = test::MakeGame(o);
+    std::optional<Outcome> out;
+    Uploader::UploadFile(file.string(), [&](bool ok, const std::string& url) { out = Outcome{ok, url, {}}; });
+    test::Watchdog dog("an upload through the game that never completed");
+    while (!out) {
+        test::Frames(*game, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(out->success);
+    EXPECT_EQ(ReadAll(server.home() / "replay_game.gif"), ReadAll(file));
+    game.reset();
+    // The game gone, the uploader has no network: the offline case.
+    host::LogCapture cap;
+    bool failed = false;
+    Uploader::UploadFile(file.string(), [&](bool ok, const std::string&) { failed = !ok; });
+    EXPECT_TRUE(failed) << "with no game there are no frames: the outcome comes at once";
+    EXPECT_TRUE(cap.Contains("no FTP address is set")) << cap.Text();
+}
+
 TEST(UploaderNames, OnlyThePathsLastPartAndOnlyPlainNamesAreTaken) {
     struct Case {
         const char* path;
