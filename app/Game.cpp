@@ -122,6 +122,12 @@ Game::Game(const GameOptions& o) {
     // our stand-in, installed under the class path the game calls.
     host::InstallStorePageStandIn(engine_->native, VoskSDK::SDK_CLASS);
     vosk_->SetNative(&engine_->native);
+    // The uploader is a static front (the replay calls it without a game at
+    // hand); each game hands it its own network and queue.
+    host::Engine* engine = engine_.get();
+    Uploader::Configure(engine_->net.get(), [engine](std::function<void()> fn) { engine->Post(std::move(fn)); },
+                        o.upload);
+    moreGameStage_.settings = o.moreGame;
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
@@ -169,6 +175,7 @@ Game::Game(const GameOptions& o) {
     BuildStore();
     BuildTutorial();
     cpm_->overlays = {[this] { return store_->OnBackKey(); }, [this] { return adNetwork_->OnBackKey(); }};
+    BuildMoreGameScreens();
     sdk_->startConsole = [this] { console_->SetShown(true); };
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
@@ -193,6 +200,9 @@ void Game::LoadFont() {
 }
 
 Game::~Game() {
+    // The static fronts let go of this game before its network and scene go.
+    Uploader::Forget(engine_->net.get());
+    MoreGameWebView::ForgetStage(&moreGameStage_);
     // The scene goes before the art its drawables point at, the art before the renderer.
     engine_->scene.reset();
     popupTemplate_.reset();
@@ -855,6 +865,11 @@ nlohmann::json Game::Dump() const {
     else
         j["tutorial"] = nullptr;
     j["console"] = {{"shown", console_->Shown()}, {"lines", console_->LinesShown()}};
+    // The cross-promotion page while it shows: its shape and the address it opened.
+    if (const MoreGameWebView* page = MoreGameWebView::Showing())
+        j["moreGame"] = {{"orientation", page->landscape ? "hor" : "ver"}, {"url", page->url}};
+    else
+        j["moreGame"] = nullptr;
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The rating prompt while it shows: its text, the two buttons' labels
     // ("" for one it hides) and the coins a rating pays.

@@ -26,7 +26,9 @@
 #include "playfield/Synth.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/MireoBuildSetting.h"
+#include "services/MoreGameWebView.h"
 #include "services/SandboxStore.h"
+#include "services/Uploader.h"
 #include "services/VoskSDK.h"
 #include "host/ui/Ui.h"
 
@@ -83,6 +85,10 @@ struct GameOptions {
     // The configuration service (app/Settings); no address by default, so a
     // test or a run without settings asks the network nothing.
     VoskSettings remote;
+    // The replay's FTP upload and the cross-promotion page (app/Settings);
+    // none set by default: uploads fail at once and the page opens nothing.
+    UploaderSettings upload;
+    MoreGameSettings moreGame;
     // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
     std::optional<bool> showSplashAd;
 };
@@ -181,6 +187,10 @@ private:
     // Stage one's jump tutorial, stage five's free skin, and their spotlight (app/GameTutorial.cpp).
     void BuildTutorial();
     void BuildFreeSkinTutorial(host::ui::Canvas& canvas, host::Object& overlay, TutorialUIMask& mask);
+    // The cross-promotion page's canvas and its two templates (app/ScreenMoreGame.cpp).
+    void BuildMoreGameScreens();
+    const host::Object* BuildMoreGameTemplate(bool landscape);
+    static constexpr int MORE_GAME_SORT_ORDER = 25;  // over the fader, under the message dialog
     void BuildSound();
     void PollSounds();
     void InstallSounds();
@@ -250,6 +260,9 @@ private:
     host::ui::Button* resumeButton_ = nullptr;
     NativePopupManager* popups_ = nullptr;
     std::unique_ptr<host::Object> popupTemplate_;
+    MoreGameStage moreGameStage_;
+    host::ui::Canvas* moreGameCanvas_ = nullptr;
+    std::unique_ptr<host::Object> moreGameTemplates_[2];  // upright, lying down
     host::TexturePtr pillTex_;
     host::Tween starBoxSequence_;
     std::unique_ptr<host::Localization> localization_;

@@ -69,8 +69,11 @@ int main(int argc, char** argv) {
     }
     plimo::GameOptions& options = line.options;
     // The services' addresses: the settings file, the environment, then --config-url.
-    options.remote = plimo::LoadRemoteSettings(host::Paths::Default("").configDir, line.configUrl,
-                                               [](const char* name) -> const char* { return std::getenv(name); });
+    plimo::ServiceSettings services = plimo::LoadServiceSettings(
+        host::Paths::Default("").configDir, line.configUrl, [](const char* name) -> const char* { return std::getenv(name); });
+    options.remote = services.remote;
+    options.upload = services.upload;
+    options.moreGame = services.moreGame;
     const int64_t frames = line.frames;
 
     if (!line.script.empty()) {

@@ -4,6 +4,7 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/Scene.h"
+#include "services/MoreGameWebView.h"
 #include "services/NativePopupManager.h"
 
 namespace plimo {
@@ -14,6 +15,12 @@ void CrossPlatformManager::Update() {
     if (auto* popups = ctx().slots.Get<NativePopupManager>(); popups && popups->OnBackKey()) return;
     for (const auto& takes : overlays)
         if (takes && takes()) return;
+    // Then the publisher's page, which lies over the menu: the key closes it,
+    // as it leaves a phone's web page, rather than quitting from the menu below.
+    if (MoreGameWebView* page = MoreGameWebView::Showing()) {
+        page->onClose();
+        return;
+    }
     if (blurAnimating && blurAnimating()) return;
     if (gm && gm->isTutorialPause) return;
     OnBackButtonClicked();

@@ -343,6 +343,9 @@ public:
     int TakeSkinForRun() { return inventory_.TakeSkinForRun(); }
     void SetEndlessCircle();
     void OnPlayEndlessBtnClick();
+    // The main menu's more-games button: the publisher's page of its other
+    // games, for this game's id (a setting) and the device.
+    void OnShowMoreGameBtnClick();
     void GoToEndlessPauseTip();
     static constexpr int ENDLESS_FIRST_STAGE = 500;
     static constexpr int ENDLESS_UNLOCK_STAGE = 9;

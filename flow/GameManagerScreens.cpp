@@ -19,6 +19,8 @@
 #include "playfield/Moon.h"
 #include "playfield/SoundManager.h"
 #include "progression/RewardDraws.h"
+#include "services/MoreGameWebView.h"
+#include "services/VoskSDK.h"
 
 namespace plimo {
 
@@ -265,6 +267,16 @@ void GameManager::SetStoredInt(TimeCtrlKey key, int value) {
 }
 
 std::string GameManager::Term(const std::string& term) const { return localization ? localization->Get(term) : term; }
+
+void GameManager::OnShowMoreGameBtnClick() {
+    const MoreGameSettings* s = MoreGameWebView::Settings();
+    if (!s || !s->gameId) {
+        host::Log("More games: no game id is set for the publisher's page; nothing is opened.");
+        return;
+    }
+    VoskSDK* vosk = ctx().slots.Get<VoskSDK>();
+    MoreGameWebView::ShowMoreView(*s->gameId, vosk ? vosk->GetUnicode() : "");
+}
 
 bool GameManager::IsMoonPlayingLobbyIdle() const {
     return moon && moon->anim && moon->anim->CurrentStateName() == MOON_LOBBY_IDLE;

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -84,7 +86,36 @@ struct Transfer {
     size_t maxBody = 0;
     bool tooLong = false;
     char errorText[CURL_ERROR_SIZE] = {};
+    // An upload: the file being sent, its size and the last percentage told.
+    bool upload = false;
+    FILE* in = nullptr;
+    curl_off_t inSize = 0;
+    int lastPercent = -1;
+    std::function<void(int)> onPercent;  // the worker's side: posts to the main thread
+    ~Transfer() {
+        if (in) std::fclose(in);
+    }
 };
+
+size_t Read(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = std::fread(data, 1, size * count, t->in);
+    if (n == 0 && std::ferror(t->in)) return CURL_READFUNC_ABORT;
+    return n;
+}
+
+int UploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(user);
+    // The file's own size, not curl's total: curl knows it only once the
+    // server has been asked to take the file.
+    int percent = t->inSize > 0 ? static_cast<int>(ulnow * 100 / t->inSize) : 0;
+    if (percent > 100) percent = 100;
+    if (ulnow > 0 && percent > t->lastPercent) {
+        t->lastPercent = percent;
+        t->onPercent(percent);
+    }
+    return 0;
+}
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -110,9 +141,12 @@ struct Net::Shared {
     // Between the main thread and the worker.
     std::mutex mutex;
     struct Queued {
-        RequestId id;
+        RequestId id = 0;
         std::string url;
         HttpOptions options;
+        bool upload = false;
+        std::string filePath;
+        FtpUploadOptions ftp;
     };
     std::vector<Queued> queued;
     std::vector<RequestId> cancelled;
@@ -120,7 +154,12 @@ struct Net::Shared {
 
     // Main thread only: the completions still wanted. A completion posted
     // before a Cancel or the destructor finds its entry gone and does nothing.
-    std::map<RequestId, std::function<void(HttpResponse)>> waiting;
+    struct Waiting {
+        std::function<void(HttpResponse)> get;
+        std::function<void(UploadResult)> upload;
+        std::function<void(int)> progress;
+    };
+    std::map<RequestId, Waiting> waiting;
 };
 
 Net::Net(PostFn post) : shared_(std::make_shared<Shared>()) { shared_->post = std::move(post); }
@@ -140,6 +179,43 @@ Net::~Net() {
 
 Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std::function<void(HttpResponse)> done) {
     RequestId id = nextId_++;
+    if (!StartCurl()) {
+        // No curl at all: the caller still hears back, on a later frame as usual.
+        shared_->waiting[id].get = std::move(done);
+        std::weak_ptr<Shared> weak = shared_;
+        shared_->post([weak, id] {
+            auto s = weak.lock();
+            if (!s) return;
+            auto it = s->waiting.find(id);
+            if (it == s->waiting.end()) return;
+            Shared::Waiting w = std::move(it->second);
+            s->waiting.erase(it);
+            if (w.upload) {
+                UploadResult r;
+                r.error = "the network library did not start";
+                w.upload(std::move(r));
+            } else {
+                HttpResponse r;
+                r.error = "the network library did not start";
+                w.get(std::move(r));
+            }
+        });
+        return id;
+    }
+    shared_->waiting[id].get = std::move(done);
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        Shared::Queued q;
+        q.id = id;
+        q.url = url;
+        q.options = options;
+        shared_->queued.push_back(std::move(q));
+    }
+    Wake();
+    return id;
+}
+
+bool Net::StartCurl() {
     // curl starts with the first request: its start-up loads and sets up the
     // TLS library, megabytes and milliseconds a game without a service address
     // (the usual case) never needs.
@@ -150,30 +226,46 @@ Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std:
             shared_->multi = Curl().multi_init();
         }
     }
-    if (!shared_->multi) {
-        // No curl at all: the caller still hears back, on a later frame as usual.
-        shared_->waiting[id] = std::move(done);
+    return shared_->multi != nullptr;
+}
+
+void Net::Wake() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    else Curl().multi_wakeup(shared_->multi);
+}
+
+Net::RequestId Net::Upload(const std::string& url, const std::string& filePath, const FtpUploadOptions& options,
+                           std::function<void(int)> progress, std::function<void(UploadResult)> done) {
+    RequestId id = nextId_++;
+    Shared::Waiting& w = shared_->waiting[id];
+    w.upload = std::move(done);
+    w.progress = std::move(progress);
+    if (!StartCurl()) {
         std::weak_ptr<Shared> weak = shared_;
         shared_->post([weak, id] {
             auto s = weak.lock();
             if (!s) return;
             auto it = s->waiting.find(id);
             if (it == s->waiting.end()) return;
-            auto fn = std::move(it->second);
+            auto fn = std::move(it->second.upload);
             s->waiting.erase(it);
-            HttpResponse r;
+            UploadResult r;
             r.error = "the network library did not start";
             fn(std::move(r));
         });
         return id;
     }
-    shared_->waiting[id] = std::move(done);
+    Shared::Queued q;
+    q.id = id;
+    q.url = url;
+    q.upload = true;
+    q.filePath = filePath;
+    q.ftp = options;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->queued.push_back({id, url, options});
+        shared_->queued.push_back(std::move(q));
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-    else Curl().multi_wakeup(shared_->multi);
+    Wake();
     return id;
 }
 
@@ -202,10 +294,83 @@ void Net::Run() {
             if (!shared) return;
             auto it = shared->waiting.find(id);
             if (it == shared->waiting.end()) return;  // cancelled meanwhile
-            auto fn = std::move(it->second);
+            auto fn = std::move(it->second.get);
             shared->waiting.erase(it);
             fn(std::move(r));
         });
+    };
+    auto finishUpload = [&](Transfer& t, UploadResult r) {
+        std::weak_ptr<Shared> weak = s;
+        RequestId id = t.id;
+        s->post([weak, id, r = std::move(r)]() mutable {
+            auto shared = weak.lock();
+            if (!shared) return;
+            auto it = shared->waiting.find(id);
+            if (it == shared->waiting.end()) return;
+            auto fn = std::move(it->second.upload);
+            shared->waiting.erase(it);
+            fn(std::move(r));
+        });
+    };
+    // An upload's transfer, or null when it could not start (its completion
+    // is posted already).
+    auto startUpload = [&](Shared::Queued& q) -> std::unique_ptr<Transfer> {
+        auto t = std::make_unique<Transfer>();
+        t->id = q.id;
+        t->upload = true;
+        auto fail = [&](std::string why) {
+            UploadResult r;
+            r.error = std::move(why);
+            finishUpload(*t, std::move(r));
+            return nullptr;
+        };
+        std::error_code ec;
+        auto size = std::filesystem::file_size(q.filePath, ec);
+        if (ec) return fail("the file cannot be read (" + ec.message() + ")");
+        t->in = std::fopen(q.filePath.c_str(), "rb");
+        if (!t->in) return fail("the file cannot be opened");
+        t->inSize = static_cast<curl_off_t>(size);
+        std::weak_ptr<Shared> weak = s;
+        RequestId id = q.id;
+        t->onPercent = [weak, id, post = s->post](int percent) {
+            post([weak, id, percent] {
+                auto shared = weak.lock();
+                if (!shared) return;
+                auto it = shared->waiting.find(id);
+                if (it == shared->waiting.end() || !it->second.progress) return;
+                it->second.progress(percent);
+            });
+        };
+        CURL* e = Curl().easy_init();
+        if (!e) return fail("the network library could not make a request");
+        t->easy = e;
+        Curl().easy_setopt(e, CURLOPT_URL, q.url.c_str());
+        Curl().easy_setopt(e, CURLOPT_UPLOAD, 1L);  // STOR
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+        // The login goes in its own fields: an address with the password in
+        // it would end up wherever an address is shown.
+        Curl().easy_setopt(e, CURLOPT_USERNAME, q.ftp.user.c_str());
+        Curl().easy_setopt(e, CURLOPT_PASSWORD, q.ftp.password.c_str());
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(q.ftp.connectTimeout));
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, Ms(q.ftp.totalTimeout));
+        // A server that takes the connection and then says nothing, or a
+        // transfer that stops moving, ends before the whole time-out.
+        long stall = q.ftp.stallTimeout < 1 ? 1L : static_cast<long>(q.ftp.stallTimeout + 0.5);
+        Curl().easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
+        Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stall);
+        Curl().easy_setopt(e, CURLOPT_READFUNCTION, Read);
+        Curl().easy_setopt(e, CURLOPT_READDATA, t.get());
+        Curl().easy_setopt(e, CURLOPT_INFILESIZE_LARGE, t->inSize);
+        Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, UploadProgress);
+        Curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        Curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
+        return t;
     };
     auto drop = [&](CURL* easy) {
         Curl().multi_remove_handle(s->multi, easy);
@@ -223,6 +388,14 @@ void Net::Run() {
             cancelled.swap(s->cancelled);
         }
         for (Shared::Queued& q : queued) {
+            if (q.upload) {
+                if (auto t = startUpload(q)) {
+                    CURL* e = t->easy;
+                    Curl().multi_add_handle(s->multi, e);
+                    transfers[e] = std::move(t);
+                }
+                continue;
+            }
             auto t = std::make_unique<Transfer>();
             t->id = q.id;
             t->maxBody = q.options.maxBodyBytes;
@@ -280,6 +453,15 @@ void Net::Run() {
             auto it = transfers.find(m->easy_handle);
             if (it == transfers.end()) continue;
             Transfer& t = *it->second;
+            if (t.upload) {
+                UploadResult r;
+                CURLcode code = m->data.result;
+                if (code == CURLE_OK) r.ok = true;
+                else r.error = t.errorText[0] ? t.errorText : Curl().easy_strerror(code);
+                finishUpload(t, std::move(r));
+                drop(m->easy_handle);
+                continue;
+            }
             HttpResponse r;
             Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
             CURLcode code = m->data.result;

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET over libcurl on one worker thread. A request never blocks the
+// HTTP GET and FTP upload over libcurl on one worker thread. A request never blocks the
 // caller: its completion is handed to `post` (the engine's queue), so it runs
 // on the main thread at the start of a later frame, once, unless cancelled.
 //
@@ -31,6 +31,20 @@ struct HttpResponse {
     std::string error;   // why not ok, in words for a log line (never the address)
 };
 
+struct FtpUploadOptions {
+    std::string user, password;  // sent in the login, never put into the address or a log line
+    double connectTimeout = 5;   // (s) to reach the server
+    double totalTimeout = 60;    // (s) for the whole upload, the login included
+    // A transfer slower than a byte a second for this long has stalled (a
+    // server that accepts and then never answers, a link that died).
+    double stallTimeout = 15;    // (s)
+};
+
+struct UploadResult {
+    bool ok = false;     // the server took the whole file
+    std::string error;   // why not, in words for a log line (never the password)
+};
+
 class Net {
 public:
     using PostFn = std::function<void(std::function<void()>)>;
@@ -46,6 +60,12 @@ public:
     // Main thread. Starts a GET of `url` (http or https only); `done` runs on
     // the main thread through `post`. The id is never 0.
     RequestId Get(const std::string& url, const HttpOptions& options, std::function<void(HttpResponse)> done);
+    // Main thread. Uploads the file at `filePath` to `url` (an ftp:// address
+    // naming the target file) with STOR. `progress` gets the percentage sent
+    // each time it grows, `done` the outcome, both on the main thread
+    // through `post`. The file is opened on the worker.
+    RequestId Upload(const std::string& url, const std::string& filePath, const FtpUploadOptions& options,
+                     std::function<void(int percent)> progress, std::function<void(UploadResult)> done);
     // Main thread. `done` of that request will not run; the transfer is
     // aborted. An unknown or finished id is ignored.
     void Cancel(RequestId id);
@@ -55,6 +75,8 @@ public:
 private:
     struct Shared;
     void Run();
+    bool StartCurl();  // false: no curl on this machine
+    void Wake();       // starts the worker, or wakes it for new work
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
     bool curlStarted_ = false;  // curl_global_init and the multi handle, at the first Get

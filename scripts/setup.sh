@@ -18,6 +18,7 @@ PACKAGES=(
   clang  # the second compiler every change builds warning-free with; the fuzz targets' libFuzzer
   fonts-wqy-microhei
   python3  # the network tests' local HTTP server; scripts/serve-config.sh
+  python3-pyftpdlib  # the upload tests' local FTP server
 )
 
 missing=()

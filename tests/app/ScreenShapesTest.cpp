@@ -18,6 +18,7 @@
 #include "flow/IAPManger.h"
 #include "flow/JumpTutorial.h"
 #include "flow/TutorialUIMask.h"
+#include "host/Browser.h"
 #include "host/Camera.h"
 #include "host/Localization.h"
 #include "host/Physics.h"
@@ -29,6 +30,7 @@
 #include "host/Native.h"
 #include "services/AdSDK.h"
 #include "services/DesktopAdNetwork.h"
+#include "services/MoreGameWebView.h"
 #include "services/NativePopupManager.h"
 #include "services/SandboxStore.h"
 #include "support/TestWorld.h"
@@ -136,6 +138,7 @@ const ScreenLayout STAR_BOX_SHUT{"star box shut", {"StarBox/Card"}, {}, {}};
 const ScreenLayout STAR_BOX_OPEN{"star box open", {"StarBox/Card", "StarBox/Card/Buttons"}, {}, {}};
 const ScreenLayout SELECT_STAGE{"select stage", {"SelectStage/Card"}, {}, {}};
 const ScreenLayout STORE_SHEET{"purchase sheet", {"SandboxStore/StoreSheet/Card"}, {}, {}};
+const ScreenLayout MORE_GAMES{"more games", {"MoreGame/MoreGameWebView_Ver/Background"}, {}, {}};
 // Far down the list the stage numbers have four digits.
 const ScreenLayout SELECT_STAGE_END{"select stage end", {"SelectStage/Card"}, {}, {}};
 
@@ -371,7 +374,10 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
     const Shape shapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
     for (const Shape& s : shapes) {
         std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
-        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}});
+        MoreGameSettings promo;
+        promo.moreGameUrl = "https://promo.example.com";
+        promo.gameId = 1;
+        auto game = test::MakeGame({.render = true, .screen = {s.w, s.h}, .moreGame = promo});
         Game& g = *game;
         GameManager& gm = g.gm();
         const auto& langs = host::Localization::LANGUAGES;
@@ -421,6 +427,14 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         g.popups().OnBackKey();
         test::Frames(g, 3);
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
+        // The publisher's more-games page (its address opened nowhere).
+        MoreGameWebView::openUrl = [](const std::string&) { return true; };
+        Click(g, "moreGames");
+        test::Frames(g, 3);
+        inEveryLanguage(MORE_GAMES);
+        Click(g, "onClose");
+        test::Frames(g, 3);
+        MoreGameWebView::openUrl = host::OpenInBrowser;
         Click(g, "play");
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 240));
         test::Frames(g, 90);  // the aiming hint is up

@@ -27,6 +27,8 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.screen = o.screen;
     go.seed = o.seed;
     go.remote = o.remote;
+    go.upload = o.upload;
+    go.moreGame = o.moreGame;
     go.showSplashAd = o.showSplashAd;
     go.contentDir = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     return std::make_unique<Game>(go);

@@ -20,6 +20,8 @@ struct GameFixtureOptions {
     std::string dataDir{};     // set: preferences and the save file live there, as in a real run
     std::string contentDir{};  // empty: the source tree's content
     VoskSettings remote{};     // the configuration service; no address: no fetch
+    UploaderSettings upload{};    // the replay's FTP upload; no address: uploads fail at once
+    MoreGameSettings moreGame{};  // the cross-promotion page; no address: nothing opens
     std::optional<bool> showSplashAd{};  // unset: the build asset's switch
 };
 
