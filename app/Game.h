@@ -164,6 +164,8 @@ private:
     host::Object& BuildSelectStageScreen(ScreenKit& kit);
     host::Object& BuildSkinScreen(ScreenKit& kit);
     host::Object& BuildCoinShopScreen(ScreenKit& kit);
+    // The game-over screen's replay button (in `exits`), panel and share mask (app/ScreenReplay.cpp).
+    void BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& exits);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
@@ -252,6 +254,7 @@ private:
     std::string contentDir_;
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
+    std::string dataDirOption_;  // the data directory asked for, kept by a game that saves nothing too
     PlayTuning tuning_;   // content/tuning/play.json, read once at start
     ScreenPalette palette_;  // content/tuning/screens.json
     float worldPx_ = 50;  // output pixels per world unit
