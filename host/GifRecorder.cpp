@@ -107,7 +107,11 @@ bool GifRecorder::WantsFrame(double realDt) {
     clock_ += realDt;
     double period = 1.0 / fps_;
     due_ = clock_ + 1e-9 >= period;
-    if (due_) clock_ = std::fmod(clock_, period);
+    if (due_) {
+        // One picture a frame at most; a long frame does not owe the next ones.
+        clock_ = std::max(0.0, clock_ - period);
+        if (clock_ >= period) clock_ = std::fmod(clock_, period);
+    }
     return due_;
 }
 
