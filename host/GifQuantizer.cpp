@@ -138,7 +138,10 @@ QuantizedFrame QuantizeFrame(const uint32_t* pixels, int width, int height, int 
     struct Bin {
         uint32_t n = 0, r = 0, g = 0, b = 0;
     };
-    std::vector<Bin> bins(BINS);
+    // Reused from frame to frame on the worker: fresh half-megabyte tables
+    // each frame cost more in page faults than the counting itself.
+    static thread_local std::vector<Bin> bins;
+    bins.assign(BINS, Bin{});
     auto key = [](uint32_t c) { return ((c >> 9) & 0x7c00) | ((c >> 6) & 0x03e0) | ((c >> 3) & 0x001f); };
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = pixels + static_cast<size_t>(y) * width;
@@ -153,8 +156,10 @@ QuantizedFrame QuantizeFrame(const uint32_t* pixels, int width, int height, int 
             bin.b += B(c);
         }
     }
-    std::vector<ColorPoint> points;
-    std::vector<int> pointBin;
+    static thread_local std::vector<ColorPoint> points;
+    static thread_local std::vector<int> pointBin;
+    points.clear();
+    pointBin.clear();
     for (int k = 0; k < BINS; ++k) {
         const Bin& bin = bins[k];
         if (!bin.n) continue;
@@ -167,7 +172,8 @@ QuantizedFrame QuantizeFrame(const uint32_t* pixels, int width, int height, int 
     if (out.palette.empty()) out.palette.push_back(0);
     // Sampled bins map to their box; a bin no sample fell in takes the nearest
     // colour the first time a pixel needs it.
-    std::vector<int16_t> lut(BINS, -1);
+    static thread_local std::vector<int16_t> lut;
+    lut.assign(BINS, -1);
     for (size_t i = 0; i < points.size(); ++i) lut[pointBin[i]] = assignment[i];
     out.counts.assign(out.palette.size(), 0);
     out.indices.resize(static_cast<size_t>(width) * height);

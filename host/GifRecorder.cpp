@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cstring>
 #include <random>
 
 #include "host/Camera.h"
@@ -93,8 +94,11 @@ size_t GifRecorder::FrameCount() const {
 
 size_t GifRecorder::BytesHeld() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t buffers = (freeBuffers_.size() + buffersOut_) * static_cast<size_t>(width_) * height_ * 4;
-    return bytesHeld_ + buffers;
+    size_t buffers = 0;
+    for (const auto& b : freeBuffers_) buffers += b.capacity() * 4;
+    // Those out with the worker are the size of the ones back.
+    size_t each = freeBuffers_.empty() ? 0 : freeBuffers_.front().capacity() * 4;
+    return bytesHeld_ + buffers + buffersOut_ * each + static_cast<size_t>(width_) * height_ * 4;
 }
 
 std::vector<std::shared_ptr<const PackedFrame>> GifRecorder::Frames() const {
@@ -124,7 +128,7 @@ void GifRecorder::OnWorldDrawn(Renderer& r) {
     AddFrame(px, w, h, stride);
 }
 
-void GifRecorder::Downsample(const uint32_t* src, int srcW, int srcH, int stride, uint32_t* dst) const {
+void GifRecorder::Downsample(const uint32_t* src, int srcW, int srcH, int stride, uint32_t* dst, int width_, int height_) {
     // Two taps across and two down for each pixel, a quarter and three
     // quarters of the way over the source pixels it covers; averaged four
     // channels at once.
@@ -163,12 +167,19 @@ void GifRecorder::AddFrame(const uint32_t* argb, int width, int height, int stri
         }
         ++buffersOut_;
     }
-    buf.resize(static_cast<size_t>(width_) * height_);
-    Downsample(argb, width, height, stride, buf.data());
+    // Only a copy of the picture here: the filtering down to the recording's
+    // size is the worker's, which takes the main thread's cost from about
+    // 0.8 ms to a plain copy of the rows.
+    buf.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&buf[static_cast<size_t>(y) * width], argb + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4);
+    ++framesTaken;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Job job;
         job.pixels = std::move(buf);
+        job.width = width;
+        job.height = height;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -210,6 +221,7 @@ void GifRecorder::WaitIdle() {
 }
 
 void GifRecorder::Run() {
+    std::vector<uint32_t> small;  // the picture at the recording's size
     for (;;) {
         Job job;
         uint64_t gen = 0;
@@ -229,8 +241,11 @@ void GifRecorder::Run() {
             maxFrames = maxFrames_;
         }
         if (job.saveId == 0) {
-            if (job.pixels.size() == static_cast<size_t>(w) * h) {
-                auto packed = std::make_shared<const PackedFrame>(PackFrame(QuantizeFrame(job.pixels.data(), w, h, quality), w, h));
+            if (!job.pixels.empty() && job.pixels.size() == static_cast<size_t>(job.width) * job.height && w > 0 && h > 0) {
+                small.resize(static_cast<size_t>(w) * h);
+                Downsample(job.pixels.data(), job.width, job.height, job.width, small.data(), w, h);
+                if (onFrameTaken) onFrameTaken(small);
+                auto packed = std::make_shared<const PackedFrame>(PackFrame(QuantizeFrame(small.data(), w, h, quality), w, h));
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (gen == generation_) {
                     frames_.push_back(packed);

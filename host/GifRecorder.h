@@ -2,14 +2,14 @@
 // The replay recorder: keeps the last seconds of what the play camera shows
 // as small packed frames, and writes them as an animated GIF on request.
 //
-// It sits on the camera's object. At the camera's frame rate (a clock of
+// It sits on the camera's object. At the recording's frame rate (a clock of
 // real time, not every frame) the engine hands it the picture of the play
 // field, drawn but with no interface over it yet. On the main thread it only
-// box-filters that picture into a small buffer (2 x 2 taps per pixel, or the
-// pixel itself when the picture is no larger); its worker quantises and
-// deflates the buffer and keeps it, dropping the oldest beyond the buffer's
-// length. No frame waits for the worker: when all its buffers are still
-// queued, the frame is skipped.
+// copies that picture into one of a few reused buffers; its worker filters
+// it down to the recording's size (2 x 2 taps a pixel), quantises and
+// deflates it and keeps it, dropping the oldest beyond the buffer's length.
+// No frame waits for the worker: when all its buffers are still queued, the
+// frame is skipped.
 //
 // Saving runs on the same worker, after the frames queued before it, and its
 // end is posted to the main thread.
@@ -85,6 +85,10 @@ public:
     // Milliseconds the main thread spent on the last frame taken.
     double lastCaptureMs = 0;
     int skippedFrames = 0;  // the worker was behind
+    int framesTaken = 0;
+    // The benchmark's look at each picture at the recording's size, on the
+    // worker, before it is quantised.
+    std::function<void(const std::vector<uint32_t>& pixels)> onFrameTaken;
 
     // The file name a save would use: unique per recording, so that two
     // players' uploads never overwrite each other.
@@ -95,13 +99,14 @@ public:
 
 private:
     struct Job {
-        std::vector<uint32_t> pixels;  // width_ x height_, or empty for a save
+        std::vector<uint32_t> pixels;  // the picture as drawn, or empty for a save
+        int width = 0, height = 0;
         int saveId = 0;
         std::string savePath;
     };
     void Run();
     void Stop();
-    void Downsample(const uint32_t* src, int srcW, int srcH, int stride, uint32_t* dst) const;
+    static void Downsample(const uint32_t* src, int srcW, int srcH, int stride, uint32_t* dst, int width, int height);
     void Resize();
 
     int width_ = 0, height_ = 0, fps_ = 30, repeat_ = 0, quality_ = 15;

@@ -9,6 +9,11 @@
 namespace host {
 namespace {
 
+// The palette's last entry means "as the frame before".
+constexpr int TRANSPARENT_INDEX = 255;
+// (squared RGB distance) Shades this close count as unchanged.
+constexpr int SAME_SHADE = 3 * 5 * 5;
+
 bool Fail(std::string* why, const std::string& what) {
     if (why) *why = what;
     return false;
@@ -37,7 +42,9 @@ bool WriteGif(const std::string& path, const std::vector<std::shared_ptr<const P
         for (size_t i = 0; i < f->palette.size(); ++i)
             if (i < f->counts.size() && f->counts[i]) points.push_back({f->palette[i], f->counts[i]});
     }
-    std::vector<uint32_t> palette = MedianCut(points, 256);
+    // The last entry is kept for "as before": a pixel that has not changed
+    // visibly since the frame before is not written again.
+    std::vector<uint32_t> palette = MedianCut(points, TRANSPARENT_INDEX);
     if (palette.empty()) palette.push_back(0);
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
     if (!map) return Fail(why, "out of memory");
@@ -63,7 +70,20 @@ bool WriteGif(const std::string& path, const std::vector<std::shared_ptr<const P
          EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
          EGifPutExtensionTrailer(gif) == GIF_OK;
 
-    std::vector<uint8_t> prev, cur, idx;
+    // Whether two palette entries are near enough to leave the one shown: a
+    // frame's own palette moves a little from frame to frame, and without
+    // this every frame would rewrite the whole picture for shades no eye sees.
+    const size_t n = palette.size();
+    std::vector<uint8_t> near(n * n);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b) {
+            int dr = static_cast<int>((palette[a] >> 16) & 0xff) - static_cast<int>((palette[b] >> 16) & 0xff);
+            int dg = static_cast<int>((palette[a] >> 8) & 0xff) - static_cast<int>((palette[b] >> 8) & 0xff);
+            int db = static_cast<int>(palette[a] & 0xff) - static_cast<int>(palette[b] & 0xff);
+            near[a * n + b] = dr * dr + dg * dg + db * db <= SAME_SHADE;
+        }
+
+    std::vector<uint8_t> shown, out(static_cast<size_t>(w) * h), idx;
     std::vector<uint8_t> remap(256);
     for (size_t fi = 0; ok && fi < frames.size(); ++fi) {
         const PackedFrame& f = *frames[fi];
@@ -71,36 +91,48 @@ bool WriteGif(const std::string& path, const std::vector<std::shared_ptr<const P
             ok = false;
             break;
         }
+        std::fill(remap.begin(), remap.end(), 0);
         for (size_t i = 0; i < f.palette.size(); ++i) remap[i] = static_cast<uint8_t>(NearestColor(palette, f.palette[i]));
-        cur.resize(idx.size());
-        for (size_t i = 0; i < idx.size(); ++i) cur[i] = remap[idx[i]];
-        // Only what changed since the frame before is written; the rest stays
-        // on the screen (disposal 1).
         int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
-        if (!prev.empty()) {
+        bool first = shown.empty();
+        if (first) {
+            shown.resize(idx.size());
+            for (size_t i = 0; i < idx.size(); ++i) shown[i] = out[i] = remap[idx[i]];
+        } else {
+            // Only the rectangle around what changed is written, and inside it
+            // what did not change is transparent over the frame before.
             x0 = w, y0 = h, x1 = -1, y1 = -1;
             for (int y = 0; y < h; ++y) {
-                const uint8_t* a = &cur[static_cast<size_t>(y) * w];
-                const uint8_t* b = &prev[static_cast<size_t>(y) * w];
-                if (std::memcmp(a, b, w) == 0) continue;
+                size_t row = static_cast<size_t>(y) * w;
+                int l = w, r = -1;
+                for (int x = 0; x < w; ++x) {
+                    uint8_t c = remap[idx[row + x]];
+                    uint8_t& s = shown[row + x];
+                    if (near[c * n + s]) {
+                        out[row + x] = TRANSPARENT_INDEX;
+                    } else {
+                        out[row + x] = s = c;
+                        if (l == w) l = x;
+                        r = x;
+                    }
+                }
+                if (r < 0) continue;
                 y0 = std::min(y0, y);
                 y1 = y;
-                int l = 0, r = w - 1;
-                while (a[l] == b[l]) ++l;
-                while (a[r] == b[r]) --r;
                 x0 = std::min(x0, l);
                 x1 = std::max(x1, r);
             }
-            if (x1 < 0) x0 = y0 = x1 = y1 = 0;  // unchanged: one pixel keeps the frame's delay
+            if (x1 < 0) x0 = y0 = x1 = y1 = 0;  // unchanged: one clear pixel keeps the frame's delay
         }
         int delay = (static_cast<int>(fi) + 1) * 100 / fps - static_cast<int>(fi) * 100 / fps;
-        const GifByteType gce[4] = {static_cast<GifByteType>(1 << 2), static_cast<GifByteType>(delay & 0xff),
-                                    static_cast<GifByteType>(delay >> 8), 0};
+        // Disposal 1 (leave the frame in place), and the transparent entry
+        // after the first frame.
+        const GifByteType gce[4] = {static_cast<GifByteType>(1 << 2 | (first ? 0 : 1)), static_cast<GifByteType>(delay & 0xff),
+                                    static_cast<GifByteType>(delay >> 8), static_cast<GifByteType>(TRANSPARENT_INDEX)};
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_OK &&
              EGifPutImageDesc(gif, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, nullptr) == GIF_OK;
         for (int y = y0; ok && y <= y1; ++y)
-            ok = EGifPutLine(gif, &cur[static_cast<size_t>(y) * w + x0], x1 - x0 + 1) == GIF_OK;
-        prev.swap(cur);
+            ok = EGifPutLine(gif, &out[static_cast<size_t>(y) * w + x0], x1 - x0 + 1) == GIF_OK;
     }
     int writeErr = gif->Error, closeErr = 0;
     closer.gif = nullptr;

@@ -114,12 +114,16 @@ TEST_F(GifRecorderTest, TheSavedGifReadsBackWithItsFramesSizeLoopAndColours) {
             }
         }
         GraphicsControlBlock gcb;
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
         if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) delays += gcb.DelayTime;
-        // Frames after the first hold only what changed; lay them over the last.
+        // Frames after the first hold only what changed, the rest transparent;
+        // lay them over the last as a viewer does.
         const GifImageDesc& d = im.ImageDesc;
         for (int y = 0; y < d.Height; ++y)
-            for (int x = 0; x < d.Width; ++x)
-                screen[static_cast<size_t>(d.Top + y) * w + d.Left + x] = im.RasterBits[y * d.Width + x];
+            for (int x = 0; x < d.Width; ++x) {
+                int c = im.RasterBits[y * d.Width + x];
+                if (c != gcb.TransparentColor) screen[static_cast<size_t>(d.Top + y) * w + d.Left + x] = static_cast<uint8_t>(c);
+            }
         auto src = Picture(2 * w, 2 * h, 10 + i);
         const ColorMapObject* map = gif->SColorMap;
         ASSERT_NE(map, nullptr);
