@@ -22,14 +22,16 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
     GameManager& gm = kit.gm;
     const ScreenPalette& pal = kit.pal;
     ui::Button& open = kit.Button(exits, "replay", CENTRE, {0, 0}, {200, 200},
-                                  kit.Round(200, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
+                                  kit.Round(200, pal.purpleTop, pal.purpleBottom, uiart::Icon::PLAY),
                                   [&gm] { gm.OnGameReplayButtonClick(true); });
     gm.replayBtnObj = &open.object();
 
     // The panel: a card as tall as the screen allows, the replay in a frame
-    // of the recording's shape, the share button under it.
+    // of the recording's shape, the share button under it. The button is a
+    // play sign rather than the video camera, which on this screen means
+    // "watch a video to revive".
     host::Object& panel = FullPanel(over, "Replay");
-    kit.Catcher(panel, {0.05f, 0.1f, 0.2f, 0.7f});
+    kit.Catcher(panel, {0.05f, 0.1f, 0.2f, 0.8f});
     const float refH = canvas_ ? engine_->screen.height / canvas_->ScaleFactor() : 1920;
     const float cardTop = ScreenKit::TALL_CARD_TOP, cardBottom = ScreenKit::TALL_CARD_BOTTOM;
     const float cardH = refH - cardTop - cardBottom, cardW = ScreenKit::TALL_CARD_WIDTH;
@@ -49,7 +51,7 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
 
     // The frame fits the room between the ribbon and the share button, in
     // the screen's shape (the recording's, a third of it).
-    const float roomTop = 215, roomBottom = 250, border = 34;
+    const float roomTop = 215, roomBottom = 245, border = 34;
     const float aspect = static_cast<float>(engine_->screen.width) / std::max(1, engine_->screen.height);
     float picH = std::max(200.0f, cardH - roomTop - roomBottom - 2 * border);
     float picW = picH * aspect;
@@ -70,7 +72,7 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
     player.image = &picImg;
     player.recorder = gm.gifRecorder;
     gm.gifPlayer = &player;
-    kit.Labelled(card, "replayShare", BOTTOM, {0, 60}, {560, 160}, pal.greenTop, pal.greenBottom, uiart::Icon::SHARE, "SHARE",
+    kit.Labelled(card, "replayShare", BOTTOM, {0, 130}, {560, 160}, pal.greenTop, pal.greenBottom, uiart::Icon::SHARE, "SHARE",
                  [&gm] { gm.OnGameReplayShareButtonClick(); });
     panel.SetActive(false);
     gm.replayContentObj = &panel;
