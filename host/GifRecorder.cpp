@@ -42,9 +42,11 @@ void GifRecorder::OnDestroy() {
 
 void GifRecorder::Setup(bool autoAspect, int width, int height, int framePerSecond, float bufferSize, int repeat,
                         int quality) {
-    width_ = std::max(1, width);
     if (autoAspect && ctx().screen && ctx().screen->width > 0)
-        height = static_cast<int>(std::lround(static_cast<double>(width_) * ctx().screen->height / ctx().screen->width));
+        height = static_cast<int>(std::lround(static_cast<double>(std::max(1, width)) * ctx().screen->height / ctx().screen->width));
+    // The worker reads the settings under the lock as it takes each job.
+    std::lock_guard<std::mutex> lock(mutex_);
+    width_ = std::max(1, width);
     height_ = std::max(1, height);
     fps_ = std::clamp(framePerSecond, 1, 100);
     bufferSeconds_ = std::max(0.1f, bufferSize);
@@ -53,11 +55,7 @@ void GifRecorder::Setup(bool autoAspect, int width, int height, int framePerSeco
     maxFrames_ = static_cast<size_t>(std::lround(fps_ * bufferSeconds_));
     clock_ = 0;
     due_ = false;
-    Resize();
-}
-
-void GifRecorder::Resize() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // What was recorded at the old settings is dropped.
     ++generation_;
     frames_.clear();
     bytesHeld_ = 0;

@@ -107,7 +107,6 @@ private:
     void Run();
     void Stop();
     static void Downsample(const uint32_t* src, int srcW, int srcH, int stride, uint32_t* dst, int width, int height);
-    void Resize();
 
     int width_ = 0, height_ = 0, fps_ = 30, repeat_ = 0, quality_ = 15;
     float bufferSeconds_ = 5;
