@@ -109,14 +109,18 @@ int Record(const std::string& dir) {
         return 1;
     }
     rec->WaitIdle();
+    // Past the first three, whose buffers are new memory the copy faults in.
+    double steady = 0;
+    for (size_t i = 3; i < costs.size(); ++i) steady += costs[i];
+    steady = costs.size() > 3 ? steady / (costs.size() - 3) : 0;
     std::sort(costs.begin(), costs.end());
     double sum = 0;
     for (double c : costs) sum += c;
     auto at = [&](double q) { return costs.empty() ? 0 : costs[std::min(costs.size() - 1, static_cast<size_t>(q * costs.size()))]; };
     std::printf("recorded frames: %zu taken, %d skipped (worker behind), %zu kept at %d x %d\n", costs.size(), rec->skippedFrames,
                 rec->FrameCount(), rec->Width(), rec->Height());
-    std::printf("main thread per recorded frame: mean %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms\n",
-                costs.empty() ? 0 : sum / costs.size(), at(0.5), at(0.95), costs.empty() ? 0 : costs.back());
+    std::printf("main thread per recorded frame: mean %.3f ms (%.3f ms after the first three), median %.3f ms, p95 %.3f ms, max %.3f ms\n",
+                costs.empty() ? 0 : sum / costs.size(), steady, at(0.5), at(0.95), costs.empty() ? 0 : costs.back());
     std::printf("kept frames: %.2f MB (%zu bytes, with the main thread's buffers)\n", rec->BytesHeld() / 1048576.0, rec->BytesHeld());
 
     std::string path;
