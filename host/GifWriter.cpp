@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace host {
 namespace {
@@ -85,6 +86,7 @@ bool WriteGif(const std::string& path, const std::vector<std::shared_ptr<const P
 
     std::vector<uint8_t> shown, out(static_cast<size_t>(w) * h), idx;
     std::vector<uint8_t> remap(256);
+    std::unordered_map<uint32_t, uint8_t> nearest;
     for (size_t fi = 0; ok && fi < frames.size(); ++fi) {
         const PackedFrame& f = *frames[fi];
         if (!UnpackIndices(f, idx)) {
@@ -92,7 +94,12 @@ bool WriteGif(const std::string& path, const std::vector<std::shared_ptr<const P
             break;
         }
         std::fill(remap.begin(), remap.end(), 0);
-        for (size_t i = 0; i < f.palette.size(); ++i) remap[i] = static_cast<uint8_t>(NearestColor(palette, f.palette[i]));
+        for (size_t i = 0; i < f.palette.size(); ++i) {
+            // Frames of one replay share most of their colours: each is looked up once.
+            auto [it, fresh] = nearest.try_emplace(f.palette[i], 0);
+            if (fresh) it->second = static_cast<uint8_t>(NearestColor(palette, f.palette[i]));
+            remap[i] = it->second;
+        }
         int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
         bool first = shown.empty();
         if (first) {
