@@ -154,24 +154,27 @@ int Record(const std::string& dir) {
 }
 
 int Encode(const std::string& in, const std::string& out, int w, int h) {
-    auto t0 = Clock::now();
-    std::ifstream f(in, std::ios::binary | std::ios::ate);
-    std::vector<char> bytes(f ? static_cast<size_t>(f.tellg()) : 0);
-    f.seekg(0);
-    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Frame by frame from the file, as ffmpeg reads it: the 138 MB are never
+    // all in memory at once.
+    std::ifstream f(in, std::ios::binary);
     size_t frameBytes = static_cast<size_t>(w) * h * 4;
-    if (bytes.size() < frameBytes) {
-        std::cerr << "no frames in " << in << "\n";
-        return 1;
-    }
-    auto t1 = Clock::now();
+    std::vector<unsigned char> bytes(frameBytes);
     std::vector<std::shared_ptr<const host::PackedFrame>> frames;
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    for (size_t off = 0; off + frameBytes <= bytes.size(); off += frameBytes) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data() + off);
+    double readMs = 0;
+    auto t1 = Clock::now();
+    for (;;) {
+        auto r0 = Clock::now();
+        if (!f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(frameBytes))) break;
+        readMs += Ms(r0, Clock::now());
+        const unsigned char* p = bytes.data();
         for (size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | p[4 * i] << 16 | p[4 * i + 1] << 8 | p[4 * i + 2];
         frames.push_back(std::make_shared<const host::PackedFrame>(
             host::PackFrame(host::QuantizeFrame(px.data(), w, h, plimo::GameManager::GIF_QUALITY), w, h)));
+    }
+    if (frames.empty()) {
+        std::cerr << "no frames in " << in << "\n";
+        return 1;
     }
     auto t2 = Clock::now();
     std::string why;
@@ -180,8 +183,8 @@ int Encode(const std::string& in, const std::string& out, int w, int h) {
         return 1;
     }
     auto t3 = Clock::now();
-    std::fprintf(stderr, "%zu frames: read %.1f ms, quantise and pack %.1f ms, write %.1f ms\n", frames.size(), Ms(t0, t1),
-                 Ms(t1, t2), Ms(t2, t3));
+    std::fprintf(stderr, "%zu frames: read %.1f ms, quantise and pack %.1f ms, write %.1f ms\n", frames.size(), readMs,
+                 Ms(t1, t2) - readMs, Ms(t2, t3));
     return 0;
 }
 
