@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #ifdef __GLIBC__
@@ -55,6 +56,7 @@
 #include "playfield/Wall.h"
 #include "progression/RewardDraws.h"
 #include "progression/StageStars.h"
+#include "host/GifRecorder.h"
 #include "services/AdSDK.h"
 #include "services/AnalyticsModify.h"
 #include "services/NativePopupManager.h"
@@ -131,6 +133,7 @@ Game::Game(const GameOptions& o) {
 
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
+    dataDirOption_ = o.dataDir;
     if (o.persistent && paths.EnsureDataDir()) {
         prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
         saveDir_ = paths.dataDir;
@@ -564,6 +567,15 @@ void Game::BuildWorld(const PlayTuning& t) {
     e.ctx.slots.Put<GameManager>(&gm);
     gm.SetAllStarCountSource([&gm, stars = stageStars_.get()] { return stars->GetAllStarCount(gm.CurrStage()); });
     gm_ = &gm;
+    // The replay recorder rides on the play camera; the game manager's start
+    // gives it its settings. Its files go beside the save, or, for a game
+    // that saves nothing, to the folder the test named or the system's
+    // temporary one.
+    auto& recorder = camObj.AddComponent<host::GifRecorder>();
+    std::string replayDir = !saveDir_.empty() ? saveDir_ : !dataDirOption_.empty() ? dataDirOption_ : std::filesystem::temp_directory_path().string();
+    recorder.SetStorage(replayDir, [eng = engine_.get()](std::function<void()> fn) { eng->Post(std::move(fn)); });
+    recorder.waitForWorker = engine_->Headless();
+    gm.gifRecorder = &recorder;
     BuildMoon(camObj);
     BuildStage(camObj);
     BuildTheming(camObj);
@@ -870,6 +882,13 @@ nlohmann::json Game::Dump() const {
         j["moreGame"] = {{"orientation", page->landscape ? "hor" : "ver"}, {"url", page->url}};
     else
         j["moreGame"] = nullptr;
+    {
+        const host::GifRecorder* rec = gm.gifRecorder;
+        j["replay"] = {{"recording", rec && rec->IsRecording()},
+                       {"frames", rec ? rec->FrameCount() : 0},
+                       {"panelOpen", gm.ReplayPanelOpen()},
+                       {"shareUrl", gm.shareGifUrl}};
+    }
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The rating prompt while it shows: its text, the two buttons' labels
     // ("" for one it hides) and the coins a rating pays.

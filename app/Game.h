@@ -176,6 +176,8 @@ private:
     // The rating prompt's screen (app/ScreenRate.cpp).
     host::Object& BuildRateScreen(ScreenKit& kit);
     host::Object& BuildStarFrogTutorialScreen(ScreenKit& kit);
+    // The game-over screen's replay button (in `exits`), panel and share mask (app/ScreenReplay.cpp).
+    void BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& exits);
     // The message dialog's look, built the first time a dialog is asked for.
     const host::Object* BuildPopupTemplate();
     // The ad network, the ad bridges and the ad policy (app/GameAds.cpp).
@@ -273,6 +275,7 @@ private:
     std::string contentDir_;
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
+    std::string dataDirOption_;  // the data directory asked for, kept by a game that saves nothing too
     PlayTuning tuning_;   // content/tuning/play.json, read once at start
     ScreenPalette palette_;  // content/tuning/screens.json
     float worldPx_ = 50;  // output pixels per world unit

@@ -498,11 +498,13 @@ void Game::BuildScreen(UIState which) {
         gm.continueButton = &contBtn;
         gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
         host::Object& exits = Element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
-        button(exits, "home", CENTRE, {-150, 0}, {200, 200}, round(200, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
+        button(exits, "home", CENTRE, {-270, 0}, {200, 200}, round(200, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT), true);
-        button(exits, "retry", CENTRE, {150, 0}, {200, 200}, round(200, pal.yellowTop, pal.yellowBottom, uiart::Icon::RETRY),
+        button(exits, "retry", CENTRE, {270, 0}, {200, 200}, round(200, pal.yellowTop, pal.yellowBottom, uiart::Icon::RETRY),
                toState(PlayerState::READY));
         gm.gameoverUI = {&revive, &cont};
+        // The replay button between them, its panel and the share mask (app/ScreenReplay.cpp).
+        BuildReplayPanel(kit, over, exits);
 
         gm.toggleUI[static_cast<int>(UIState::GAMEOVER)] = &over;
         panel = &over;

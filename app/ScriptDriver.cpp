@@ -224,6 +224,11 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
     } else if (c == "console") {
         if (a.size() != 2 || (a[1] != "off" && a[1] != "on")) return takes("'on' or 'off'");
         if (run) game_->console().SetShown(a[1] == "on");
+    } else if (c == "share") {
+        // What the share sheet does with the next share: report a failure
+        // (as a phone's does when the player cancels it) or go through.
+        if (a.size() != 2 || (a[1] != "fail" && a[1] != "ok")) return takes("'fail' or 'ok'");
+        if (run) game_->engine().shareSheet->failNext = a[1] == "fail";
     } else if (c == "appraise") {
         // The rating prompt's "rate it", without the prompt.
         if (a.size() != 1) return takes("nothing");

@@ -1,4 +1,5 @@
 #include "flow/GameManager.h"
+#include "host/GifRecorder.h"
 #include "flow/AdsModify.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void GameManager::Start() {
     ctx().timers->After(BANNER_DELAY, [this] {
         if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
     });
+    SetupReplay();
 }
 
 void GameManager::ListenToRemoteConfiguration() {
@@ -79,6 +81,7 @@ void GameManager::ListenToRemoteConfiguration() {
 }
 
 void GameManager::OnDestroy() {
+    *replayAlive_ = false;
     if (vosk_) vosk_->OnJsonComplete.Remove(voskListener_);
     vosk_ = nullptr;
 }
@@ -141,6 +144,9 @@ void GameManager::EnterPlaying() {
         return;
     }
     _playerState = PlayerState::PLAYING;
+    if (gifRecorder) gifRecorder->Record();
+    isPlayedGif = false;
+    shareGifUrl.clear();
     if (addtionUi) addtionUi->SetActive(false);
     if (tutorialAnim) tutorialAnim->SetActive(false);
     isTutorialPause = SelectedStage() == 1;
@@ -243,6 +249,12 @@ void GameManager::EnterGameOver() {
             stageText_gameover->text = std::to_string(SelectedStage()) + "/" +
                                        std::to_string(static_cast<int>(std::ceil(SelectedStage() * 0.1)) * 10);
     }
+    // The replay keeps the death itself, then holds still for the screen.
+    auto alive = replayAlive_;
+    ctx().timers->After(GIF_PAUSE_DELAY, [this, alive] {
+        // A run already playing again (a restart within the second) keeps recording.
+        if (*alive && gifRecorder && _playerState != PlayerState::PLAYING) gifRecorder->Pause();
+    });
     StopAllRoutines();
     ShowUI(UIState::GAMEOVER);
     PlaySfx(SoundType::GAME_OVER);

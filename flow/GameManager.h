@@ -31,6 +31,8 @@
 #include "services/SDKManager.h"
 
 namespace host {
+class GifRecorder;
+class GifPlayer;
 class Prefs;
 class Tweener;
 class Localization;
@@ -184,6 +186,31 @@ public:
     host::ui::Button* continueButton = nullptr;
     Fader* fader = nullptr;
     host::Tweener* tweener = nullptr;
+    // The replay of the run's last seconds and its sharing (flow/GameManagerReplay.cpp).
+    host::GifRecorder* gifRecorder = nullptr;  // on the play camera
+    host::GifPlayer* gifPlayer = nullptr;      // shows the recording in replayImg
+    host::ui::Image* replayImg = nullptr;
+    host::Object* replayBtnObj = nullptr;
+    host::Object* replayContentObj = nullptr;
+    host::Object* replayShareMask = nullptr;
+    std::string shareGifUrl;  // this run's uploaded replay; empty until uploaded
+    bool isPlayedGif = false;
+    static constexpr int GIF_FRAME_PER_SECOND = 30;
+    static constexpr float GIF_BUFFER_SIZE = 5;  // (s)
+    static constexpr int GIF_REPEAT = 0;         // loops for ever
+    static constexpr int GIF_QUALITY = 15;
+    static constexpr int GIF_SCREEN_DIVISOR = 3;
+    static constexpr double GIF_PAUSE_DELAY = 1.0;  // (real seconds) after the game over
+    void OnGameReplayButtonClick(bool isShow);
+    void OnGameReplayShareButtonClick();
+    void OnFileSavedAndShare(int workerId, std::string path);
+    void ShareGifContent(std::string url);
+    std::string GetShareContentStr() const;
+    // The recorder's size for a screen: a third of each side, the rest dropped.
+    static std::pair<int, int> GifSizeFor(int screenWidth, int screenHeight) {
+        return {screenWidth / GIF_SCREEN_DIVISOR, screenHeight / GIF_SCREEN_DIVISOR};
+    }
+    bool ReplayPanelOpen() const;
     // Stage clear.
     host::Object* stageClearStarObj = nullptr;
     std::vector<host::Object*> stageClearStarList;
@@ -407,6 +434,9 @@ private:
     // the rating screen, and kept.
     void ExecuteRate();
     class RateModify* rateModify_ = nullptr;
+    void SetupReplay();
+    host::Routine StartGifPlayerNextFrame();
+    std::shared_ptr<bool> replayAlive_ = std::make_shared<bool>(true);
     void EnterPausing();
     void EnterPlaying();
     void EnterReady();

@@ -97,6 +97,11 @@ void GameManager::GameOverUIInitialize() {
     for (int k : {1, 2})
         if (gameoverTexts[k]) gameoverTexts[k]->color = {1, 1, 1, 0};
     if (continueButton) continueButton->SetEnabled(false);
+    // The replay panel closed, its button back beside the continue button.
+    if (replayContentObj) replayContentObj->SetActive(false);
+    if (replayBtnObj) replayBtnObj->SetActive(true);
+    if (continueButton) continueButton->object().SetActive(true);
+    if (replayShareMask) replayShareMask->SetActive(false);
 }
 
 int GameManager::RestartSlot() const {

@@ -14,6 +14,8 @@ public:
     bool clearBackground = true;  // off when a backdrop covers the whole view
     // Applied to the world's picture before any interface is drawn over it.
     PostBlur blur;
+    // The replay recorder on this camera's object, if any (it sets itself).
+    class GifRecorder* recorder = nullptr;
 
     float Aspect() const;                 // width / height of the screen
     float HalfWidth() const { return orthographicSize * Aspect(); }

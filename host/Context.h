@@ -20,6 +20,7 @@ class Native;
 class Camera;
 class Localization;
 class Scene;
+class ShareSheet;
 struct Screen;
 
 // The game's own owners (the run, the sound, the pool ...), carried for the
@@ -75,6 +76,7 @@ struct Context {
     Native* native = nullptr;
     Camera* camera = nullptr;  // the play camera, once the scene has one
     Localization* localization = nullptr;  // null: texts show their terms
+    ShareSheet* shareSheet = nullptr;      // the phone's share sheet (host/ShareSheet)
     Slots slots;               // the game's owners, by type
 };
 

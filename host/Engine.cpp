@@ -8,6 +8,7 @@
 
 #include "host/Animator.h"
 #include "host/Drawable.h"
+#include "host/GifRecorder.h"
 #include "host/Log.h"
 #include "host/ui/Ui.h"
 
@@ -41,6 +42,8 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
     native.post = [this](std::function<void()> fn) { Post(std::move(fn)); };
     InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
     ctx.native = &native;
+    shareSheet = std::make_unique<ShareSheet>([this](std::function<void()> fn) { Post(std::move(fn)); }, !headless_);
+    ctx.shareSheet = shareSheet.get();
     net = std::make_unique<Net>([this](std::function<void()> fn) { Post(std::move(fn)); });
     scene = std::make_unique<Scene>(ctx);
 }
@@ -155,6 +158,9 @@ void Engine::Frame(double realDt, bool render) {
     auto t5 = Clk::now();
 
     // 6. render, end of frame
+    // The replay recorder wants the play field's picture at its own frame
+    // rate, so a headless run that draws nothing else draws then.
+    if (camera && camera->recorder && camera->recorder->WantsFrame(realDt)) render = true;
     if (render && renderer) Render();
     auto t6 = Clk::now();
     scheduler.ResumeEndOfFrame();
@@ -185,10 +191,14 @@ void Engine::Render() {
     renderer->BeginFrame(bg, !camera || camera->clearBackground);
     if (camera) renderer->SetView(camera->object().Position().xy(), camera->orthographicSize);
     // A settled blur covers the whole play field, so the field need not be
-    // drawn while the last blur of it can be shown again.
-    if (!camera || !camera->blur.enabled) renderer->DropHeldBlur();
-    if (!camera || !renderer->ShowHeldBlur(camera->blur)) {
+    // drawn while the last blur of it can be shown again; not while the
+    // replay records it, which wants every picture up to its pause.
+    const bool recording = camera && camera->recorder && camera->recorder->IsRecording();
+    if (!camera || !camera->blur.enabled || recording) renderer->DropHeldBlur();
+    if (!camera || recording || !renderer->ShowHeldBlur(camera->blur)) {
         DrawWorld();
+        // What the player sees of the play field, before any blur or screen.
+        if (camera && camera->recorder) camera->recorder->OnWorldDrawn(*renderer);
         if (camera) renderer->Blur(camera->blur, true);
     }
     std::vector<ui::Canvas*> canvases;

@@ -34,6 +34,7 @@
 #include "host/Routine.h"
 #include "host/Scene.h"
 #include "host/Screen.h"
+#include "host/ShareSheet.h"
 #include "host/Timers.h"
 
 struct SDL_Window;
@@ -82,6 +83,7 @@ public:
     // with the engine, destroyed first (it posts into the engine's queue).
     std::unique_ptr<Net> net;
     NativeRecord nativeRecord;  // what the desktop stand-ins did
+    std::unique_ptr<ShareSheet> shareSheet;
     Context ctx;
     std::unique_ptr<Scene> scene;
     Camera* camera = nullptr;  // the play camera, set by whoever builds the scene

@@ -475,6 +475,33 @@ Image Renderer::ReadPixels() {
     return img;
 }
 
+bool Renderer::PlayFieldPixels(const uint32_t*& pixels, int& width, int& height, int& stride,
+                               std::vector<uint32_t>& scratch) {
+    int x = static_cast<int>(std::lround(viewport_.x)), y = static_cast<int>(std::lround(viewport_.y));
+    width = std::min(static_cast<int>(std::lround(viewport_.w)), outW_ - x);
+    height = std::min(static_cast<int>(std::lround(viewport_.h)), outH_ - y);
+    if (width <= 0 || height <= 0 || x < 0 || y < 0) return false;
+    if (surface_) {
+        if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
+        stride = surface_->pitch / 4;
+        pixels = static_cast<const uint32_t*>(surface_->pixels) + static_cast<size_t>(y) * stride + x;
+        return true;
+    }
+    // A window's picture lives on the graphics card: reading it back waits
+    // for the card, which is why the recorder asks only 30 times a second.
+    scratch.resize(static_cast<size_t>(width) * height);
+    SDL_Rect r{x, y, width, height};
+    if (SDL_RenderReadPixels(r_, &r, SDL_PIXELFORMAT_ARGB8888, scratch.data(), width * 4) != 0) return false;
+    pixels = scratch.data();
+    stride = width;
+    return true;
+}
+
+void Renderer::UpdateTexture(Texture& t, const uint32_t* argb) {
+    if (!t.tex_ || !argb) return;
+    SDL_UpdateTexture(t.tex_, nullptr, argb, t.width * 4);
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
     Image img = ReadPixels();
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;

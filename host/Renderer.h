@@ -183,6 +183,12 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The current picture, for the replay recorder and tests.
     Image ReadPixels();
+    // The viewport's picture as ARGB pixels, `stride` pixels a row: the
+    // memory picture itself when headless (no copy), read back into `scratch`
+    // from a window. False when there is no picture.
+    bool PlayFieldPixels(const uint32_t*& pixels, int& width, int& height, int& stride, std::vector<uint32_t>& scratch);
+    // Puts new ARGB pixels of the texture's own size into it (a replay frame).
+    void UpdateTexture(Texture& t, const uint32_t* argb);
     // Replaces the viewport's picture by its blur; nothing when `blur` is off.
     // Only a blur that `mayHold` (the play camera's) is kept for showing again;
     // any other blur drawn since then means it is computed afresh.

@@ -12,6 +12,7 @@ PACKAGES=(
   libsqlite3-dev
   libcurl4-openssl-dev
   libgif-dev
+  zlib1g-dev  # the replay's frames are kept deflated
   libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -147,6 +147,8 @@ const ScreenLayout SKIN_SHOP{"skin shop", {"Skin/Card"}, {}, {}};
 const ScreenLayout SKIN_SHOP_EARN{"skin shop earn", {"Skin/Card"}, {}, {}};
 const ScreenLayout SKIN_SHOP_CONFIRM{"skin shop confirm", {"Skin/Confirm/Card"}, {}, {}};
 const ScreenLayout COIN_SHOP{"coin shop", {"Shop/Card"}, {}, {}};
+// The game-over screen's replay panel, playing.
+const ScreenLayout REPLAY{"replay", {"GameOver/Replay/Card"}, {}, {}};
 
 constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
 
@@ -362,6 +364,12 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         }, 400));
         test::Frames(g, 180);
         Check(faults, g, shape, GAME_OVER, s.w, s.h);
+        Click(g, "replay");
+        test::Frames(g, 20);
+        Check(faults, g, shape, REPLAY, s.w, s.h);
+        Click(g, "replayClose");
+        test::Frames(g, 2);
+        EXPECT_FALSE(gm.ReplayPanelOpen());
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
@@ -461,6 +469,9 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         }, 400));
         test::Frames(g, 120);
         inEveryLanguage(GAME_OVER);
+        Click(g, "replay");
+        test::Frames(g, 20);
+        inEveryLanguage(REPLAY);
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -1,0 +1,33 @@
+#include "host/ShareSheet.h"
+
+#include <SDL.h>
+
+#include "host/Log.h"
+
+namespace host {
+
+void ShareSheet::Open(const std::string& text, const std::string& url, Done done) {
+    ++shares;
+    lastText = text;
+    lastUrl = url;
+    bool fail = failNext;
+    failNext = false;
+    std::string error;
+    if (fail) {
+        error = "the share was cancelled";
+    } else if (clipboard_) {
+        std::string both = text + url;
+        if (SDL_SetClipboardText(both.c_str()) != 0) {
+            fail = true;
+            error = std::string("the clipboard refused it: ") + SDL_GetError();
+        }
+    }
+    Log("ShareSheet: ", fail ? "not shared" : clipboard_ ? "on the clipboard" : "shared", ": ", text, url);
+    auto report = [done = std::move(done), fail, error] {
+        if (done) done(!fail, error);
+    };
+    if (post_) post_(report);
+    else report();
+}
+
+}  // namespace host
