@@ -81,6 +81,10 @@ struct GameOptions {
     // The configuration service (app/Settings); no address by default, so a
     // test or a run without settings asks the network nothing.
     VoskSettings remote;
+    // Open with the splash scene (our logo, then the game scene made behind a
+    // black cover); false: straight into the game scene, as tests and scripts
+    // that do not ask for it expect.
+    bool splash = false;
     // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
     std::optional<bool> showSplashAd;
 };
@@ -101,6 +105,11 @@ public:
     Game(const Game&) = delete;
 
     host::Engine& engine() { return *engine_; }
+    // False while the splash shows and the game scene is still to be made:
+    // until then only engine(), Frame, Dump and the quit and focus calls may be used.
+    bool SceneLoaded() const { return gm_ != nullptr; }
+    // The splash while it runs, else null.
+    class SplashScene* splash() { return splash_; }
     GameManager& gm() { return *gm_; }
     Frog& frog() { return *frog_; }
     Moon& moon() { return *moon_; }
@@ -151,6 +160,11 @@ public:
     host::ui::Button* FindClickableButton(const std::string& name) const;
 
 private:
+    // The game scene: the world, the screens, the ads, the store and the
+    // controllers, awakened. Made at once, or by the splash behind its cover.
+    void BuildGameScene();
+    // The splash scene (app/GameSplash.cpp).
+    void BuildSplash();
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
     void BuildConsole();
@@ -258,6 +272,8 @@ private:
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
+    class SplashScene* splash_ = nullptr;
+    bool sceneRequested_ = false;  // the splash asked for the game scene
     StartTimes startTimes_;
     // Art no first picture shows, drawn one piece a frame after it.
     std::vector<PendingArt> artAfterFirstFrame_;
