@@ -96,6 +96,7 @@ Game::Game(const GameOptions& o) {
     eo.windowHeight = o.windowHeight;
     eo.audio = o.audio;
     engine_ = std::make_unique<host::Engine>(eo);
+    paceRandom_.Seed(o.seed);
     Osvik::Utilities::Bind(&engine_->native, &engine_->random);
     if (!o.audioOut.empty()) {
         if (engine_->audio) engine_->audio->StartRecording(o.audioOut);
@@ -604,6 +605,7 @@ void Game::BuildStage(host::Object& camObj) {
     gm.Builder().Kit().jumpBlock = anim("jumpblock");
     gm.Builder().Kit().creeper = anim("creeper");
     gm.Builder().Kit().layer = LAYER_PLAY;
+    gm.Builder().Kit().paceRandom = &paceRandom_;
     gm.assetDir = assetDir_;
 
     // One slot per pattern, a pattern's height apart; the goal line sits on slot n.
@@ -656,7 +658,11 @@ void Game::Frame(double realDt, bool render) {
         // The splash alone; the game scene is made between two frames, once
         // the splash has asked for it behind its cover.
         engine_->Frame(realDt, render);
-        if (sceneRequested_) BuildGameScene();
+        if (sceneRequested_) {
+            auto made = StartClock::now();
+            BuildGameScene();
+            host::Log("Splash: the game scene made in ", static_cast<int>(Lap(made) + 0.5), " ms.");
+        }
         return;
     }
     auto lap = StartClock::now();

@@ -22,6 +22,7 @@
 #include "host/Image.h"
 #include "host/Particles.h"
 #include "host/Prefs.h"
+#include "host/Random.h"
 #include "host/Tween.h"
 #include "playfield/Synth.h"
 #include "services/DesktopAdNetwork.h"
@@ -272,6 +273,9 @@ private:
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
+    // The decorations' paces (the creepers' sway): a stream of their own, so
+    // that the run's draws are the same with or without them.
+    host::Random paceRandom_;
     class SplashScene* splash_ = nullptr;
     bool sceneRequested_ = false;  // the splash asked for the game scene
     StartTimes startTimes_;

@@ -16,7 +16,8 @@ void AnimationPlaybackSpeed::Start() {
         return;
     }
     // A range written the wrong way round still means the same range.
-    anim->speed = ctx().random->Range(std::min(minSpeed, maxSpeed), std::max(minSpeed, maxSpeed));
+    host::Random& draw = random ? *random : *ctx().random;
+    anim->speed = draw.Range(std::min(minSpeed, maxSpeed), std::max(minSpeed, maxSpeed));
 }
 
 }  // namespace plimo

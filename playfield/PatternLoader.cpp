@@ -179,6 +179,7 @@ private:
             pace.minSpeed = Creeper::SWAY_SPEED_MIN;
             pace.maxSpeed = Creeper::SWAY_SPEED_MAX;
             pace.anim = &anim;
+            pace.random = kit_.paceRandom;
         } else if (kind == "deco") {
             Sprite(obj, kind, look, size);
         }
