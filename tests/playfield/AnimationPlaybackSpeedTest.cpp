@@ -1,0 +1,62 @@
+// A decoration's own pace: drawn once at start, within its range, the same
+// for the same seed.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "host/Animator.h"
+#include "host/Engine.h"
+#include "host/Random.h"
+#include "playfield/AnimationPlaybackSpeed.h"
+#include "support/TestWorld.h"
+
+namespace plimo {
+namespace {
+
+// The paces a row of decorations starts with, drawn from a generator of `seed`.
+std::vector<float> Paces(uint64_t seed, float minSpeed, float maxSpeed, bool ownGenerator) {
+    auto e = test::MakeEngine();
+    e->random.Seed(seed);
+    host::Random own(seed);
+    std::vector<host::Animator*> anims;
+    for (int i = 0; i < 40; ++i) {
+        host::Object& o = e->scene->Create("Creeper" + std::to_string(i));
+        auto& anim = o.AddComponent<host::Animator>();
+        auto& pace = o.AddComponent<AnimationPlaybackSpeed>();
+        pace.minSpeed = minSpeed;
+        pace.maxSpeed = maxSpeed;
+        if (i % 2) pace.anim = &anim;  // the others find their own
+        if (ownGenerator) pace.random = &own;
+        anims.push_back(&anim);
+    }
+    e->scene->FinishLoading();
+    e->Frame(host::HEADLESS_FRAME_TIME, false);
+    std::vector<float> out;
+    for (host::Animator* a : anims) out.push_back(a->speed);
+    return out;
+}
+
+TEST(AnimationPlaybackSpeedTest, EachStartsAtItsOwnPaceWithinTheRangeTheSameForTheSameSeed) {
+    struct Row {
+        float minSpeed, maxSpeed;
+        bool ownGenerator;
+    } rows[] = {{0.7f, 1.3f, false}, {0.7f, 1.3f, true}, {1.3f, 0.7f, true}, {2, 2, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.minSpeed << ".." << r.maxSpeed << (r.ownGenerator ? " own" : ""));
+        std::vector<float> paces = Paces(11, r.minSpeed, r.maxSpeed, r.ownGenerator);
+        float lo = std::min(r.minSpeed, r.maxSpeed), hi = std::max(r.minSpeed, r.maxSpeed);
+        for (float p : paces) {
+            EXPECT_GE(p, lo);
+            EXPECT_LE(p, hi);
+        }
+        std::set<float> distinct(paces.begin(), paces.end());
+        if (lo < hi) EXPECT_GT(distinct.size(), paces.size() / 2) << "in lockstep";
+        EXPECT_EQ(Paces(11, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
+        if (lo < hi) EXPECT_NE(Paces(12, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
+    }
+}
+
+}  // namespace
+}  // namespace plimo
