@@ -770,6 +770,7 @@ nlohmann::json Game::Dump() const {
         j["timeScale"] = Num(e.clock.timeScale);
         j["fixedDeltaTime"] = Num(e.clock.fixedDeltaTime);
         j["buttons"] = json::array();
+        j["rects"] = Rects();
         return j;
     }
     const GameManager& gm = *gm_;

@@ -33,9 +33,9 @@ struct SplashStar {
     float alpha;
 };
 constexpr SplashStar STARS[] = {{{-380, 720}, 70, 0.95f}, {{330, 800}, 46, 0.75f}, {{440, 480}, 80, 0.9f},
-                                {{-450, 330}, 40, 0.6f},  {{-230, 930}, 36, 0.55f}, {{150, 1000}, 54, 0.7f},
-                                {{470, 120}, 34, 0.5f},   {{-470, -40}, 52, 0.7f},  {{400, -880}, 40, 0.45f},
-                                {{-380, -960}, 56, 0.55f}};
+                                {{-450, 330}, 40, 0.6f},  {{-230, 860}, 36, 0.55f}, {{130, 880}, 54, 0.7f},
+                                {{470, 120}, 34, 0.5f},   {{-470, -40}, 52, 0.7f},  {{400, -830}, 40, 0.45f},
+                                {{-380, -870}, 56, 0.55f}};
 }  // namespace
 
 void Game::BuildSplash() {
@@ -86,7 +86,7 @@ void Game::BuildSplash() {
     picture(emblem, "Frog", {-190, -250}, {frog, frog},
             FrogArt::Draw(look, static_cast<int>(Frog::FrogFace::JUMPING), px(frog)));
     text(logoObj, "Name", {0, -360}, {1000, 280}, 250, MOONLIGHT, 12).text = "Plimo";
-    text(logoObj, "Tagline", {0, -540}, {960, 90}, 56, NIGHT_MIST, 4).term = "TAGLINE";
+    text(logoObj, "Tagline", {0, -565}, {960, 90}, 56, NIGHT_MIST, 4).term = "TAGLINE";
 
     // The ring below: fills while the logo is held.
     host::Object& ringObj = Element(logoObj, "Ring", CENTRE, {0, -760}, {120, 120});

@@ -28,6 +28,7 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.seed = o.seed;
     go.remote = o.remote;
     go.showSplashAd = o.showSplashAd;
+    go.splash = o.splash;
     go.contentDir = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     return std::make_unique<Game>(go);
 }

@@ -21,6 +21,7 @@ struct GameFixtureOptions {
     std::string contentDir{};  // empty: the source tree's content
     VoskSettings remote{};     // the configuration service; no address: no fetch
     std::optional<bool> showSplashAd{};  // unset: the build asset's switch
+    bool splash = false;                 // open with the splash scene, as the window does
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
