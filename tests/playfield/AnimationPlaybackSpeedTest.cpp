@@ -9,7 +9,12 @@
 #include "host/Animator.h"
 #include "host/Engine.h"
 #include "host/Random.h"
+#include "app/Game.h"
+#include "flow/GameManager.h"
 #include "playfield/AnimationPlaybackSpeed.h"
+#include "playfield/Creeper.h"
+#include "playfield/PatternLoader.h"
+#include "playfield/StageBuilder.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -56,6 +61,36 @@ TEST(AnimationPlaybackSpeedTest, EachStartsAtItsOwnPaceWithinTheRangeTheSameForT
         EXPECT_EQ(Paces(11, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
         if (lo < hi) EXPECT_NE(Paces(12, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
     }
+}
+
+TEST(AnimationPlaybackSpeedTest, TheCreepersOfAPatternSwayEachAtItsOwnPace) {
+    auto g = test::MakeGame();
+    const PatternKit& kit = g->gm().Builder().Kit();
+    ASSERT_NE(kit.paceRandom, nullptr);
+    auto r = LoadPattern(R"({"name": "Pattern_EASY_98", "objects": [
+        {"kind": "creeper", "position": [-4.4, 10], "size": [0.6, 2.4]},
+        {"kind": "creeper", "position": [4.4, 20], "size": [0.6, 2.4]},
+        {"kind": "creeper", "position": [-4.4, 30], "size": [0.6, 2.4]}
+    ]})", "easy_98.json", kit);
+    ASSERT_TRUE(r.templ) << r.error;
+    // Three copies of the pattern, as a stage would place them.
+    std::vector<host::Object*> copies;
+    for (int i = 0; i < 3; ++i) copies.push_back(&g->engine().scene->Instantiate(*r.templ));
+    test::Frames(*g, 1);
+    std::vector<float> paces;
+    for (host::Object* copy : copies)
+        for (host::Object* piece : copy->Children()) {
+            auto* creeper = piece->GetComponent<Creeper>();
+            ASSERT_NE(creeper, nullptr);
+            ASSERT_NE(piece->GetComponent<AnimationPlaybackSpeed>(), nullptr);
+            paces.push_back(creeper->anim->speed);
+        }
+    ASSERT_EQ(paces.size(), 9u);
+    for (float p : paces) {
+        EXPECT_GE(p, Creeper::SWAY_SPEED_MIN);
+        EXPECT_LE(p, Creeper::SWAY_SPEED_MAX);
+    }
+    EXPECT_GT(std::set<float>(paces.begin(), paces.end()).size(), 6u) << "the creepers sway in lockstep";
 }
 
 }  // namespace
