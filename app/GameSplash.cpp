@@ -74,8 +74,15 @@ void Game::BuildSplash() {
     host::Object& logoObj = FullPanel(root, "Logo");
     auto& logo = AddImage(logoObj, nullptr, {0, 0, 0, 1});  // takes every tap while it shows
     host::Object& emblem = Element(logoObj, "Emblem", CENTRE, {0, 260}, {1000, 1000});
-    for (const SplashStar& st : STARS)
-        picture(logoObj, "Star", st.at, {st.size, st.size}, uiart::Sparkle(px(st.size)), {1, 1, 1, st.alpha});
+    // Held to the nearer side of the screen, so that a wide tablet's sky has stars to its edges too.
+    for (const SplashStar& st : STARS) {
+        const float halfWidth = 540;  // of the reference canvas
+        Vec2 anchor = st.at.x < 0 ? Vec2{0, 0.5f} : Vec2{1, 0.5f};
+        Vec2 at{st.at.x < 0 ? st.at.x + halfWidth : st.at.x - halfWidth, st.at.y};
+        auto& star = AddImage(Element(logoObj, "Star", anchor, at, {st.size, st.size}),
+                              e.renderer ? tex(uiart::Sparkle(px(st.size))) : nullptr, {1, 1, 1, st.alpha});
+        star.raycastTarget = false;
+    }
     const float moon = 600;
     picture(emblem, "Glow", {0, 40}, {1000, 1000}, moonart::Glow(px(1000)));
     picture(emblem, "Moon", {0, 40}, {moon, moon}, moonart::Disc(px(moon)));
