@@ -109,6 +109,11 @@ public:
     // False while the splash shows and the game scene is still to be made:
     // until then only engine(), Frame, Dump and the quit and focus calls may be used.
     bool SceneLoaded() const { return gm_ != nullptr; }
+    // Seeds the game's generator and the decorations' paces (the driver's `seed`).
+    void Seed(uint64_t seed) {
+        engine_->random.Seed(seed);
+        paceRandom_.Seed(seed);
+    }
     // The splash while it runs, else null.
     class SplashScene* splash() { return splash_; }
     GameManager& gm() { return *gm_; }

@@ -187,7 +187,7 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
     } else if (c == "seed") {
         uint64_t seed;
         if (a.size() != 2 || !ParseSeed(a[1], seed)) return takes("a whole number from 0 to 18446744073709551615");
-        if (run) game_->engine().random.Seed(seed);
+        if (run) game_->Seed(seed);
     } else if (c == "screen") {
         int w, h;
         if (a.size() != 2 || !ParseScreenSize(a[1], w, h))

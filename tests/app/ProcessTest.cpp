@@ -145,7 +145,9 @@ TEST(ProcessTest, ASignalQuitsTheGameAndTheSaveIsWritten) {
         ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << game.Err();
         // A window opens with the splash: the run (and what it saves) begins
         // once the game scene is made behind its cover.
-        if (r.window) ASSERT_TRUE(WaitForText(dir / "stderr.txt", "Splash: the game scene made", 30s)) << game.Err();
+        if (r.window) {
+            ASSERT_TRUE(WaitForText(dir / "stderr.txt", "Splash: the game scene made", 30s)) << game.Err();
+        }
         std::this_thread::sleep_for(200ms);
         ASSERT_FALSE(fs::exists(data / "playerData.save")) << "saved before the signal";
         ASSERT_EQ(kill(game.pid, r.signal), 0);

@@ -55,9 +55,12 @@ TEST(StartLanguageTest, TheStoredChoiceOpensTheGameAndAnythingElseOpensSimplifie
         for (size_t i = 0; i < gm.languageButtons.size(); ++i)
             EXPECT_EQ(gm.languageButtons[i]->interactable, langs[i] != r.opens) << langs[i];
         // What the player stored is theirs: the start leaves it as it was.
-        if (const int* i = std::get_if<int>(&r.stored)) EXPECT_EQ(game->prefs().GetInt(GameManager::USER_LANGUAGE, -99), *i);
-        if (const std::string* s = std::get_if<std::string>(&r.stored))
+        if (const int* i = std::get_if<int>(&r.stored)) {
+            EXPECT_EQ(game->prefs().GetInt(GameManager::USER_LANGUAGE, -99), *i);
+        }
+        if (const std::string* s = std::get_if<std::string>(&r.stored)) {
             EXPECT_EQ(game->prefs().GetString(GameManager::USER_LANGUAGE), *s);
+        }
     }
 }
 

@@ -57,9 +57,11 @@ TEST(AnimationPlaybackSpeedTest, EachStartsAtItsOwnPaceWithinTheRangeTheSameForT
             EXPECT_LE(p, hi);
         }
         std::set<float> distinct(paces.begin(), paces.end());
-        if (lo < hi) EXPECT_GT(distinct.size(), paces.size() / 2) << "in lockstep";
         EXPECT_EQ(Paces(11, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
-        if (lo < hi) EXPECT_NE(Paces(12, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
+        if (lo < hi) {
+            EXPECT_GT(distinct.size(), paces.size() / 2) << "in lockstep";
+            EXPECT_NE(Paces(12, r.minSpeed, r.maxSpeed, r.ownGenerator), paces);
+        }
     }
 }
 
