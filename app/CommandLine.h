@@ -33,6 +33,9 @@ struct CommandLine {
     GameOptions options;
     std::string script;      // --script: the file's name
     std::string scriptText;  // and what it holds
+    // --splash: a headless run (or a script) opens with the splash scene too;
+    // a window always does.
+    bool splash = false;
     int64_t frames = -1;     // --frames; -1: the default headless run
     bool help = false;
     std::string configUrl;   // --config-url: the configuration service's address

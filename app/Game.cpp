@@ -24,6 +24,7 @@
 #include "flow/RateModify.h"
 #include "flow/StarFrogReward.h"
 #include "flow/ScrollRectSnap.h"
+#include "flow/SplashScene.h"
 #include "progression/SaveFile.h"
 #include "flow/StageSelectPanel.h"
 #include "flow/TimeController.h"
@@ -99,6 +100,7 @@ Game::Game(const GameOptions& o) {
     eo.windowHeight = o.windowHeight;
     eo.audio = o.audio;
     engine_ = std::make_unique<host::Engine>(eo);
+    paceRandom_.Seed(o.seed);
     Osvik::Utilities::Bind(&engine_->native, &engine_->random);
     if (!o.audioOut.empty()) {
         if (engine_->audio) engine_->audio->StartRecording(o.audioOut);
@@ -167,8 +169,23 @@ Game::Game(const GameOptions& o) {
     worldPx_ = engine_->renderer ? engine_->renderer->PixelsPerWorldUnit(tuning_.cameraSize) : 50;
     if (engine_->renderer) artWorkers_ = std::make_unique<ArtWorkers>();
     frogArt_ = std::make_unique<FrogArt>(engine_->renderer.get(), contentDir_ + "/skins", Px(FrogArt::WORLD_SIZE));
-    BuildPool();
     startTimes_.content = Lap(lap);
+    soundsLater_ = o.soundsLater;
+    engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
+    engine_->onQuitRequested = [this] { Quit(); };
+    // The splash scene comes first and asks for the game scene when its logo
+    // has gone; the ad network's splash ad belongs to the game scene (the ad
+    // bridge starts it), so it follows our logo.
+    if (o.splash) BuildSplash();
+    else BuildGameScene();
+}
+
+void Game::BuildGameScene() {
+    if (gm_) return;
+    auto lap = StartClock::now();
+    engine_->scene->BeginLoading();
+    BuildPool();
+    startTimes_.content += Lap(lap);
     BuildSound();
     startTimes_.sounds = Lap(lap);
     BuildWorld(tuning_);
@@ -183,15 +200,11 @@ Game::Game(const GameOptions& o) {
     startTimes_.screens = Lap(lap);
     engine_->scene->FinishLoading();
     startTimes_.awake = Lap(lap);
-    soundsLater_ = o.soundsLater;
     // A headless run has its sounds from the start, as every run before it
     // did, so that what it plays (and writes with --audio-out) is the same
     // every time; the worker has had the whole build to make them.
     if (!soundsLater_) PollSounds();
     startTimes_.sounds += Lap(lap);
-
-    engine_->onFocusChanged = [this](bool f) { SetFocus(f); };
-    engine_->onQuitRequested = [this] { Quit(); };
 }
 
 void Game::LoadFont() {
@@ -618,6 +631,7 @@ void Game::BuildStage(host::Object& camObj) {
     gm.Builder().Kit().jumpBlock = anim("jumpblock");
     gm.Builder().Kit().creeper = anim("creeper");
     gm.Builder().Kit().layer = LAYER_PLAY;
+    gm.Builder().Kit().paceRandom = &paceRandom_;
     gm.assetDir = assetDir_;
 
     // One slot per pattern, a pattern's height apart; the goal line sits on slot n.
@@ -666,6 +680,17 @@ void Game::BuildStage(host::Object& camObj) {
 }
 
 void Game::Frame(double realDt, bool render) {
+    if (!gm_) {
+        // The splash alone; the game scene is made between two frames, once
+        // the splash has asked for it behind its cover.
+        engine_->Frame(realDt, render);
+        if (sceneRequested_) {
+            auto made = StartClock::now();
+            BuildGameScene();
+            host::Log("Splash: the game scene made in ", static_cast<int>(Lap(made) + 0.5), " ms.");
+        }
+        return;
+    }
     auto lap = StartClock::now();
     PollSounds();
     engine_->Frame(realDt, render);
@@ -728,6 +753,7 @@ void Game::Quit() {
 std::vector<ui::Button*> Game::ClickableButtons() const {
     // Topmost canvas first; a button under an element of a higher canvas is covered.
     std::vector<ui::Button*> out;
+    if (splash_) return out;  // the splash, over everything, takes every tap
     for (size_t i = 0; i < canvases_.size(); ++i) {
         for (ui::Button* b : canvases_[i]->ClickableButtons()) {
             Vec2 at = b->object().GetComponent<ui::RectTransform>()->ScreenRect().Center();
@@ -761,9 +787,19 @@ static double Num(float v) {
 
 nlohmann::json Game::Dump() const {
     using nlohmann::json;
-    const GameManager& gm = *gm_;
     const host::Engine& e = *engine_;
     json j;
+    // The splash's step while it runs (the game scene exists from its cover's fade on), null after it.
+    j["splash"] = splash_ ? json(std::string(SplashScene::StepName(splash_->CurrentStep()))) : json();
+    if (!gm_) {
+        // Nothing of the game scene is made yet: its keys are left out.
+        j["timeScale"] = Num(e.clock.timeScale);
+        j["fixedDeltaTime"] = Num(e.clock.fixedDeltaTime);
+        j["buttons"] = json::array();
+        j["rects"] = Rects();
+        return j;
+    }
+    const GameManager& gm = *gm_;
     j["state"] = std::string(Name(gm.playerState()));
     j["ui"] = std::string(Name(gm.CurrUIState()));
     j["timeScale"] = Num(e.clock.timeScale);

@@ -22,6 +22,7 @@
 #include "host/Image.h"
 #include "host/Particles.h"
 #include "host/Prefs.h"
+#include "host/Random.h"
 #include "host/Tween.h"
 #include "playfield/Synth.h"
 #include "services/DesktopAdNetwork.h"
@@ -89,6 +90,10 @@ struct GameOptions {
     // none set by default: uploads fail at once and the page opens nothing.
     UploaderSettings upload;
     MoreGameSettings moreGame;
+    // Open with the splash scene (our logo, then the game scene made behind a
+    // black cover); false: straight into the game scene, as tests and scripts
+    // that do not ask for it expect.
+    bool splash = false;
     // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
     std::optional<bool> showSplashAd;
 };
@@ -109,6 +114,16 @@ public:
     Game(const Game&) = delete;
 
     host::Engine& engine() { return *engine_; }
+    // False while the splash shows and the game scene is still to be made:
+    // until then only engine(), Frame, Dump and the quit and focus calls may be used.
+    bool SceneLoaded() const { return gm_ != nullptr; }
+    // Seeds the game's generator and the decorations' paces (the driver's `seed`).
+    void Seed(uint64_t seed) {
+        engine_->random.Seed(seed);
+        paceRandom_.Seed(seed);
+    }
+    // The splash while it runs, else null.
+    class SplashScene* splash() { return splash_; }
     GameManager& gm() { return *gm_; }
     Frog& frog() { return *frog_; }
     Moon& moon() { return *moon_; }
@@ -160,6 +175,11 @@ public:
     host::ui::Button* FindClickableButton(const std::string& name) const;
 
 private:
+    // The game scene: the world, the screens, the ads, the store and the
+    // controllers, awakened. Made at once, or by the splash behind its cover.
+    void BuildGameScene();
+    // The splash scene (app/GameSplash.cpp).
+    void BuildSplash();
     void BuildWorld(const PlayTuning& t);
     void BuildScreens();
     void BuildConsole();
@@ -282,6 +302,11 @@ private:
     float landscapeWidth_ = 12;  // world units across the ground and background pictures
     int Px(float worldUnits) const { return std::max(4, static_cast<int>(worldUnits * worldPx_ + 0.5f)); }
     bool quitRequested_ = false;
+    // The decorations' paces (the creepers' sway): a stream of their own, so
+    // that the run's draws are the same with or without them.
+    host::Random paceRandom_;
+    class SplashScene* splash_ = nullptr;
+    bool sceneRequested_ = false;  // the splash asked for the game scene
     StartTimes startTimes_;
     // Art no first picture shows, drawn one piece a frame after it.
     std::vector<PendingArt> artAfterFirstFrame_;

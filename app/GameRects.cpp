@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/Game.h"
+#include "flow/SplashScene.h"
 #include "host/Camera.h"
 #include "host/ui/Ui.h"
 
@@ -97,6 +98,8 @@ nlohmann::json Game::Rects() const {
         if (!root.ActiveInHierarchy()) continue;
         for (host::Object* ch : root.Children()) Collect(r, *ch, ch->name, out, seen);
     }
+    // The splash, over everything while it runs.
+    if (splash_) Collect(r, splash_->object(), splash_->object().name, out, seen);
     // World pictures the screens are laid out around.
     const host::Camera* cam = engine_->camera;
     auto world = [&](const char* key, host::Object* o, float size) {

@@ -125,16 +125,27 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
         }
     }
     // Every line is checked before the game is made: a malformed script runs nothing.
+    bool heading = true;  // only screen, seed and splash so far
     for (auto& [n, args] : lines) {
         if (!Command(args, r, false)) {
             r.message = name + ":" + std::to_string(n) + ": " + r.message;
             return r;
         }
+        // The splash is the game's first scene: it is asked for before the
+        // game is made, so only at the head of the script.
+        if (args[0] == "splash" && !heading) {
+            r = {2, name + ":" + std::to_string(n) +
+                        ": splash must come at the head of the script (only screen and seed before it)"};
+            return r;
+        }
+        heading = heading && (args[0] == "screen" || args[0] == "seed" || args[0] == "splash");
     }
-    // The screen and seed shape the game from its first frame: they are read before it is made.
+    // The screen, the seed and the splash shape the game from its first
+    // frame: they are read before it is made.
     for (auto& [n, args] : lines) {
         if (args[0] == "screen") ParseScreenSize(args[1], options_.screen.width, options_.screen.height);
         else if (args[0] == "seed") ParseSeed(args[1], options_.seed);
+        else if (args[0] == "splash") options_.splash = args[1] == "on";
         else break;
     }
     game_ = std::make_unique<Game>(options_);
@@ -166,10 +177,21 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
     auto pixels = [&](const std::string& s, double& v) { return ParseNumber(s, -MAX_PIXEL, MAX_PIXEL, v); };
     const std::string pixelsAre = "in screen pixels, each within " + std::to_string(int(MAX_PIXEL)) + " of 0";
 
-    if (c == "seed") {
+    // While the splash runs the game scene does not exist yet: what needs it waits for it.
+    static const char* const NEEDS_SCENE[] = {"console", "appraise", "stage", "skin", "teleport",
+                                              "ads",     "store",    "buy",   "restore"};
+    if (run && !game_->SceneLoaded())
+        for (const char* needs : NEEDS_SCENE)
+            if (c == needs)
+                return fail(c + ": the game scene is not made yet (the splash shows; run frames until dump's "
+                                "splash is COVER_FADE or null)");
+
+    if (c == "splash") {
+        if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return takes("'on' or 'off'");
+    } else if (c == "seed") {
         uint64_t seed;
         if (a.size() != 2 || !ParseSeed(a[1], seed)) return takes("a whole number from 0 to 18446744073709551615");
-        if (run) game_->engine().random.Seed(seed);
+        if (run) game_->Seed(seed);
     } else if (c == "screen") {
         int w, h;
         if (a.size() != 2 || !ParseScreenSize(a[1], w, h))

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/LanguageType.h"
 #include "flow/PlayerState.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
@@ -330,6 +331,9 @@ public:
     static StageGroup StageGroupFor(int selectedStage, int currStage);
     // Languages.
     void InitializeLanguage();
+    // The language to open in: the stored "UserLanguage" when it names one,
+    // else S_CHINESE (a value that names none is left alone, and logged when `log`).
+    static int StartLanguage(const host::Prefs* prefs, bool log = true);
     void SelectLanguage(int langIdx);
     void UpdateLanguageButtonState(int langIdx);
     std::string Term(const std::string& term) const;

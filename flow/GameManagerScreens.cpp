@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "flow/Blur.h"
 #include "flow/AdsModify.h"
@@ -221,9 +222,8 @@ void GameManager::RefreshStarBoxBadge() {
 // ---- languages -----------------------------------------------------------------
 
 void GameManager::InitializeLanguage() {
-    // The game always opens in Simplified Chinese; the options screen changes it.
     if (!localization) return;
-    localization->SetCurrentLanguage("S_CHINESE");
+    localization->SetCurrentLanguage(host::Localization::LANGUAGES[StartLanguage(prefs)]);
     // Texts composed in code, and the mark on the language list, follow a
     // change of language at once.
     localization->Language().Subscribe([this](const std::string& language) {
@@ -232,6 +232,26 @@ void GameManager::InitializeLanguage() {
         auto at = std::find(langs.begin(), langs.end(), language);
         UpdateLanguageButtonState(at == langs.end() ? -1 : static_cast<int>(at - langs.begin()));
     });
+}
+
+int GameManager::StartLanguage(const host::Prefs* prefs, bool log) {
+    // The language the player picked in the options comes back at the next
+    // start; a first start (or a store without the choice) opens in Simplified
+    // Chinese, the game's home language.
+    const int fallback = static_cast<int>(LANGUAGE_TYPE::S_CHINESE);
+    if (!prefs || !prefs->HasKey(USER_LANGUAGE)) return fallback;
+    constexpr int NOT_A_NUMBER = std::numeric_limits<int>::min();
+    int stored = prefs->GetInt(USER_LANGUAGE, NOT_A_NUMBER);
+    if (stored < 0 || stored >= static_cast<int>(LANGUAGE_TYPE::NONE)) {
+        if (!log) return fallback;
+        if (stored == NOT_A_NUMBER)
+            host::Log("Language: the stored \"", USER_LANGUAGE, "\" is not a language number; opening in S_CHINESE.");
+        else
+            host::Log("Language: the stored \"", USER_LANGUAGE, "\" is ", stored,
+                      ", which is no language (0 to 10); opening in S_CHINESE.");
+        return fallback;
+    }
+    return stored;
 }
 
 void GameManager::SelectLanguage(int langIdx) {

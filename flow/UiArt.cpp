@@ -685,6 +685,16 @@ host::Image Dot(int size) {
     return img;
 }
 
+host::Image Sparkle(int size) {
+    host::Image img(size, size);
+    Painter p = Painter::Centered(img, 1.0f, 1);
+    p.Circle({0, 0}, 0.48f, Paint::Radial({0, 0}, 0.48f, Color{1, 0.97f, 0.85f, 0.35f}, Color{1, 0.97f, 0.85f, 0}));
+    p.Ellipse({0, 0}, {0.48f, 0.05f}, Color{1, 1, 0.95f, 0.9f});
+    p.Ellipse({0, 0}, {0.05f, 0.48f}, Color{1, 1, 0.95f, 0.9f});
+    p.Circle({0, 0}, 0.12f, Color{1, 1, 1, 1});
+    return img;
+}
+
 host::Image ToggleSwitch(int w, int h, bool on) {
     host::Image img(w, h);
     float fw = static_cast<float>(w), fh = static_cast<float>(h);

@@ -95,6 +95,8 @@ host::Image BarFill(int width, int height, host::Color left, host::Color right);
 host::Image Badge(int size, host::Color color);
 // A small red "new" dot.
 host::Image Dot(int size);
+// A twinkling star of the night sky: a soft glow, a bright core and four thin points.
+host::Image Sparkle(int size);
 
 // A present: its box, and its lid with the bow drawn apart, both on square
 // pictures of the same size, so the lid sits on the box where the two are

@@ -35,6 +35,10 @@ public:
     const std::vector<Object*>& Roots() const { return roots_; }
 
     void FinishLoading();
+    // Another part made by code into a running scene (the game scene behind
+    // the splash): its components wait again for FinishLoading, so that they
+    // are wired first; what is already awake carries on untouched.
+    void BeginLoading() { loading_ = true; }
     bool Loading() const { return loading_; }
 
     // Frame phases (the engine calls them in order).

@@ -8,6 +8,8 @@ namespace plimo {
 
 class Creeper : public host::Cloneable<Creeper> {
 public:
+    // The pace of its sway, drawn for each creeper (AnimationPlaybackSpeed).
+    static constexpr float SWAY_SPEED_MIN = 0.7f, SWAY_SPEED_MAX = 1.3f;
     host::Animator* anim = nullptr;
 
     void RemapReferences(const host::ObjectMap& m) override;

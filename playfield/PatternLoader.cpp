@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/Animator.h"
+#include "playfield/AnimationPlaybackSpeed.h"
 #include "host/Drawable.h"
 #include "host/FieldReader.h"
 #include "host/Physics.h"
@@ -173,6 +174,12 @@ private:
             auto& anim = obj.AddComponent<host::Animator>();
             anim.controller = kit_.creeper;
             obj.AddComponent<Creeper>().anim = &anim;
+            // A bank of creepers sways each at its own pace.
+            auto& pace = obj.AddComponent<AnimationPlaybackSpeed>();
+            pace.minSpeed = Creeper::SWAY_SPEED_MIN;
+            pace.maxSpeed = Creeper::SWAY_SPEED_MAX;
+            pace.anim = &anim;
+            pace.random = kit_.paceRandom;
         } else if (kind == "deco") {
             Sprite(obj, kind, look, size);
         }

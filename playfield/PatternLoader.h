@@ -11,6 +11,10 @@
 #include "host/Object.h"
 #include "host/Renderer.h"
 
+namespace host {
+class Random;
+}
+
 namespace plimo {
 
 // Gives the picture of a piece: kind, look and size in world units.
@@ -22,6 +26,8 @@ struct PatternKit {
     PatternArtFn art;
     std::shared_ptr<const host::AnimatorController> coin, jumpBlock, creeper;
     int layer = 0;
+    // Where the decorative paces are drawn from (AnimationPlaybackSpeed); null: the game's generator.
+    host::Random* paceRandom = nullptr;
 };
 
 struct PatternLoadResult {

@@ -58,6 +58,11 @@ TEST(DriverTest, FailuresSayWhatAndWhere) {
         {"skin 28\n", 2, "s:1: skin takes a skin number from 0 to 27"},
         {"store next maybe\n", 2, "s:1: store takes next success|cancel|player|<failure reason>"},
         {"buy\n", 2, "s:1: buy takes a product id"},
+        {"splash maybe\n", 2, "s:1: splash takes 'on' or 'off'"},
+        {"frames 1\nsplash on\n", 2, "s:2: splash must come at the head of the script"},
+        // The game scene is made behind the splash's cover; until then what needs it waits.
+        {"splash on\nframes 10\nstage 2\n", 1, "s:3: stage: the game scene is not made yet"},
+        {"splash on\nframes 10\nclick play\n", 1, "s:3: click: no visible, interactable button 'play' (clickable now: none)"},
     };
     for (auto& c : cases) {
         std::ostringstream out;

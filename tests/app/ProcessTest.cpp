@@ -94,6 +94,19 @@ struct Game {
     }
 };
 
+// True once the text file holds `text`, within `limit`.
+bool WaitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        if (s.str().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 bool WaitForFile(const fs::path& file, std::chrono::seconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -130,6 +143,11 @@ TEST(ProcessTest, ASignalQuitsTheGameAndTheSaveIsWritten) {
         // The preferences open once the game is being built, after the
         // handlers are in place; the frames run on long after that.
         ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << game.Err();
+        // A window opens with the splash: the run (and what it saves) begins
+        // once the game scene is made behind its cover.
+        if (r.window) {
+            ASSERT_TRUE(WaitForText(dir / "stderr.txt", "Splash: the game scene made", 30s)) << game.Err();
+        }
         std::this_thread::sleep_for(200ms);
         ASSERT_FALSE(fs::exists(data / "playerData.save")) << "saved before the signal";
         ASSERT_EQ(kill(game.pid, r.signal), 0);

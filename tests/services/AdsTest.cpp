@@ -11,6 +11,7 @@
 
 #include "flow/AdsModify.h"
 #include "flow/GameManager.h"
+#include "flow/SplashScene.h"
 #include "flow/TimeController.h"
 #include "host/Audio.h"
 #include "host/Log.h"
@@ -411,6 +412,19 @@ TEST_F(AdsTest, RewardedVideosAreCountedPerRequestAndReportedAroundTheReward) {
     EXPECT_EQ(analytics.Events(), events + 2);
     EXPECT_EQ(analytics.LastEvent(), "ADS-reward-complete");
     EXPECT_EQ(PlayVideosCount(), 2);
+}
+
+TEST(SplashAd, ComesAfterOurLogoAsTheGameSceneIsMadeBehindTheCover) {
+    auto g = test::MakeGame({.showSplashAd = true, .splash = true});
+    // The ad network belongs to the game scene: nothing of it while our logo shows.
+    ASSERT_TRUE(test::FramesUntil(*g, [&] { return g->splash()->CurrentStep() == SplashScene::Step::FADE_OUT; }));
+    EXPECT_FALSE(g->SceneLoaded());
+    ASSERT_TRUE(test::FramesUntil(*g, [&] { return g->splash() == nullptr; }, 60));
+    ASSERT_TRUE(g->SceneLoaded());
+    DesktopAdNetwork& net = g->adNetwork();
+    ASSERT_TRUE(net.Showing());
+    EXPECT_EQ(net.ShowingKind(), AdKind::Splash);
+    EXPECT_NE(g->FindClickableButton("Creative"), nullptr);
 }
 
 TEST(SplashAd, ABuildWithTheSplashShowsItAtStartForItsFewSeconds) {

@@ -23,6 +23,7 @@ struct GameFixtureOptions {
     UploaderSettings upload{};    // the replay's FTP upload; no address: uploads fail at once
     MoreGameSettings moreGame{};  // the cross-promotion page; no address: nothing opens
     std::optional<bool> showSplashAd{};  // unset: the build asset's switch
+    bool splash = false;                 // open with the splash scene, as the window does
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
