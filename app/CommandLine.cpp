@@ -12,7 +12,7 @@ namespace plimo {
 const char* const USAGE =
     "usage: plimo [--headless] [--script FILE] [--frames N] [--screen WxH] [--seed N]\n"
     "             [--data-dir DIR] [--content-dir DIR] [--asset-dir DIR] [--audio-out FILE.wav]\n"
-    "             [--config-url URL] [--splash]\n";
+    "             [--config-url URL] [--splash] [--replay]\n";
 
 bool ParseWhole(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
     if (text.empty() || (text[0] == '-' && lo >= 0)) return false;
@@ -123,6 +123,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             o.headless = true;
         } else if (a == "--splash") {
             out.splash = true;
+        } else if (a == "--replay") {
+            out.replay = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--script") {

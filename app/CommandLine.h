@@ -36,6 +36,8 @@ struct CommandLine {
     // --splash: a headless run (or a script) opens with the splash scene too;
     // a window always does.
     bool splash = false;
+    // --replay: a headless run (or a script) records the replay too; a window always does.
+    bool replay = false;
     int64_t frames = -1;     // --frames; -1: the default headless run
     bool help = false;
     std::string configUrl;   // --config-url: the configuration service's address

@@ -136,6 +136,7 @@ Game::Game(const GameOptions& o) {
     host::Paths paths = host::Paths::Default(contentDir_);
     if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
     dataDirOption_ = o.dataDir;
+    replay_ = o.replay;
     if (o.persistent && paths.EnsureDataDir()) {
         prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
         saveDir_ = paths.dataDir;
@@ -584,11 +585,16 @@ void Game::BuildWorld(const PlayTuning& t) {
     // gives it its settings. Its files go beside the save, or, for a game
     // that saves nothing, to the folder the test named or the system's
     // temporary one.
-    auto& recorder = camObj.AddComponent<host::GifRecorder>();
-    std::string replayDir = !saveDir_.empty() ? saveDir_ : !dataDirOption_.empty() ? dataDirOption_ : std::filesystem::temp_directory_path().string();
-    recorder.SetStorage(replayDir, [eng = engine_.get()](std::function<void()> fn) { eng->Post(std::move(fn)); });
-    recorder.waitForWorker = engine_->Headless();
-    gm.gifRecorder = &recorder;
+    // Without it (a headless run that did not ask) the replay panel has nothing to play.
+    if (replay_) {
+        auto& recorder = camObj.AddComponent<host::GifRecorder>();
+        std::string replayDir = !saveDir_.empty()          ? saveDir_
+                                : !dataDirOption_.empty() ? dataDirOption_
+                                                          : std::filesystem::temp_directory_path().string();
+        recorder.SetStorage(replayDir, [eng = engine_.get()](std::function<void()> fn) { eng->Post(std::move(fn)); });
+        recorder.waitForWorker = engine_->Headless();
+        gm.gifRecorder = &recorder;
+    }
     BuildMoon(camObj);
     BuildStage(camObj);
     BuildTheming(camObj);

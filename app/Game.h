@@ -94,6 +94,10 @@ struct GameOptions {
     // black cover); false: straight into the game scene, as tests and scripts
     // that do not ask for it expect.
     bool splash = false;
+    // Record the replay of the play field (the window always does). A
+    // headless run has it only when asked: recording draws a picture every
+    // other frame, which scripts and tests that never look at it need not pay.
+    bool replay = false;
     // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
     std::optional<bool> showSplashAd;
 };
@@ -295,6 +299,7 @@ private:
     std::string contentDir_;
     std::string assetDir_;
     std::string saveDir_;  // empty: nothing is saved
+    bool replay_ = false;        // the replay is recorded (GameOptions::replay)
     std::string dataDirOption_;  // the data directory asked for, kept by a game that saves nothing too
     PlayTuning tuning_;   // content/tuning/play.json, read once at start
     ScreenPalette palette_;  // content/tuning/screens.json

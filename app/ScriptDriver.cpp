@@ -125,7 +125,7 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
         }
     }
     // Every line is checked before the game is made: a malformed script runs nothing.
-    bool heading = true;  // only screen, seed and splash so far
+    bool heading = true;  // only screen, seed, splash and replay so far
     for (auto& [n, args] : lines) {
         if (!Command(args, r, false)) {
             r.message = name + ":" + std::to_string(n) + ": " + r.message;
@@ -138,7 +138,13 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
                         ": splash must come at the head of the script (only screen and seed before it)"};
             return r;
         }
-        heading = heading && (args[0] == "screen" || args[0] == "seed" || args[0] == "splash");
+        // So is the recorder, which rides on the play camera from the start.
+        if (args[0] == "replay" && !heading) {
+            r = {2, name + ":" + std::to_string(n) +
+                        ": replay must come at the head of the script (only screen, seed and splash before it)"};
+            return r;
+        }
+        heading = heading && (args[0] == "screen" || args[0] == "seed" || args[0] == "splash" || args[0] == "replay");
     }
     // The screen, the seed and the splash shape the game from its first
     // frame: they are read before it is made.
@@ -146,6 +152,7 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
         if (args[0] == "screen") ParseScreenSize(args[1], options_.screen.width, options_.screen.height);
         else if (args[0] == "seed") ParseSeed(args[1], options_.seed);
         else if (args[0] == "splash") options_.splash = args[1] == "on";
+        else if (args[0] == "replay") options_.replay = args[1] == "on";
         else break;
     }
     game_ = std::make_unique<Game>(options_);
@@ -186,7 +193,7 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
                 return fail(c + ": the game scene is not made yet (the splash shows; run frames until dump's "
                                 "splash is COVER_FADE or null)");
 
-    if (c == "splash") {
+    if (c == "splash" || c == "replay") {
         if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return takes("'on' or 'off'");
     } else if (c == "seed") {
         uint64_t seed;

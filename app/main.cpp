@@ -3,7 +3,7 @@
 //   plimo                               play in a window
 //   plimo --headless --script FILE      run a driver script (docs/driver.md)
 //   plimo --headless --frames N         run N frames and stop
-// Options: --screen WxH  --seed N  --data-dir DIR  --content-dir DIR  --splash
+// Options: --screen WxH  --seed N  --data-dir DIR  --content-dir DIR  --splash  --replay
 //          --audio-out FILE.wav (headless: everything the game played)
 
 #include <chrono>
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     // The player's start shows our logo first; runs made to check the game
     // start in the game scene unless they ask for the splash.
     options.splash = line.splash || (!options.headless && line.script.empty());
+    options.replay = line.replay || !options.headless;
 
     if (!line.script.empty()) {
         if (!options.headless) std::cerr << "plimo: --script runs headless\n";

@@ -18,8 +18,14 @@ namespace {
 
 using test::Frames;
 
+// A game that records its replay, as the window does.
+std::unique_ptr<Game> MakeRecordingGame(test::GameFixtureOptions o = {}) {
+    o.replay = true;
+    return test::MakeGame(o);
+}
+
 struct ReplayTest : ::testing::Test {
-    std::unique_ptr<Game> game = test::MakeGame();
+    std::unique_ptr<Game> game = MakeRecordingGame();
     GameManager& gm = game->gm();
     void SetUp() override { Frames(*game, 2); }
     void Play() {
@@ -42,7 +48,7 @@ TEST(ReplaySizeTest, ARecorderFrameIsAThirdOfTheScreenWithTheRestDropped) {
                    Case{1536, 2048, 512, 682}, Case{722, 1283, 240, 427}}) {
         test::GameFixtureOptions o;
         o.screen = {c.w, c.h};
-        auto game = test::MakeGame(o);
+        auto game = MakeRecordingGame(o);
         Frames(*game, 1);
         host::GifRecorder* rec = game->gm().gifRecorder;
         ASSERT_NE(rec, nullptr);

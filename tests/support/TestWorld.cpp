@@ -31,6 +31,7 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.moreGame = o.moreGame;
     go.showSplashAd = o.showSplashAd;
     go.splash = o.splash;
+    go.replay = o.replay;
     go.contentDir = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     return std::make_unique<Game>(go);
 }

@@ -24,6 +24,7 @@ struct GameFixtureOptions {
     MoreGameSettings moreGame{};  // the cross-promotion page; no address: nothing opens
     std::optional<bool> showSplashAd{};  // unset: the build asset's switch
     bool splash = false;                 // open with the splash scene, as the window does
+    bool replay = false;                 // record the replay, as the window does
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
