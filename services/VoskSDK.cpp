@@ -308,7 +308,7 @@ std::string VoskSDK::getConfigJsonData(const std::string& key) const {
 
 std::string VoskSDK::getConfigJson() const {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& entry : voskJsonData) j[entry.first] = entry.second;
+    for (const auto& entry : voskJsonData) j[entry.first] = entry.second;  // an object: sorted by name
     return j.dump();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,7 +161,7 @@ private:
     host::Net* net_;
     host::Native* native_ = nullptr;
     VoskSettings settings_;
-    std::map<std::string, std::string> voskJsonData;  // the cache
+    std::unordered_map<std::string, std::string> voskJsonData;  // the cache (a document holds thousands of keys)
     host::Net::RequestId request_ = 0;
     bool fetched_ = false;
 };
