@@ -68,6 +68,7 @@ int Record(const std::string& dir) {
     o.render = true;
     o.persistent = false;
     o.audio = false;
+    o.replay = true;  // a headless game records only when asked
     o.dataDir = dir;
     std::ostringstream dumps;
     plimo::ScriptDriver driver(dumps, o);
