@@ -51,20 +51,27 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
 
     // The frame fits the room between the ribbon and the share button, in
     // the screen's shape (the recording's, a third of it).
+    // The frame's art keeps its body clear of the picture's edges for its
+    // shadow, more below (the drop and the lip) than above, so the picture
+    // sits on the body rather than in the middle of the whole image
+    // (uiart::Panel's proportions of its smaller side).
     const float roomTop = 215, roomBottom = 245, border = 34;
+    auto padsFor = [](float side) { return std::pair{side * 0.01f, side * 0.054f}; };  // above, below
     const float aspect = static_cast<float>(engine_->screen.width) / std::max(1, engine_->screen.height);
-    float picH = std::max(200.0f, cardH - roomTop - roomBottom - 2 * border);
+    const float room = cardH - roomTop - roomBottom;
+    float picH = std::max(200.0f, room - 2 * border - 0.064f * (cardW - 120));
     float picW = picH * aspect;
     if (picW > cardW - 120) {
         picW = cardW - 120;
         picH = picW / aspect;
     }
-    const float frameH = picH + 2 * border;
-    host::Object& frame = Element(card, "Frame", TOP, {0, -(roomTop + (cardH - roomTop - roomBottom - frameH) / 2 + frameH / 2)},
+    const auto [padTop, padBottom] = padsFor(std::min(picW, picH) + 2 * border);
+    const float frameH = picH + 2 * border + padTop + padBottom;
+    host::Object& frame = Element(card, "Frame", TOP, {0, -(roomTop + (room - frameH) / 2 + frameH / 2)},
                                   {picW + 2 * border, frameH});
     AddImage(frame, kit.Tex(uiart::Panel(kit.U(picW + 2 * border), kit.U(frameH), pal.blueTop, pal.blueBottom))).raycastTarget =
         false;
-    host::Object& pic = Element(frame, "Picture", CENTRE, {0, 0}, {picW, picH});
+    host::Object& pic = Element(frame, "Picture", CENTRE, {0, (padBottom - padTop) / 2}, {picW, picH});
     auto& picImg = AddImage(pic, nullptr, Color::Rgb8(0x1a, 0x33, 0x59));
     picImg.raycastTarget = false;
     gm.replayImg = &picImg;
