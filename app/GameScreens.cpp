@@ -316,9 +316,14 @@ void Game::BuildScreen(UIState which) {
         }
         button(menu, "options", TOP_LEFT, {110, -110}, {150, 150}, round(150, pal.yellowTop, pal.yellowBottom, uiart::Icon::GEAR),
                [&gm] { gm.ShowUI(UIState::OPTION); });
-        // The publisher's other games, under the options.
-        button(menu, "moreGames", TOP_LEFT, {110, -290}, {150, 150}, round(150, pal.blueTop, pal.blueBottom, uiart::Icon::LANGUAGE),
-               [&gm] { gm.OnShowMoreGameBtnClick(); });
+        // The publisher's other games, under the options; a build that names
+        // no cross-promotion page has no button for it rather than one that
+        // does nothing.
+        ui::Button& moreGames = button(menu, "moreGames", TOP_LEFT, {110, -290}, {150, 150},
+                                       round(150, pal.blueTop, pal.blueBottom, uiart::Icon::LANGUAGE),
+                                       [&gm] { gm.OnShowMoreGameBtnClick(); });
+        const MoreGameSettings& promo = moreGameStage_.settings;
+        if (promo.moreGameUrl.empty() || !promo.gameId) moreGames.object().SetActive(false);
         // Tapping a locked endless button says why, in the stage line's place.
         host::Object& lockedTip = Element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
         AddImage(lockedTip, tex(uiart::Pill(U(900), U(130), pal.lockedTip))).raycastTarget = false;

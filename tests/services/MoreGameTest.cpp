@@ -182,14 +182,15 @@ TEST_F(MoreGameTest, ThePagesRequestOpensOnlyAWholeWebAddressAndThePageStays) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(MoreGameTest, WithoutTheAddressOrTheGameIdTheButtonOpensNothing) {
+TEST_F(MoreGameTest, WithoutTheAddressOrTheGameIdThereIsNoButtonAndTheCallOpensNothing) {
     MoreGameSettings noUrl = Promo(), noId = Promo();
     noUrl.moreGameUrl.clear();
     noId.gameId.reset();
     for (const MoreGameSettings& s : {noUrl, noId}) {
         Make({1080, 1920}, s);
+        EXPECT_EQ(game->FindClickableButton("moreGames"), nullptr) << "no button that would do nothing";
         host::LogCapture cap;
-        Tap("moreGames");
+        game->gm().OnShowMoreGameBtnClick();
         EXPECT_TRUE(Page().is_null());
         EXPECT_TRUE(opened.empty());
         EXPECT_TRUE(cap.Contains("More games: no ")) << cap.Text();
