@@ -7,19 +7,15 @@
 // program that crashes leaves no server behind. `FtpServer(StallTag{})` is a
 // server that takes the connection and never answers.
 
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/ServerProcess.h"
 
 namespace plimo::test {
 
@@ -33,72 +29,41 @@ public:
         char tmpl[] = "/tmp/plimo-ftp-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("no folder for the FTP server");
         home_ = tmpl;
-        Start({"serve", home_.string(), USER, PASSWORD});
+        try {
+            Start({"serve", home_.string(), USER, PASSWORD});
+        } catch (...) {
+            RemoveHome();  // a constructor that throws runs no destructor
+            throw;
+        }
     }
     struct StallTag {};
     explicit FtpServer(StallTag) { Start({"stall"}); }
 
     ~FtpServer() {
-        Stop();
-        std::error_code ec;
-        if (!home_.empty()) std::filesystem::remove_all(home_, ec);
+        process_.reset();
+        RemoveHome();
     }
     FtpServer(const FtpServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return process_->port(); }
     const std::filesystem::path& home() const { return home_; }
     // The upload folder's address, as the settings take it.
-    std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(port()) + "/"; }
 
 private:
     void Start(std::vector<std::string> args) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("no pipe for the test server");
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addclose(&fa, in[1]);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
         // pyftpdlib comes from the system's packages (scripts/setup.sh), so
         // the system's python3, whatever else the PATH offers first.
         std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        std::string script = PLIMO_TEST_SUPPORT "/ftp_server.py";
-        std::vector<char*> argv{python.data(), script.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawnp(&pid_, python.c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        if (rc != 0) {
-            close(out[0]);
-            throw std::runtime_error("python3 did not start");
-        }
-        FILE* f = fdopen(out[0], "r");
-        char line[32] = {};
-        bool gotPort = f && fgets(line, sizeof line, f);
-        if (f) fclose(f);
-        if (!gotPort) {
-            Stop();
-            throw std::runtime_error("the FTP test server gave no port (is python3-pyftpdlib installed?)");
-        }
-        port_ = std::stoi(line);
+        process_ = std::make_unique<ServerProcess>(python, "ftp_server.py", std::move(args),
+                                                   "the FTP test server gave no port (is python3-pyftpdlib installed?)");
     }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            close(stdin_);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
+    void RemoveHome() {
+        std::error_code ec;
+        if (!home_.empty()) std::filesystem::remove_all(home_, ec);
     }
     std::filesystem::path home_;
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int port_ = 0;
+    std::unique_ptr<ServerProcess> process_;
 };
 
 }  // namespace plimo::test
