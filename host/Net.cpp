@@ -286,32 +286,24 @@ void Net::Run() {
     std::shared_ptr<Shared> s = shared_;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
 
-    auto finish = [&](Transfer& t, HttpResponse r) {
+    // A transfer's result goes to the main thread, to the handler its kind
+    // left waiting (`Waiting::get` or `Waiting::upload`), unless it was
+    // cancelled meanwhile.
+    auto deliver = [&](Transfer& t, auto handler, auto r) {
         std::weak_ptr<Shared> weak = s;
         RequestId id = t.id;
-        s->post([weak, id, r = std::move(r)]() mutable {
+        s->post([weak, id, handler, r = std::move(r)]() mutable {
             auto shared = weak.lock();
             if (!shared) return;
             auto it = shared->waiting.find(id);
             if (it == shared->waiting.end()) return;  // cancelled meanwhile
-            auto fn = std::move(it->second.get);
+            auto fn = std::move(it->second.*handler);
             shared->waiting.erase(it);
             fn(std::move(r));
         });
     };
-    auto finishUpload = [&](Transfer& t, UploadResult r) {
-        std::weak_ptr<Shared> weak = s;
-        RequestId id = t.id;
-        s->post([weak, id, r = std::move(r)]() mutable {
-            auto shared = weak.lock();
-            if (!shared) return;
-            auto it = shared->waiting.find(id);
-            if (it == shared->waiting.end()) return;
-            auto fn = std::move(it->second.upload);
-            shared->waiting.erase(it);
-            fn(std::move(r));
-        });
-    };
+    auto finish = [&](Transfer& t, HttpResponse r) { deliver(t, &Shared::Waiting::get, std::move(r)); };
+    auto finishUpload = [&](Transfer& t, UploadResult r) { deliver(t, &Shared::Waiting::upload, std::move(r)); };
     // An upload's transfer, or null when it could not start (its completion
     // is posted already).
     auto startUpload = [&](Shared::Queued& q) -> std::unique_ptr<Transfer> {
