@@ -5,6 +5,9 @@
 // flow/RateModify fills it and decides when it opens.
 
 #include "app/Game.h"
+
+#include <cstdio>
+#include <memory>
 #include "app/ScreenKit.h"
 #include "flow/GameManager.h"
 #include "flow/RateModify.h"
@@ -38,7 +41,20 @@ host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     host::Object& shine = Element(show, "Shine", CENTRE, {0, -20}, {520, 520});
     AddImage(shine, kit.Tex(uiart::Shine(kit.U(520), Color::Rgb8(0xff, 0xe0, 0x70, 0xc0)))).raycastTarget = false;
     host::Object& frog = Element(show, "Frog", CENTRE, {0, -50}, {300, 300});
-    AddImage(frog, kit.Tex(FrogArt::Draw(frogArt_->Look("frog_00"), 0, kit.U(300)))).raycastTarget = false;
+    ui::Image& frogImg = AddImage(frog, kit.Tex(FrogArt::Draw(frogArt_->Look("frog_00"), 0, kit.U(300))));
+    frogImg.raycastTarget = false;
+    // The frog waiting for its stars is the player's own: drawn again in the
+    // worn skin when the prompt opens (once per skin change at most).
+    auto worn = std::make_shared<int>(0);
+    rate.onShow = [this, &frogImg, worn, size = kit.U(300)] {
+        int skin = gm_->SkinIdx();
+        if (skin == *worn || !engine_->renderer) return;
+        char name[16];
+        std::snprintf(name, sizeof name, "frog_%02d", skin);
+        // The image holds its texture; the one it replaces goes with it.
+        frogImg.texture = engine_->renderer->MakeTexture(FrogArt::Draw(frogArt_->Look(name), 0, size));
+        *worn = skin;
+    };
     host::TexturePtr star = kit.Tex(uiart::Star(kit.U(96), true));
     for (int i = 0; i < STARS; ++i) {
         const float x = (i - (STARS - 1) / 2.0f) * 105;

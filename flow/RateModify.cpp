@@ -101,6 +101,7 @@ bool RateModify::ShowRate() {
             ShowInGameUI();
         });
     }
+    if (onShow) onShow();
     if (GameManager* gm = Gm()) gm->ShowUI(UIState::RATE);
     return true;
 }

@@ -42,6 +42,8 @@ public:
     // The coins a rating pays, shown while there are any (optional).
     host::Object* rewardObj = nullptr;
     host::ui::Text* rewardText = nullptr;
+    // Dresses the screen's frog in the skin the player wears, as it opens.
+    std::function<void()> onShow;
 
     // The prompt's state, kept while the game runs: a launch starts it from nothing.
     std::vector<std::string> textList;
