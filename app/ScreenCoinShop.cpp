@@ -27,9 +27,7 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
     auto U = [&kit](float units) { return kit.U(units); };
 
-    host::Object& panel = FullPanel(*canvasObj_, "Shop");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "Shop");
     host::Object& card = kit.TallCard(panel, "SHOP", pal.cardWarm);
     auto& shop = panel.AddComponent<CoinShopPanel>();
 

@@ -125,6 +125,13 @@ host::Object& ScreenKit::Band(host::Object& parent, const std::string& name, flo
 
 void ScreenKit::Catcher(host::Object& panel, Color dim) const { AddImage(panel, nullptr, dim); }
 
+host::Object& ScreenKit::ScreenPanel(host::Object& canvas, const std::string& name) const {
+    host::Object& panel = FullPanel(canvas, name);
+    panel.SetActive(false);
+    Catcher(panel);
+    return panel;
+}
+
 std::function<void()> ScreenKit::ToState(PlayerState st) const {
     GameManager& g = gm;
     return [&g, st] {

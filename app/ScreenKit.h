@@ -76,6 +76,9 @@ struct ScreenKit {
     host::Object& Band(host::Object& parent, const std::string& name, float height) const;
     // Taps on a screen never reach the play field or the screens below it.
     void Catcher(host::Object& panel, host::Color dim = {0, 0, 0, 0}) const;
+    // A screen's panel over the whole canvas: hidden until the screen opens,
+    // and taking every tap that falls on it meanwhile.
+    host::Object& ScreenPanel(host::Object& canvas, const std::string& name) const;
     // A fade to a run state.
     std::function<void()> ToState(PlayerState st) const;
 };

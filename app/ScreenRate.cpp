@@ -27,9 +27,7 @@ constexpr int STARS = 5;
 
 host::Object& Game::BuildRateScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
-    host::Object& panel = FullPanel(*canvasObj_, "Rate");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "Rate");
     // The card fits what a prompt shows: no reward, one answer, a short text.
     host::Object& card = kit.StackCard(panel, "RATE_TITLE", pal.cardTop, pal.cardWarm, 80);
     card.GetComponent<ui::VerticalLayout>()->spacing = 26;

@@ -38,9 +38,7 @@ host::Object& Game::BuildSelectStageScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
     auto U = [&kit](float units) { return kit.U(units); };
 
-    host::Object& panel = FullPanel(*canvasObj_, "SelectStage");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "SelectStage");
 
     host::Object& card = kit.TallCard(panel, "SELECT_STAGE", pal.cardCool);
 

@@ -36,9 +36,7 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
     auto U = [&kit](float units) { return kit.U(units); };
 
-    host::Object& panel = FullPanel(*canvasObj_, "Skin");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "Skin");
     host::Object& card = kit.TallCard(panel, "SKIN", pal.cardCool);
 
     auto& snap = panel.AddComponent<ScrollRectSnap>();

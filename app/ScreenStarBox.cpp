@@ -24,9 +24,7 @@ using namespace screen;
 host::Object& Game::BuildStarBoxScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
     GameManager& gm = kit.gm;
-    host::Object& panel = FullPanel(*canvasObj_, "StarBox");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "StarBox");
     host::Object& card = kit.ScreenCard(panel, "STAR_BOX_TITLE", 1250, pal.cardTop, pal.cardCool);
     auto& reward = panel.AddComponent<StarFrogReward>();
     if (host::Object* title = card.Find("Ribbon/Title")) reward.titleText = title->GetComponent<ui::Text>();

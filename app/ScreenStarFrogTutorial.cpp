@@ -25,9 +25,7 @@ constexpr Flying STARS[] = {{-300, -60, 84}, {-215, 95, 104}, {215, 95, 104}, {3
 host::Object& Game::BuildStarFrogTutorialScreen(ScreenKit& kit) {
     const ScreenPalette& pal = kit.pal;
     GameManager& gm = kit.gm;
-    host::Object& panel = FullPanel(*canvasObj_, "TutorialStarFrog");
-    panel.SetActive(false);
-    kit.Catcher(panel);
+    host::Object& panel = kit.ScreenPanel(*canvasObj_, "TutorialStarFrog");
     host::Object& card = kit.StackCard(panel, "STAR_BOX_TITLE", pal.cardTop, pal.cardCool, 90);
     card.GetComponent<ui::VerticalLayout>()->spacing = 34;
     kit.CloseButton(card, [&gm] { gm.CancelUI(); });
