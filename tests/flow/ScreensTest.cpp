@@ -236,6 +236,45 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
     }
 }
 
+TEST_F(ScreensTest, ARestartWithALifeToSpareNeverShowsTheGameOverScreen) {
+    // Stage mode goes straight back into the run behind the fade, from where
+    // the frog fell or (early on a tutorial stage) from the bottom; only the
+    // death without a life to spare opens the game-over screen.
+    struct Case {
+        int stage;
+        float progress;
+        int lives;
+        PlayerState after;
+        bool screen;
+    } cases[] = {
+        {12, 0.3f, 3, PlayerState::PLAYING, false},
+        {12, 0.3f, 2, PlayerState::PLAYING, false},
+        {5, 0.4f, 3, PlayerState::READY, false},
+        {12, 0.3f, 1, PlayerState::GAMEOVER, true},
+    };
+    for (const Case& c : cases) {
+        test::StartStage(*game, c.stage);
+        test::Fling(*game, 160);
+        gm.SetSelectedStageStarCount(c.lives);
+        gm.SetStageProgress(c.progress);
+        gm.SetState(PlayerState::GAMEOVER);
+        host::Object* panel = gm.toggleUI[static_cast<int>(UIState::GAMEOVER)];
+        ASSERT_NE(panel, nullptr);
+        bool shown = false, blurred = false;
+        // The two seconds on the play field and the whole fade, frame by frame.
+        for (int f = 0; f < 125 + 40; ++f) {
+            Frames(*game, 1);
+            shown = shown || panel->ActiveInHierarchy();
+            blurred = blurred || gm.blur->enabled();
+        }
+        EXPECT_EQ(gm.playerState(), c.after) << c.stage << " " << c.lives;
+        EXPECT_EQ(shown, c.screen) << c.stage << " " << c.lives;
+        EXPECT_EQ(blurred, c.screen) << c.stage << " " << c.lives;
+        gm.SetState(PlayerState::DEFAULT);
+        Frames(*game, 2);
+    }
+}
+
 TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
     for (int lives : {3, 2, 1}) {
         gm.SetSelectedStageStarCount(lives);
