@@ -240,8 +240,11 @@ void GameManager::EnterGameOver() {
         dieParticle->SetPosition(frog->object().Position());
         dieParticle->SetActive(true);
     }
-    if (progressBar[1]) progressBar[1]->fillAmount = stageProgress;
-    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(stageProgress * 100))) + "%";
+    // The frog may die below where it came in (an endless floor's entry) or
+    // past the goal line: the player is shown how far the climb got, 0 to 100%.
+    float shownProgress = host::Clamp01(stageProgress);
+    if (progressBar[1]) progressBar[1]->fillAmount = shownProgress;
+    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(shownProgress * 100))) + "%";
     if (stageText_gameover) {
         if (IsEndlessMode())
             stageText_gameover->text = host::FormatText(Term("EndlessStageDescription"), {std::to_string(EndlessStage())});

@@ -275,6 +275,27 @@ TEST_F(ScreensTest, ARestartWithALifeToSpareNeverShowsTheGameOverScreen) {
     }
 }
 
+TEST_F(ScreensTest, TheGameOverShowsHowFarTheClimbGotFromNoneToAll) {
+    // A frog that falls below where it came in (an endless floor's entry)
+    // has climbed nothing, never less; one past the goal has climbed it all.
+    struct Case {
+        float progress;
+        const char* text;
+        float fill;
+    } cases[] = {{-0.013f, "0%", 0}, {-2, "0%", 0}, {0, "0%", 0}, {0.374f, "37%", 0.374f}, {1, "100%", 1}, {1.06f, "100%", 1}};
+    for (const Case& c : cases) {
+        test::StartStage(*game, 12);
+        test::Fling(*game, 160);
+        gm.SetSelectedStageStarCount(1);
+        gm.SetStageProgress(c.progress);
+        gm.SetState(PlayerState::GAMEOVER);
+        EXPECT_EQ(gm.progressText->text, c.text) << c.progress;
+        EXPECT_FLOAT_EQ(gm.progressBar[1]->fillAmount, c.fill) << c.progress;
+        gm.SetState(PlayerState::DEFAULT);
+        Frames(*game, 2);
+    }
+}
+
 TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
     for (int lives : {3, 2, 1}) {
         gm.SetSelectedStageStarCount(lives);
