@@ -294,8 +294,8 @@ void GameManager::StageClearProcess() {
     StartRoutine(ToggleEndingSlowMotion());
     if (stageClearStarObj) stageClearStarObj->SetActive(false);
     if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->alpha = 0;
+    SetStageClearVideoUsable(false);
     if (stageRewardView) stageRewardView->SetActive(false);
-    if (stageRewardTips) stageRewardTips->SetActive(false);
     int calculated = prefs ? prefs->GetInt("GetSkinCalculateKey", 0) : 0;
     if (stageRewardMustTip) {
         stageRewardMustTip->SetTerm("StageClearMustGetSkinTip", {std::to_string(20 - calculated)});
@@ -342,9 +342,16 @@ host::Routine GameManager::ToggleEndingSlowMotion() {
         int m = std::clamp(l + 1, 0, MaxStageClearVideoCount);
         SetStoredInt(TimeCtrlKey::StageClearVideoProgress, m);
         stageClearVideoProgress->SetTarget(static_cast<float>(m) / MaxStageClearVideoCount);
-        if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = m > 4;
-        if (stageRewardTips) stageRewardTips->SetActive(m > 4);
+        SetStageClearVideoUsable(m > 4);
     }
+}
+
+void GameManager::SetStageClearVideoUsable(bool usable) {
+    // The button, its look and the tip that the reward is ready say the same
+    // thing: a live-looking button that does nothing is a fault to a player.
+    if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = usable;
+    if (stageClearVideoButton) stageClearVideoButton->interactable = usable;
+    if (stageRewardTips) stageRewardTips->SetActive(usable);
 }
 
 void GameManager::ShowStageClearStars() {

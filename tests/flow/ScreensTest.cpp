@@ -11,6 +11,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
+#include "flow/RewardReel.h"
 #include "host/Camera.h"
 #include "host/Localization.h"
 #include "host/Prefs.h"
@@ -304,6 +305,8 @@ TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
         gm.SetState(PlayerState::STAGECLEAR);
         Frames(*game, 60 + 125 + 40 * lives);
         EXPECT_EQ(gm.StarsShown(), lives) << lives;
+        // Far from a reward: the video button is shown greyed, as it takes no tap.
+        EXPECT_FALSE(gm.stageClearVideoButton->interactable) << lives;
         gm.SetState(PlayerState::DEFAULT);
         Frames(*game, 2);
     }
@@ -321,10 +324,39 @@ TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
         EXPECT_NEAR(gm.stageClearVideoProgress->Target(), r.to, 1e-5f);
         EXPECT_GE(gm.stageClearVideoProgress->progressValue, r.from - 1e-5f);
         EXPECT_EQ(gm.stageClearVideoCanvasGroup->interactable, r.rewardReady) << r.before;
+        EXPECT_EQ(gm.stageClearVideoButton->interactable, r.rewardReady) << r.before;
         EXPECT_EQ(gm.stageRewardTips->ActiveSelf(), r.rewardReady) << r.before;
         gm.SetState(PlayerState::DEFAULT);
         Frames(*game, 2);
     }
+}
+
+TEST_F(ScreensTest, TheRewardIsReadyOnlyUntilItIsTaken) {
+    // The fifth clear fills the ring: the button is live and the tip says the
+    // reward is ready. Once the video has paid it, neither says so while the
+    // reel shows the prize, nor at the next clear.
+    gm.SetStoredInt(TimeCtrlKey::StageClearVideoProgress, 4);
+    gm.SetState(PlayerState::STAGECLEAR);
+    Frames(*game, 60 + 121);
+    ASSERT_TRUE(gm.stageClearVideoButton->interactable);
+    ASSERT_TRUE(gm.stageRewardTips->ActiveSelf());
+    gm.StageClearRewardWatched();
+    ASSERT_TRUE(gm.stageClearVideoRewardScroll->Spinning());
+    int spinFrames = 0, tipFrames = 0, liveFrames = 0;
+    for (; spinFrames < 900 && gm.stageClearVideoRewardScroll->Spinning(); ++spinFrames) {
+        tipFrames += gm.stageRewardTips->ActiveSelf() ? 1 : 0;
+        liveFrames += gm.stageClearVideoButton->interactable || gm.stageClearVideoCanvasGroup->interactable ? 1 : 0;
+        Frames(*game, 1);
+    }
+    EXPECT_GT(spinFrames, 60);  // the reel turned for seconds
+    EXPECT_EQ(tipFrames, 0);
+    EXPECT_EQ(liveFrames, 0);
+    gm.SetState(PlayerState::DEFAULT);
+    Frames(*game, 2);
+    gm.SetState(PlayerState::STAGECLEAR);
+    Frames(*game, 60 + 121);
+    EXPECT_FALSE(gm.stageClearVideoButton->interactable);
+    EXPECT_FALSE(gm.stageRewardTips->ActiveSelf());
 }
 
 TEST_F(ScreensTest, TheGuaranteeTipCountsDownAndHidesOnceTheSkinIsOwned) {
