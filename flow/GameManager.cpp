@@ -191,7 +191,9 @@ void GameManager::EnterReady() {
     if (currStage == ENDLESS_UNLOCK_STAGE && SelectedStage() == ENDLESS_UNLOCK_STAGE) GoToEndlessPauseTip();
     if (!IsEndlessMode())
         if (AnalyticsModify* a = Analytics()) a->StageEnter(SelectedStage());
-    if (addtionUi) addtionUi->SetActive(true);
+    // "Drag and release to jump" waits with the egg, but not while stage
+    // five's spotlight takes every tap: it would ask for what cannot be done.
+    if (addtionUi) addtionUi->SetActive(!(freeSkinTutorial && freeSkinTutorial->Running()));
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (!levelEditMode) {
