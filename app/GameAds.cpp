@@ -31,7 +31,6 @@ using screen::Element;
 
 namespace {
 const Color kWhite = screen::WHITE;
-constexpr float BANNER_HEIGHT = 130;  // (reference units)
 using screen::TOP_LEFT;
 using screen::TOP_RIGHT;
 using screen::BOTTOM;
@@ -129,7 +128,7 @@ AdView Game::BuildAdView(AdKind kind, int creative, host::Object& parent) {
     if (kind == AdKind::Banner) {
         // A strip across the bottom, as tall as a phone's banner is on a
         // phone of this width; the screens keep their bottom 130 units for it.
-        const float h = BANNER_HEIGHT;
+        const float h = AD_BANNER_HEIGHT;
         host::Object& root = ui::MakeElement(parent, "AdBanner", {0, 0}, {1, 0}, {0, h / 2}, {0, h});
         v.root = &root;
         image(root, draw([&] { return uiart::AdBanner(U(cx), U(h), variant); }));

@@ -79,7 +79,7 @@ nlohmann::json Game::Dump() const {
     Vec2 v = f.rb ? f.rb->velocity() : Vec2{};
     j["frog"] = {{"x", Num(p.x)}, {"y", Num(p.y)}, {"vx", Num(v.x)}, {"vy", Num(v.y)},
                  {"visible", f.object().ActiveInHierarchy() && f.AppearanceShown()},
-                 {"face", Frog::FaceName(f.currFace)},
+                 {"face", Frog::FaceName(f.currFace)}, {"angle", Num(f.Angle())},
                  {"trail", f.SpecialTrail() ? f.SpecialTrail()->name : f.trail && f.trail->emitting ? "plain" : "none"}};
     Vec3 c = cameraFollow_->object().Position();
     j["camera"] = {{"x", Num(c.x)}, {"y", Num(c.y)}, {"size", Num(e.camera->orthographicSize)},

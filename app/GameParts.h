@@ -19,6 +19,16 @@ enum Layer { LAYER_SKY = -100, LAYER_SCENERY = -50, LAYER_PLAY = 0, LAYER_FROG =
 constexpr float MOON_POINT_Y = 1.5f;
 // The Moon's disc on screen as it waits there (world units across, at its largest).
 constexpr float MOON_DISC_SHOWN = 4.4f;
+// The stage-clear reward ring goes round that disc, clear of its face: its
+// track's width and the gap inside it (canvas units), and the handle that
+// rides its outer edge.
+constexpr float REWARD_RING_TRACK = 24;
+constexpr float REWARD_RING_GAP = 14;
+constexpr float REWARD_RING_HANDLE = 60;
+
+// The banner ad's strip across the bottom of the screen (canvas units), which
+// the screens keep their buttons above.
+constexpr float AD_BANNER_HEIGHT = 130;
 
 // Pattern slots in a stage's layout: the most patterns a stage places, the goal's one included.
 constexpr int SLOT_COUNT = 6;

@@ -44,6 +44,9 @@ namespace ui = host::ui;
 namespace {
 
 const Color kWhite = screen::WHITE;
+// The game-over card: the room under its stack, and the row of ways out
+// hanging below it.
+constexpr float OVER_CARD_PADDING = 60, OVER_EXITS_GAP = 40, OVER_EXITS_HEIGHT = 200;
 using namespace screen;
 
 // The main canvas's panels in drawing order, whenever each is built; the
@@ -457,7 +460,16 @@ void Game::BuildScreen(UIState which) {
         host::Object& over = FullPanel(canvasObj, "GameOver");
         over.SetActive(false);
         catcher(over);
-        host::Object& overCard = stackCard(over, "GAMEOVER", pal.cardTop, pal.cardCool, 60);
+        host::Object& overCard = stackCard(over, "GAMEOVER", pal.cardTop, pal.cardCool, OVER_CARD_PADDING);
+        {
+            // The card with its ribbon above and the ways out below stands in
+            // the middle of the screen above the banner: centred on the whole
+            // screen, the revive offer's tall card put the ways out on the
+            // banner's edge.
+            const float ribbonAbove = screen::RIBBON_HEIGHT / 2 - screen::RIBBON_DROP;
+            const float exitsBelow = OVER_EXITS_GAP + OVER_EXITS_HEIGHT;
+            ui::RectOf(overCard).anchoredPosition.y = AD_BANNER_HEIGHT / 2 + (exitsBelow - ribbonAbove) / 2;
+        }
         gm.stageText_gameover = &text(overCard, "Stage", TOP, {0, 0}, {700, 100}, "", 70, pal.ink);
         host::Object& overBar = Element(overCard, "Progress", TOP, {0, 0}, {640, 50});
         AddImage(overBar, tex(uiart::BarFrame(U(640), U(50)))).raycastTarget = false;
@@ -502,7 +514,8 @@ void Game::BuildScreen(UIState which) {
                                      });
         gm.continueButton = &contBtn;
         gm.gameoverTexts[1] = &text(contBtn.object(), "TapToContinue", CENTRE, {0, 6}, {560, 110}, "CONTINUE", 72, kWhite, 7);
-        host::Object& exits = Element(cont, "Exits", BOTTOM, {0, -60 - 40 - 100}, {900, 200});
+        host::Object& exits = Element(cont, "Exits", BOTTOM, {0, -OVER_CARD_PADDING - OVER_EXITS_GAP - OVER_EXITS_HEIGHT / 2},
+                                      {900, OVER_EXITS_HEIGHT});
         button(exits, "home", CENTRE, {-270, 0}, {200, 200}, round(200, pal.blueTop, pal.blueBottom, uiart::Icon::HOME),
                toState(PlayerState::DEFAULT), true);
         button(exits, "retry", CENTRE, {270, 0}, {200, 200}, round(200, pal.yellowTop, pal.yellowBottom, uiart::Icon::RETRY),
@@ -526,9 +539,12 @@ void Game::BuildScreen(UIState which) {
         float refPerUnit = e.camera ? e.screen.height / (2 * e.camera->orthographicSize) / canvas_->ScaleFactor() : 100;
         float moonY = MOON_POINT_Y * refPerUnit;                 // above the canvas's middle
         float moonR = MOON_DISC_SHOWN / 2 * refPerUnit;
-        float starsY = moonY + moonR + 110;                      // the row's middle; its top is 125 above
+        // The reward ring round the Moon, and how far its handle reaches out.
+        float ringD = 2 * (moonR + REWARD_RING_GAP + REWARD_RING_TRACK);
+        float reach = ringD / 2 + REWARD_RING_HANDLE / 2;
+        float starsY = moonY + reach + 110;                      // the row's middle; its top is 125 above
         float titleY = starsY + 125 + 110;
-        float labelY = moonY - moonR - 55;
+        float labelY = moonY - reach - 55;
         host::Object& clearPanel = FullPanel(canvasObj, "StageClear");
         clearPanel.SetActive(false);
         gm.stageClearRect = &clearPanel;
@@ -565,21 +581,21 @@ void Game::BuildScreen(UIState which) {
             gm.stageClearStarList.push_back(&star);
         }
         gm.stageClearStarObj = &starRow;
-        // The ring counting clears towards a video reward, placed over the Moon.
+        // The ring counting clears towards a video reward, placed round the Moon.
         host::Object& video = FullPanel(clearPanel, "VideoReward");
         auto& videoGroup = video.AddComponent<ui::CanvasGroup>();
         videoGroup.alpha = 0;
         videoGroup.interactable = false;
         gm.stageClearVideoCanvasGroup = &videoGroup;
-        host::Object& vring = Element(video, "Ring", CENTRE, {0, 0}, {330, 330});
-        AddImage(vring, tex(uiart::RingTrack(U(330), U(24)))).raycastTarget = false;
-        host::Object& vfill = Element(vring, "Fill", CENTRE, {}, {330, 330});
-        auto& vfillImg = AddImage(vfill, tex(uiart::Ring(U(330), U(20), pal.yellowTop)));
+        host::Object& vring = Element(video, "Ring", CENTRE, {0, 0}, {ringD, ringD});
+        AddImage(vring, tex(uiart::RingTrack(U(ringD), U(REWARD_RING_TRACK)))).raycastTarget = false;
+        host::Object& vfill = Element(vring, "Fill", CENTRE, {}, {ringD, ringD});
+        auto& vfillImg = AddImage(vfill, tex(uiart::Ring(U(ringD), U(REWARD_RING_TRACK - 4), pal.yellowTop)));
         vfillImg.fillMethod = ui::FillMethod::RADIAL;
         vfillImg.fillOrigin = 0;  // from the right, clockwise, as the handle runs
         vfillImg.raycastTarget = false;
-        host::Object& handle = Element(vring, "Handle", CENTRE, {}, {60, 60});
-        AddImage(handle, tex(uiart::RingHandle(U(60)))).raycastTarget = false;
+        host::Object& handle = Element(vring, "Handle", CENTRE, {}, {REWARD_RING_HANDLE, REWARD_RING_HANDLE});
+        AddImage(handle, tex(uiart::RingHandle(U(REWARD_RING_HANDLE)))).raycastTarget = false;
         auto& circle = vring.AddComponent<CircleProgress>();
         circle.fillImg = &vfillImg;
         circle.handleTrs = &ui::RectOf(handle);
@@ -587,7 +603,8 @@ void Game::BuildScreen(UIState which) {
         ui::Button& videoBtn = button(video, "videoReward", BOTTOM, {-300, 300}, {180, 180},
                                       round(180, pal.purpleTop, pal.purpleBottom, uiart::Icon::VIDEO),
                                       [&gm] { gm.OnStageClearVideoProgressBtnClick(); });
-        (void)videoBtn;
+        videoBtn.interactable = false;  // until the fifth clear fills the ring
+        gm.stageClearVideoButton = &videoBtn;
         gm.stageRewardTips = &Element(video, "RewardTip", BOTTOM, {-300, 430}, {360, 70});
         text(*gm.stageRewardTips, "Text", CENTRE, {}, {360, 70}, "STAGE_REWARD_TIP", 36, kWhite, 4);
         gm.stageRewardMustTip = &text(video, "MustTip", BOTTOM, {0, 155}, {900, 50}, "", 38, kWhite, 4);

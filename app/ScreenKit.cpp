@@ -83,8 +83,8 @@ host::Object& ScreenKit::ScreenCard(host::Object& panel, const std::string& titl
                                     Color bottom) {
     host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, height});
     AddImage(card, Tex(uiart::Panel(U(940), U(height), top, bottom)));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
+    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
     Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
     return card;
 }
@@ -94,8 +94,8 @@ host::Object& ScreenKit::StackCard(host::Object& panel, const std::string& title
     host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, 940});
     auto& img = AddImage(card, Tex(uiart::Panel(U(940), U(940), top, bottom)));
     img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
+    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
     Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
     auto& stack = card.AddComponent<ui::VerticalLayout>();
     stack.skip = {"Ribbon", "close"};
@@ -111,8 +111,8 @@ host::Object& ScreenKit::TallCard(host::Object& panel, const std::string& titleT
                                          {w, -(TALL_CARD_TOP + TALL_CARD_BOTTOM)});
     auto& img = AddImage(card, Tex(uiart::Panel(U(w), U(w), pal.cardTop, bottom)));
     img.sliceBorder = uiart::PanelSliceBorder(U(w), U(w));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(190), pal.ribbon)));
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
+    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
     Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
     GameManager& g = gm;
     CloseButton(card, [&g] { g.CancelUI(); });

@@ -27,6 +27,8 @@ inline constexpr host::Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, T
 // The title ribbon across the top of a card: narrow enough to leave the
 // card's corner to a close button.
 inline constexpr float RIBBON_WIDTH = 760;
+// Its height, and how far its middle hangs below the card's top edge.
+inline constexpr float RIBBON_HEIGHT = 190, RIBBON_DROP = 10;
 
 host::Object& Element(host::Object& parent, const std::string& name, host::Vec2 anchor, host::Vec2 pos,
                       host::Vec2 size);

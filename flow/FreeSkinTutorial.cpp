@@ -21,6 +21,8 @@ void FreeSkinTutorial::GetFreeRandomSkinTutorialSequence() {
     gm->SetFreeSkinGetTutorial(true);
     running_ = true;
     fadeInPending_ = false;
+    // The jump hint asks for a drag the spotlight would take; it waits.
+    if (gm->addtionUi) gm->addtionUi->SetActive(false);
     if (tutorialMask) {
         if (host::Object* parent = tutorialMask->object().Parent()) parent->SetActive(true);
         tutorialMask->object().SetActive(true);
@@ -137,6 +139,8 @@ void FreeSkinTutorial::Update() {
 void FreeSkinTutorial::Finish() {
     running_ = false;
     fadeInPending_ = false;
+    // Still before the first launch: the jump hint comes back with the aim.
+    if (gm && gm->addtionUi && gm->playerState() == PlayerState::READY) gm->addtionUi->SetActive(true);
     if (tutorialMask) {
         tutorialMask->onClick.clear();
         tutorialMask->object().SetActive(false);

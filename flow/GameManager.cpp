@@ -191,7 +191,9 @@ void GameManager::EnterReady() {
     if (currStage == ENDLESS_UNLOCK_STAGE && SelectedStage() == ENDLESS_UNLOCK_STAGE) GoToEndlessPauseTip();
     if (!IsEndlessMode())
         if (AnalyticsModify* a = Analytics()) a->StageEnter(SelectedStage());
-    if (addtionUi) addtionUi->SetActive(true);
+    // "Drag and release to jump" waits with the egg, but not while stage
+    // five's spotlight takes every tap: it would ask for what cannot be done.
+    if (addtionUi) addtionUi->SetActive(!(freeSkinTutorial && freeSkinTutorial->Running()));
     SetInGameObjs(true);
     bgIdx = ((SelectedStage() - 1) / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
     if (!levelEditMode) {
@@ -240,8 +242,11 @@ void GameManager::EnterGameOver() {
         dieParticle->SetPosition(frog->object().Position());
         dieParticle->SetActive(true);
     }
-    if (progressBar[1]) progressBar[1]->fillAmount = stageProgress;
-    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(stageProgress * 100))) + "%";
+    // The frog may die below where it came in (an endless floor's entry) or
+    // past the goal line: the player is shown how far the climb got, 0 to 100%.
+    float shownProgress = host::Clamp01(stageProgress);
+    if (progressBar[1]) progressBar[1]->fillAmount = shownProgress;
+    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(shownProgress * 100))) + "%";
     if (stageText_gameover) {
         if (IsEndlessMode())
             stageText_gameover->text = host::FormatText(Term("EndlessStageDescription"), {std::to_string(EndlessStage())});
@@ -291,8 +296,8 @@ void GameManager::StageClearProcess() {
     StartRoutine(ToggleEndingSlowMotion());
     if (stageClearStarObj) stageClearStarObj->SetActive(false);
     if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->alpha = 0;
+    SetStageClearVideoUsable(false);
     if (stageRewardView) stageRewardView->SetActive(false);
-    if (stageRewardTips) stageRewardTips->SetActive(false);
     int calculated = prefs ? prefs->GetInt("GetSkinCalculateKey", 0) : 0;
     if (stageRewardMustTip) {
         stageRewardMustTip->SetTerm("StageClearMustGetSkinTip", {std::to_string(20 - calculated)});
@@ -339,9 +344,16 @@ host::Routine GameManager::ToggleEndingSlowMotion() {
         int m = std::clamp(l + 1, 0, MaxStageClearVideoCount);
         SetStoredInt(TimeCtrlKey::StageClearVideoProgress, m);
         stageClearVideoProgress->SetTarget(static_cast<float>(m) / MaxStageClearVideoCount);
-        if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = m > 4;
-        if (stageRewardTips) stageRewardTips->SetActive(m > 4);
+        SetStageClearVideoUsable(m > 4);
     }
+}
+
+void GameManager::SetStageClearVideoUsable(bool usable) {
+    // The button, its look and the tip that the reward is ready say the same
+    // thing: a live-looking button that does nothing is a fault to a player.
+    if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = usable;
+    if (stageClearVideoButton) stageClearVideoButton->interactable = usable;
+    if (stageRewardTips) stageRewardTips->SetActive(usable);
 }
 
 void GameManager::ShowStageClearStars() {

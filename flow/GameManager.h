@@ -217,6 +217,8 @@ public:
     std::vector<host::Object*> stageClearStarList;
     CircleProgress* stageClearVideoProgress = nullptr;
     host::ui::CanvasGroup* stageClearVideoCanvasGroup = nullptr;
+    // The video button in that group: drawn greyed whenever the group takes no tap.
+    host::ui::Button* stageClearVideoButton = nullptr;
     host::Object* stageRewardView = nullptr;
     host::Object* stageRewardTips = nullptr;
     host::ui::Text* stageRewardMustTip = nullptr;
@@ -462,6 +464,8 @@ private:
     void BlurOut();
     void BlurReset();
     void ShowStageClearStars();
+    // Whether the stage-clear video button can be used now.
+    void SetStageClearVideoUsable(bool usable);
     int RestartSlot() const;
     // The coin and skin texts follow the inventory.
     void ListenToInventory();

@@ -29,31 +29,33 @@ host::Routine GameManager::ShowGameoverUI() {
         timer += ctx().clock->UnscaledDeltaTime();
         if (timer < GAMEOVER_DELAY) co_await host::NextFrame();
     }
-    constexpr int GAMEOVER = static_cast<int>(UIState::GAMEOVER);
-    for (int i = 0; i < UI_STATE_COUNT; ++i)
-        if (toggleUI[i]) toggleUI[i]->SetActive(i == GAMEOVER);
     if (AnalyticsModify* a = Analytics()) {
         if (IsEndlessMode()) a->EndlessGameover(EndlessStage());
         else a->StageGameover(SelectedStage(), SelectedStageStarCount());
     }
-    bool restarting = false;
+    if (SelectedStageStarCount() > 1 && !IsEndlessMode()) {
+        // A life to spare in stage mode: straight back into the run behind
+        // the fade. The game-over screen is not this death's, so it never
+        // shows, not even for the frames before the fade has covered it.
+        RestartFromDeathPoint();  // stops this manager's routines, this one included
+        co_return;
+    }
+    constexpr int GAMEOVER = static_cast<int>(UIState::GAMEOVER);
+    for (int i = 0; i < UI_STATE_COUNT; ++i)
+        if (toggleUI[i]) toggleUI[i]->SetActive(i == GAMEOVER);
     if (SelectedStageStarCount() <= 1) {
         if (gameoverUI[0]) gameoverUI[0]->SetActive(false);
         if (gameoverUI[1]) gameoverUI[1]->SetActive(true);
         for (int k : {1, 2})
             if (gameoverTexts[k]) gameoverTexts[k]->color.a = CONTINUE_ALPHA;
         if (continueButton) continueButton->SetEnabled(true);
-    } else if (IsEndlessMode()) {
+    } else {
         if (gameoverUI[0]) gameoverUI[0]->SetActive(isVideoReady && isVideoReady());
         if (gameoverUI[1]) gameoverUI[1]->SetActive(true);
         StartRoutine(ShowContinueMessage());
-    } else {
-        restarting = true;
     }
     if (gameoverTexts[2]) gameoverTexts[2]->object().SetActive(IsEndlessMode());
     BlurIn();
-    // Last, since it stops this manager's routines (this one included).
-    if (restarting) RestartFromDeathPoint();
 }
 
 host::Routine GameManager::ShowContinueMessage() {

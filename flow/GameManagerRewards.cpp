@@ -41,7 +41,9 @@ void GameManager::StageClearRewardWatched() {
     }
     SetStoredInt(TimeCtrlKey::StageClearVideoProgress, 0);
     if (stageClearVideoProgress) stageClearVideoProgress->SetTarget(0.001f);
-    if (stageClearVideoCanvasGroup) stageClearVideoCanvasGroup->interactable = false;
+    // Taken: the button goes grey and the tip that the reward is ready goes
+    // with it, while the reel shows what was won.
+    SetStageClearVideoUsable(false);
     if (stageRewardView) stageRewardView->SetActive(true);
 
     float v = ctx().random ? ctx().random->Value() : 0.0f;

@@ -32,12 +32,13 @@ void CameraFollow::Start() {
         followOffset_Width = (540 - d) / 100;
         return;
     }
-    if (w > STANDARD_SCREEN_WIDTH || w < 800) {
-        // Tablets and small phones aim just above the frog. The view keeps
-        // the reference height: a screen wider than 9:16 then shows the whole
-        // course with both walls inside the picture, where shrinking the view
-        // (as a tablet rule once did) cut the patterns off at the sides and
-        // lifted the hazard line over the resting frog.
+    if (IsTabletShape(static_cast<int>(w), static_cast<int>(h))) {
+        // Tablets aim just above the frog. The view keeps the reference
+        // height: a screen wider than 9:16 then shows the whole course with
+        // both walls inside the picture, where shrinking the view (as a
+        // tablet rule once did) cut the patterns off at the sides and lifted
+        // the hazard line over the resting frog. The shape decides, not the
+        // pixels: a 16:9 phone of any size sees as far ahead as 1080 x 1920.
         if (RunLink* run = ctx().slots.Get<RunLink>()) run->TabletScreen();
         followOffset_Height = 1;
         if (wall) wall->OnDeviceTablet();

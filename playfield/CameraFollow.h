@@ -1,7 +1,7 @@
 #pragma once
 // The play camera: rises after the frog and never moves down during play,
-// leans towards the frog's side on screens taller than 16:9, adapts its view
-// on tablets and small screens, and plays the upward pan of the ending.
+// leans towards the frog's side on screens taller than 16:9, aims closer to
+// the frog on tablets, and plays the upward pan of the ending.
 
 #include "host/Component.h"
 
@@ -14,6 +14,12 @@ class CameraFollow : public host::Component {
 public:
     static constexpr int STANDARD_SCREEN_HEIGHT = 1920;
     static constexpr int STANDARD_SCREEN_WIDTH = 1080;
+    // A screen is a tablet by its shape: wider than halfway from 16:9
+    // (0.5625) to 16:10 (0.625), width over height.
+    static constexpr int TABLET_SHAPE_WIDTH = 19, TABLET_SHAPE_HEIGHT = 32;
+    static bool IsTabletShape(int width, int height) {
+        return static_cast<long long>(width) * TABLET_SHAPE_HEIGHT > static_cast<long long>(height) * TABLET_SHAPE_WIDTH;
+    }
 
     host::Object* target = nullptr;  // the frog
     Wall* wall = nullptr;

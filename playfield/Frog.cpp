@@ -47,6 +47,21 @@ RunLink* Frog::run() const { return ctx().slots.Get<RunLink>(); }
 
 void Frog::Awake() {
     if (frogBody) initScale = frogBody->transform().localScale;
+    if (anim) figureRest_ = anim->object().transform();
+}
+
+void Frog::ResetPose() {
+    object().transform().localRotation = 0;
+    if (frogBody) {
+        frogBody->transform().localRotation = 0;
+        frogBody->transform().localScale = initScale;
+    }
+    if (anim) anim->object().transform() = figureRest_;
+}
+
+float Frog::Angle() const {
+    const host::Object& picture = skm ? skm->object() : anim ? anim->object() : object();
+    return host::WrapAngle(picture.Rotation());
 }
 
 // ---- input ---------------------------------------------------------------------
@@ -259,7 +274,9 @@ host::Routine Frog::DieRoutine() {
 
 void Frog::RestartFrogInDeathPoint() {
     if (collider) collider->SetEnabled(true);
-    object().SetRotation(0);
+    // It hangs where it fell, waiting for the next aim: upright, at rest.
+    ResetPose();
+    ChangeFace(FrogFace::IDLE);
     if (rb) rb->Sleep();
 }
 
@@ -302,11 +319,7 @@ void Frog::Initialize() {
     InitTrail(runLink ? runLink->WornSkin() : 0);
     if (IsRoutineRunning(stageClearRoutine_)) StopClearProcess();
     object().SetPosition(INIT_POS);
-    object().transform().localRotation = 0;
-    if (frogBody) {
-        frogBody->transform().localRotation = 0;
-        frogBody->transform().localScale = initScale;
-    }
+    ResetPose();
     if (rb) {
         rb->Sleep();
         rb->SetBodyType(host::BodyType::DYNAMIC);

@@ -88,6 +88,8 @@ public:
     const std::string& CurrentSkin() const { return currentSkin_; }
     host::Object* SpecialTrail() const { return specialTrail_instant; }
     int PrevSpecialTrailIdx() const { return prevSpecialTrailIdx; }
+    // The picture's turn on screen (degrees, -180 to 180; 0 upright).
+    float Angle() const;
 
     void Awake() override;
     void Update() override;
@@ -109,12 +111,17 @@ private:
     host::Routine StageClearRoutine();
     host::Object* TakeSpecialTrail(int k);
     void ReleaseSpecialTrail();
+    // Puts the body and the animated figure back as they stood when built:
+    // the die motion leaves the figure turned over, shrunk and sunk, and no
+    // later motion animates the turn back.
+    void ResetPose();
 
     bool isTouchStart = false;
     host::Vec3 prevVel;
     host::Vec3 initMousePos, currMousePos;
     host::Vec3 tempDir, fireDir;
     host::Vec3 initScale{1, 1, 1}, newScale;
+    host::Transform figureRest_;  // the animated figure's pose as built
     host::Vec3 tempVelocity, tempVelocity_normalized;
     float tempLookingAngle = 0;
     float firePower = 0;

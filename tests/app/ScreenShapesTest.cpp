@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -33,6 +34,7 @@
 #include "services/MoreGameWebView.h"
 #include "services/NativePopupManager.h"
 #include "services/SandboxStore.h"
+#include "app/GameParts.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -122,8 +124,9 @@ std::vector<std::string> LayoutFaults(const json& rects, const ScreenLayout& s, 
 const ScreenLayout MAIN_MENU{"main menu", {"MainMenu"}, {"moon"}, {}};
 const ScreenLayout IN_GAME{"in game", {"InGame"}, {"egg"}, {}};
 const ScreenLayout PAUSE{"pause", {"Pause/Card"}, {}, {}};
+// With the banner across the bottom, which nothing of the screen may reach.
 const ScreenLayout GAME_OVER{"game over",
-                           {"GameOver/Card", "GameOver/Card/Revive", "GameOver/Card/Continue"},
+                           {"GameOver/Card", "GameOver/Card/Revive", "GameOver/Card/Continue", "DesktopAdNetwork"},
                            {},
                            {{"Revive/Ring", "Revive/revive"}}};
 const ScreenLayout STAGE_CLEAR{"stage clear",
@@ -197,6 +200,26 @@ void CheckTutorial(std::vector<std::string>& all, Game& g, const std::string& sh
     if (tip.Overlaps(Box{c.x - r, c.y - r, 2 * r, 2 * r}))
         all.push_back(shape + " tutorial: the tip overlaps the spotlight");
     if (c.y - r < 0 || c.y + r > h) all.push_back(shape + " tutorial: the spotlight leaves the screen");
+}
+
+// The stage-clear reward ring goes round the Moon: the Moon's disc lies
+// inside the ring's hole, so the ring never crosses its face.
+void CheckRewardRing(std::vector<std::string>& all, Game& g, const std::string& shape, int w, int h) {
+    json rects = g.Rects();
+    const char* RING = "StageClear/VideoReward/Ring";
+    if (!rects.contains(RING) || !rects.contains("moon")) {
+        all.push_back(shape + " stage clear: the reward ring or the Moon is not shown");
+        return;
+    }
+    Box ring = BoxOf(rects[RING]), moon = BoxOf(rects["moon"]);
+    float canvasScale = std::min(w / 1080.0f, h / 1920.0f);
+    float hole = ring.w / 2 - REWARD_RING_TRACK * canvasScale;
+    float moonRadius = std::max(moon.w, moon.h) / 2;
+    float dx = (ring.x + ring.w / 2) - (moon.x + moon.w / 2), dy = (ring.y + ring.h / 2) - (moon.y + moon.h / 2);
+    float reach = std::sqrt(dx * dx + dy * dy) + moonRadius;
+    if (reach > hole)
+        all.push_back(shape + " stage clear: the reward ring crosses the Moon (its hole " + std::to_string(hole) +
+                      " px, the Moon reaching " + std::to_string(reach) + " px from its centre)");
 }
 
 // A launch from where the egg waits: press above it, drag down past it, let go.
@@ -336,6 +359,7 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
         ASSERT_TRUE(test::FramesUntil(g, [&] { return g.moon().anim->CurrentStateName() == "full_idle"; }, 900));
         test::Frames(g, 90);  // the texts have faded in
         Check(faults, g, shape, STAGE_CLEAR, s.w, s.h);
+        CheckRewardRing(faults, g, shape, s.w, s.h);
 
         // On into the next stage: the Moon drops back down as the egg.
         Click(g, "continue");
@@ -363,6 +387,8 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
             return over && over->ActiveSelf();
         }, 400));
         test::Frames(g, 180);
+        ASSERT_TRUE(gm.gameoverUI[0]->ActiveInHierarchy());  // the revive offer, the card at its tallest
+        EXPECT_TRUE(g.Rects().contains("DesktopAdNetwork/AdBanner"));
         Check(faults, g, shape, GAME_OVER, s.w, s.h);
         Click(g, "replay");
         test::Frames(g, 20);

@@ -103,6 +103,34 @@ TEST_F(FreeSkinTutorialTest, TwoTapsGiveASkinForNothingOnce) {
     EXPECT_FALSE(Gm().IsFreeSkinGetTutorial());
 }
 
+TEST_F(FreeSkinTutorialTest, TheJumpHintWaitsWhileTheSpotlightTakesEveryTap) {
+    // "Drag and release to jump" asks for what the spotlight would take: it
+    // is hidden while the tutorial runs, and back with the aim afterwards.
+    Gm().SetCurrStage(6);  // stage five passed before: no tutorial
+    test::StartStage(*game, 5);
+    Frames(*game, 60);
+    ASSERT_FALSE(Tutorial().Running());
+    EXPECT_TRUE(Gm().addtionUi->ActiveInHierarchy());
+
+    Fresh();
+    SetUpStage();
+    ASSERT_TRUE(Tutorial().Running());
+    for (int f = 0; f < 60; ++f) {
+        Frames(*game, 1);
+        ASSERT_FALSE(Gm().addtionUi->ActiveInHierarchy()) << "frame " << f;
+    }
+    Tap();
+    Tap();
+    ScrollRectSnap& shop = *game->skinShop();
+    ASSERT_TRUE(test::FramesUntil(*game, [&] { return !shop.IsRandomPurchasing(); }, 600));
+    ASSERT_FALSE(Tutorial().Running());
+    game->crossPlatform().OnBackButtonClicked();  // the shop closed, back to the waiting stage
+    Frames(*game, 30);
+    ASSERT_EQ(Gm().CurrUIState(), UIState::INGAME);
+    ASSERT_EQ(Gm().playerState(), PlayerState::READY);
+    EXPECT_TRUE(Gm().addtionUi->ActiveInHierarchy());
+}
+
 TEST_F(FreeSkinTutorialTest, OnlyStageFiveAsTheHighestStageBeginsIt) {
     struct Case {
         int selected, reached;

@@ -11,6 +11,7 @@
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressWidgets.h"
+#include "flow/RewardReel.h"
 #include "host/Camera.h"
 #include "host/Localization.h"
 #include "host/Prefs.h"
@@ -236,6 +237,66 @@ TEST_F(ScreensTest, LaterStagesRestartAtTheNearestSlotButNeverPastTheLastPattern
     }
 }
 
+TEST_F(ScreensTest, ARestartWithALifeToSpareNeverShowsTheGameOverScreen) {
+    // Stage mode goes straight back into the run behind the fade, from where
+    // the frog fell or (early on a tutorial stage) from the bottom; only the
+    // death without a life to spare opens the game-over screen.
+    struct Case {
+        int stage;
+        float progress;
+        int lives;
+        PlayerState after;
+        bool screen;
+    } cases[] = {
+        {12, 0.3f, 3, PlayerState::PLAYING, false},
+        {12, 0.3f, 2, PlayerState::PLAYING, false},
+        {5, 0.4f, 3, PlayerState::READY, false},
+        {12, 0.3f, 1, PlayerState::GAMEOVER, true},
+    };
+    for (const Case& c : cases) {
+        test::StartStage(*game, c.stage);
+        test::Fling(*game, 160);
+        gm.SetSelectedStageStarCount(c.lives);
+        gm.SetStageProgress(c.progress);
+        gm.SetState(PlayerState::GAMEOVER);
+        host::Object* panel = gm.toggleUI[static_cast<int>(UIState::GAMEOVER)];
+        ASSERT_NE(panel, nullptr);
+        bool shown = false, blurred = false;
+        // The two seconds on the play field and the whole fade, frame by frame.
+        for (int f = 0; f < 125 + 40; ++f) {
+            Frames(*game, 1);
+            shown = shown || panel->ActiveInHierarchy();
+            blurred = blurred || gm.blur->enabled();
+        }
+        EXPECT_EQ(gm.playerState(), c.after) << c.stage << " " << c.lives;
+        EXPECT_EQ(shown, c.screen) << c.stage << " " << c.lives;
+        EXPECT_EQ(blurred, c.screen) << c.stage << " " << c.lives;
+        gm.SetState(PlayerState::DEFAULT);
+        Frames(*game, 2);
+    }
+}
+
+TEST_F(ScreensTest, TheGameOverShowsHowFarTheClimbGotFromNoneToAll) {
+    // A frog that falls below where it came in (an endless floor's entry)
+    // has climbed nothing, never less; one past the goal has climbed it all.
+    struct Case {
+        float progress;
+        const char* text;
+        float fill;
+    } cases[] = {{-0.013f, "0%", 0}, {-2, "0%", 0}, {0, "0%", 0}, {0.374f, "37%", 0.374f}, {1, "100%", 1}, {1.06f, "100%", 1}};
+    for (const Case& c : cases) {
+        test::StartStage(*game, 12);
+        test::Fling(*game, 160);
+        gm.SetSelectedStageStarCount(1);
+        gm.SetStageProgress(c.progress);
+        gm.SetState(PlayerState::GAMEOVER);
+        EXPECT_EQ(gm.progressText->text, c.text) << c.progress;
+        EXPECT_FLOAT_EQ(gm.progressBar[1]->fillAmount, c.fill) << c.progress;
+        gm.SetState(PlayerState::DEFAULT);
+        Frames(*game, 2);
+    }
+}
+
 TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
     for (int lives : {3, 2, 1}) {
         gm.SetSelectedStageStarCount(lives);
@@ -244,6 +305,8 @@ TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
         gm.SetState(PlayerState::STAGECLEAR);
         Frames(*game, 60 + 125 + 40 * lives);
         EXPECT_EQ(gm.StarsShown(), lives) << lives;
+        // Far from a reward: the video button is shown greyed, as it takes no tap.
+        EXPECT_FALSE(gm.stageClearVideoButton->interactable) << lives;
         gm.SetState(PlayerState::DEFAULT);
         Frames(*game, 2);
     }
@@ -261,10 +324,39 @@ TEST_F(ScreensTest, StarsFollowTheLivesLeftAndTheRingCountsClearsToFive) {
         EXPECT_NEAR(gm.stageClearVideoProgress->Target(), r.to, 1e-5f);
         EXPECT_GE(gm.stageClearVideoProgress->progressValue, r.from - 1e-5f);
         EXPECT_EQ(gm.stageClearVideoCanvasGroup->interactable, r.rewardReady) << r.before;
+        EXPECT_EQ(gm.stageClearVideoButton->interactable, r.rewardReady) << r.before;
         EXPECT_EQ(gm.stageRewardTips->ActiveSelf(), r.rewardReady) << r.before;
         gm.SetState(PlayerState::DEFAULT);
         Frames(*game, 2);
     }
+}
+
+TEST_F(ScreensTest, TheRewardIsReadyOnlyUntilItIsTaken) {
+    // The fifth clear fills the ring: the button is live and the tip says the
+    // reward is ready. Once the video has paid it, neither says so while the
+    // reel shows the prize, nor at the next clear.
+    gm.SetStoredInt(TimeCtrlKey::StageClearVideoProgress, 4);
+    gm.SetState(PlayerState::STAGECLEAR);
+    Frames(*game, 60 + 121);
+    ASSERT_TRUE(gm.stageClearVideoButton->interactable);
+    ASSERT_TRUE(gm.stageRewardTips->ActiveSelf());
+    gm.StageClearRewardWatched();
+    ASSERT_TRUE(gm.stageClearVideoRewardScroll->Spinning());
+    int spinFrames = 0, tipFrames = 0, liveFrames = 0;
+    for (; spinFrames < 900 && gm.stageClearVideoRewardScroll->Spinning(); ++spinFrames) {
+        tipFrames += gm.stageRewardTips->ActiveSelf() ? 1 : 0;
+        liveFrames += gm.stageClearVideoButton->interactable || gm.stageClearVideoCanvasGroup->interactable ? 1 : 0;
+        Frames(*game, 1);
+    }
+    EXPECT_GT(spinFrames, 60);  // the reel turned for seconds
+    EXPECT_EQ(tipFrames, 0);
+    EXPECT_EQ(liveFrames, 0);
+    gm.SetState(PlayerState::DEFAULT);
+    Frames(*game, 2);
+    gm.SetState(PlayerState::STAGECLEAR);
+    Frames(*game, 60 + 121);
+    EXPECT_FALSE(gm.stageClearVideoButton->interactable);
+    EXPECT_FALSE(gm.stageRewardTips->ActiveSelf());
 }
 
 TEST_F(ScreensTest, TheGuaranteeTipCountsDownAndHidesOnceTheSkinIsOwned) {

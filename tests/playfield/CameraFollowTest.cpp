@@ -40,9 +40,11 @@ namespace plimo {
 namespace {
 
 TEST(CameraFollowTest, AdaptsToTheScreen) {
-    // The view keeps the reference height everywhere: a tablet or a small
-    // phone only aims closer to the frog, and the hazard line stays under
-    // the view, below the frog resting in its egg.
+    // The view keeps the reference height everywhere: a tablet only aims
+    // closer to the frog, and the hazard line stays under the view, below the
+    // frog resting in its egg. A tablet is told by its shape, wider than
+    // halfway from 16:9 to 16:10: every 16:9 phone, whatever its pixels,
+    // plays as 1080 x 1920 does.
     struct Case {
         int w, h;
         bool lean;
@@ -51,7 +53,9 @@ TEST(CameraFollowTest, AdaptsToTheScreen) {
         bool tablet;
     } cases[] = {
         {1080, 2340, true, 0.9692f, 4, false}, {1080, 1920, false, 0, 4, false}, {1536, 2048, false, 0, 1, true},
-        {720, 1280, false, 0, 1, true},        {1440, 2560, false, 0, 1, true},  {1200, 1920, false, 0, 1, true},
+        {720, 1280, false, 0, 4, false},       {1440, 2560, false, 0, 4, false}, {1200, 1920, false, 0, 1, true},
+        {540, 960, false, 0, 4, false},        {1080, 1850, false, 0, 4, false}, {1080, 1800, false, 0, 1, true},
+        {480, 800, false, 0, 1, true},         {1600, 2000, false, 0, 1, true},
     };
     for (auto& c : cases) {
         auto game = test::MakeGame({.screen = {c.w, c.h}});
