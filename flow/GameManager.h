@@ -211,6 +211,9 @@ public:
     void OnFileSavedAndShare(int workerId, std::string path);
     void ShareGifContent(std::string url);
     std::string GetShareContentStr() const;
+    // A kept replay's name in `folder`: plimo_YYYYMMDD_HHMMSS.gif in local
+    // time, with _2, _3 ... when that name is taken.
+    static std::string KeptReplayName(const std::string& folder);
     // The term that tells the player what failed in an upload.
     static const char* UploadFailureTerm(host::UploadFailure failure);
     static constexpr const char* UPLOAD_FAILED_TITLE = "gif上传失败";
@@ -452,6 +455,7 @@ private:
     // The share without an upload address: the saved file's path goes to the
     // clipboard, and the player is told where the file is.
     void ShowSavedReplay(const std::string& path);
+
     std::shared_ptr<bool> replayAlive_ = std::make_shared<bool>(true);
     void EnterPausing();
     void EnterPlaying();

@@ -6,6 +6,10 @@
 // and its path goes to the clipboard.
 
 #include "flow/GameManager.h"
+
+#include <ctime>
+#include <filesystem>
+
 #include "host/GifPlayer.h"
 #include "host/GifRecorder.h"
 #include "host/Localization.h"
@@ -73,10 +77,25 @@ void GameManager::OnGameReplayShareButtonClick() {
         return;
     }
     // Without an address the file is the player's to keep: in the pictures
-    // folder when the desktop names one, else in the data folder.
+    // folder when the desktop names one, under a name a person reads at a
+    // glance; else in the data folder with the other replays, where only the
+    // newest few stay.
     const std::string pictures = host::UserPicturesDir();
     if (pictures.empty()) gifRecorder->Save();
-    else gifRecorder->SaveTo(pictures);
+    else gifRecorder->SaveTo(pictures, KeptReplayName(pictures));
+}
+
+std::string GameManager::KeptReplayName(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
+    std::string name = std::string("plimo_") + stamp + ".gif";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(folder + "/" + name, ec) && n < 1000; ++n)
+        name = std::string("plimo_") + stamp + "_" + std::to_string(n) + ".gif";
+    return name;
 }
 
 void GameManager::OnFileSavedAndShare(int workerId, std::string path) {
@@ -122,9 +141,11 @@ void GameManager::ShowSavedReplay(const std::string& path) {
     if (replayShareMask) replayShareMask->SetActive(false);
     bool copied = false;
     if (host::ShareSheet* sheet = ctx().shareSheet) copied = sheet->CopyText(path);
-    // The message is the path as a person types it (~ for the home folder);
-    // the clipboard has it whole.
-    std::string message = host::FormatText(Term("REPLAY_SAVED_AT"), {host::PathForPeople(path)});
+    // The folder as a person types it (~ for the home folder) and the file's
+    // name on a line of its own; the clipboard has the whole path.
+    const std::filesystem::path p(path);
+    std::string message = host::FormatText(Term("REPLAY_SAVED_AT"),
+                                           {host::PathForPeople(p.parent_path().string()), p.filename().string()});
     if (copied) message += "\n" + Term("REPLAY_PATH_COPIED");
     if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("REPLAY_SAVED", message);
 }

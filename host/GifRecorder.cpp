@@ -238,11 +238,11 @@ std::vector<std::string> GifRecorder::PruneReplays(const std::string& dir, size_
 
 int GifRecorder::Save() { return SaveTo(directory_); }
 
-int GifRecorder::SaveTo(const std::string& directory) {
+int GifRecorder::SaveTo(const std::string& directory, const std::string& fileName) {
     int id = nextSaveId_++;
     Job job;
     job.saveId = id;
-    job.savePath = (directory.empty() ? std::string(".") : directory) + "/" + NewFileName();
+    job.savePath = (directory.empty() ? std::string(".") : directory) + "/" + (fileName.empty() ? NewFileName() : fileName);
     if (keepSaved > 0 && !directory_.empty()) {
         job.pruneDir = directory_;
         job.keep = keepSaved;

@@ -54,8 +54,9 @@ public:
     // Writes the frames held now to a new file of the storage directory, on
     // the worker; the id comes back with OnFileSaved or OnSaveFailed.
     int Save();
-    // The same into another folder (one the player looks in).
-    int SaveTo(const std::string& directory);
+    // The same into another folder (one the player looks in), under
+    // `fileName` when one is given.
+    int SaveTo(const std::string& directory, const std::string& fileName = "");
     // Replays kept in the storage directory: after each save the older ones
     // beyond this many go (0 keeps them all). Only files named as a save
     // names them are touched. Read when a save is asked for.

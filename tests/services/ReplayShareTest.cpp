@@ -181,6 +181,14 @@ std::vector<fs::path> Replays(const fs::path& dir) {
     return out;
 }
 
+// The GIFs of a folder.
+size_t Gifs(const fs::path& dir) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) n += e.is_regular_file() && e.path().extension() == ".gif";
+    return n;
+}
+
 // A player's machine: a home folder of its own with a data folder, and a
 // game-over screen with a recorded run waiting for the share button.
 struct ReplayKeepTest : ::testing::Test {
@@ -233,16 +241,17 @@ TEST_F(ReplayKeepTest, WithoutAnUploadAddressTheReplayIsKeptWhereThePlayerFindsI
         const char* pictures;  // XDG_PICTURES_DIR in the environment ($HOME for the home folder), or null
         const char* makeFolder;  // under home, or null
         const char* keptIn;      // under home
+        bool person;             // a pictures folder: the name is for a person, not one of the data folder's replays
     } cases[] = {
         {"the desktop's pictures folder", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr,
-         "Bilder", "Bilder"},
+         "Bilder", "Bilder", true},
         {"a folder with an escaped quote", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", nullptr, "My \"Pics\"",
-         "My \"Pics\""},
-        {"the file over the environment", "XDG_PICTURES_DIR=\"$HOME/Photos\"\n", "$HOME/Elsewhere", "Photos", "Photos"},
-        {"the environment without the file", nullptr, "$HOME/Pictures", "Pictures", "Pictures"},
-        {"a named folder that is not there", "XDG_PICTURES_DIR=\"$HOME/Gone\"\n", nullptr, nullptr, ".local/share/plimo"},
-        {"the home folder itself means none", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, nullptr, ".local/share/plimo"},
-        {"no pictures folder at all", nullptr, nullptr, nullptr, ".local/share/plimo"},
+         "My \"Pics\"", true},
+        {"the file over the environment", "XDG_PICTURES_DIR=\"$HOME/Photos\"\n", "$HOME/Elsewhere", "Photos", "Photos", true},
+        {"the environment without the file", nullptr, "$HOME/Pictures", "Pictures", "Pictures", true},
+        {"a named folder that is not there", "XDG_PICTURES_DIR=\"$HOME/Gone\"\n", nullptr, nullptr, ".local/share/plimo", false},
+        {"the home folder itself means none", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, nullptr, ".local/share/plimo", false},
+        {"no pictures folder at all", nullptr, nullptr, nullptr, ".local/share/plimo", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,21 +262,28 @@ TEST_F(ReplayKeepTest, WithoutAnUploadAddressTheReplayIsKeptWhereThePlayerFindsI
         env.Set("XDG_PICTURES_DIR", c.pictures ? std::optional<std::string>(pictures) : std::nullopt);
         if (c.makeFolder) fs::create_directories(home / c.makeFolder);
         const fs::path keptIn = home / c.keptIn;
-        const size_t before = Replays(keptIn).size();
+        const size_t before = Gifs(keptIn);
         GameOver();
         GameManager& gm = game->gm();
         host::ShareSheet& sheet = *game->engine().shareSheet;
 
         auto [title, message] = Share();
-        ASSERT_EQ(Replays(keptIn).size(), before + 1) << message;
+        ASSERT_EQ(Gifs(keptIn), before + 1) << message;
         const std::string path = gm.savedGifPath;
+        const std::string name = fs::path(path).filename().string();
         EXPECT_EQ(fs::path(path).parent_path(), keptIn);
         EXPECT_TRUE(fs::exists(path));
+        if (c.person) {
+            EXPECT_EQ(name.rfind("plimo_", 0), 0u) << name;
+            EXPECT_LE(name.size(), std::string("plimo_20240101_120000.gif").size()) << "short enough to read: " << name;
+        } else {
+            EXPECT_TRUE(host::GifRecorder::IsReplayFileName(name)) << "one of the replays the data folder keeps a few of";
+        }
         EXPECT_EQ(sheet.lastCopied, path) << "the whole path on the clipboard";
         EXPECT_EQ(sheet.shares, 0) << "nothing to share without an address";
         EXPECT_EQ(title, gm.Term("REPLAY_SAVED"));
-        EXPECT_NE(message.find("~/" + std::string(c.keptIn) + "/" + fs::path(path).filename().string()), std::string::npos)
-            << message;
+        EXPECT_NE(message.find("~/" + std::string(c.keptIn)), std::string::npos) << message;
+        EXPECT_NE(message.find("\n" + name), std::string::npos) << "the name on a line of its own: " << message;
         EXPECT_NE(message.find(gm.Term("REPLAY_PATH_COPIED")), std::string::npos) << message;
         EXPECT_EQ(message.find(gm.Term(GameManager::UploadFailureTerm(host::UploadFailure::OTHER))), std::string::npos);
         EXPECT_FALSE(gm.replayShareMask->ActiveSelf());
@@ -278,9 +294,29 @@ TEST_F(ReplayKeepTest, WithoutAnUploadAddressTheReplayIsKeptWhereThePlayerFindsI
         EXPECT_EQ(title2, title);
         EXPECT_EQ(message2, message);
         EXPECT_EQ(sheet.lastCopied, path);
-        EXPECT_EQ(Replays(keptIn).size(), before + 1);
+        EXPECT_EQ(Gifs(keptIn), before + 1);
         game.reset();
     }
+}
+
+TEST_F(ReplayKeepTest, AKeptReplayNeverTakesTheNameOfAnotherOne) {
+    const fs::path pictures = home / "Pictures";
+    fs::create_directories(pictures);
+    // Two names asked within one second (the clock may tick between: then again).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string first = GameManager::KeptReplayName(pictures.string());
+        std::ofstream(pictures / first) << "GIF89a";
+        const std::string second = GameManager::KeptReplayName(pictures.string());
+        if (second.substr(0, first.size() - 4) != first.substr(0, first.size() - 4)) continue;
+        EXPECT_EQ(second, first.substr(0, first.size() - 4) + "_2.gif");
+        std::ofstream(pictures / second) << "GIF89a";
+        const std::string third = GameManager::KeptReplayName(pictures.string());
+        if (third.substr(0, first.size() - 4) == first.substr(0, first.size() - 4)) {
+            EXPECT_EQ(third, first.substr(0, first.size() - 4) + "_3.gif");
+        }
+        return;
+    }
+    FAIL() << "the clock ticked between every pair of names";
 }
 
 TEST_F(ReplayKeepTest, TheDataFolderKeepsOnlyTheNewestReplaysAndNothingElseIsTouched) {
