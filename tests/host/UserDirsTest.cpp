@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Paths.h"
+#include "support/ScopedEnv.h"
 
 namespace host {
 namespace {
@@ -44,14 +45,11 @@ TEST(UserDirsTest, TheFilesOwnTwoFormsAreReadAndNothingElse) {
 }
 
 TEST(UserDirsTest, APathUnderTheHomeFolderIsShownFromTheTilde) {
-    const char* old = std::getenv("HOME");
-    std::string saved = old ? old : "";
-    setenv("HOME", "/home/ana/", 1);
+    plimo::test::ScopedEnv env;
+    env.Set("HOME", "/home/ana/");
     EXPECT_EQ(PathForPeople("/home/ana/Pictures/replay.gif"), "~/Pictures/replay.gif");
     EXPECT_EQ(PathForPeople("/home/anabel/replay.gif"), "/home/anabel/replay.gif");
     EXPECT_EQ(PathForPeople("/tmp/replay.gif"), "/tmp/replay.gif");
-    if (old) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
 }
 
 }  // namespace

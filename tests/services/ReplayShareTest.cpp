@@ -25,6 +25,7 @@
 #include "services/NativePopupManager.h"
 #include "services/Uploader.h"
 #include "support/FtpServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -153,23 +154,6 @@ TEST_F(ReplayShareTest, AFailedUploadSaysWhatFailedInThePlayersLanguageAndShares
     }
 }
 
-// Sets environment variables for one test and puts the old values back.
-struct Environment {
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    void Set(const std::string& name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-    ~Environment() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
-        }
-    }
-};
-
 // The replay files of a folder (files, not links or folders, with a replay's name).
 std::vector<fs::path> Replays(const fs::path& dir) {
     std::vector<fs::path> out;
@@ -194,7 +178,7 @@ size_t Gifs(const fs::path& dir) {
 struct ReplayKeepTest : ::testing::Test {
     fs::path home = test::Scratch("home");
     fs::path data = home / ".local/share/plimo";
-    Environment env;
+    test::ScopedEnv env;
     std::unique_ptr<Game> game;
 
     void SetUp() override {
