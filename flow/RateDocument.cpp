@@ -179,10 +179,14 @@ bool RateDocument::Prompt(int index, const std::string& lang, RatePrompt& out, s
     if (const std::string* b = line(btnTextsIn, lang)) {
         RatePrompt labels;
         SplitLabels(*b, labels);
-        // A button the prompt hides stays hidden in every language.
-        p.btn0 = p.btn0.empty() ? std::string() : labels.btn0;
-        p.btn1 = p.btn1.empty() ? std::string() : labels.btn1;
-        p.labelsInLanguage = true;
+        // The buttons are the prompt's in every language: one it hides stays
+        // hidden, and a line that leaves a shown one without a label gives
+        // no labels at all.
+        if ((p.btn0.empty() || !labels.btn0.empty()) && (p.btn1.empty() || !labels.btn1.empty())) {
+            if (!p.btn0.empty()) p.btn0 = labels.btn0;
+            if (!p.btn1.empty()) p.btn1 = labels.btn1;
+            p.labelsInLanguage = true;
+        }
     }
     out = std::move(p);
     return true;

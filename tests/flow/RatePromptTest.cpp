@@ -128,6 +128,10 @@ TEST(RateDocumentTest, APromptInTheReadersLanguageTakesThatLanguagesLinesOrSaysI
          {"Like it?", "Yes", "No", 5, false, false}},
         {"labels only", "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-Later\nreward:1\nsingle_btn:1", 0, "ENGLISH",
          {"a", "", "Later", 1, false, true}},
+        {"a language's empty label hides nothing: no labels from it",
+         "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-\nreward:1\nsingle_btn:0", 0, "ENGLISH", {"a", "x", "y", 1, false, false}},
+        {"unless the prompt hides that button", "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-\nreward:1\nsingle_btn:2", 0,
+         "ENGLISH", {"a", "Rate", "", 1, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
