@@ -568,10 +568,14 @@ void Game::BuildWorld(const PlayTuning& t) {
     // Without it (a headless run that did not ask) the replay panel has nothing to play.
     if (replay_) {
         auto& recorder = camObj.AddComponent<host::GifRecorder>();
+        const bool ownFolder = !saveDir_.empty() || !dataDirOption_.empty();
         std::string replayDir = !saveDir_.empty()          ? saveDir_
                                 : !dataDirOption_.empty() ? dataDirOption_
                                                           : std::filesystem::temp_directory_path().string();
         recorder.SetStorage(replayDir, [eng = engine_.get()](std::function<void()> fn) { eng->Post(std::move(fn)); });
+        // The game's own folder keeps only its newest replays; a folder shared
+        // with others (the temporary one) is not ours to tidy.
+        recorder.keepSaved = ownFolder ? GameManager::GIF_FILES_KEPT : 0;
         recorder.waitForWorker = engine_->Headless();
         gm.gifRecorder = &recorder;
     }

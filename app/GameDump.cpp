@@ -193,7 +193,8 @@ nlohmann::json Game::Dump() const {
         j["replay"] = {{"recording", rec && rec->IsRecording()},
                        {"frames", rec ? rec->FrameCount() : 0},
                        {"panelOpen", gm.ReplayPanelOpen()},
-                       {"shareUrl", gm.shareGifUrl}};
+                       {"shareUrl", gm.shareGifUrl},
+                       {"savedPath", gm.savedGifPath}};
     }
     j["appraise"] = {{"pending", static_cast<bool>(vosk_->appraiseCompleteCallback)}, {"completed", appraisedReports_}};
     // The rating prompt while it shows: its text, the two buttons' labels
@@ -203,9 +204,9 @@ nlohmann::json Game::Dump() const {
         const RateModify* rate = screen ? screen->GetComponent<RateModify>() : nullptr;
         if (rate && rate->Showing()) {
             auto label = [](const ui::Button* b, const ui::Text* t) {
-                return b && t && b->object().ActiveSelf() ? t->text : std::string();
+                return b && t && b->object().ActiveSelf() ? t->Displayed() : std::string();
             };
-            j["rate"] = {{"text", rate->contentText ? rate->contentText->text : std::string()},
+            j["rate"] = {{"text", rate->contentText ? rate->contentText->Displayed() : std::string()},
                          {"buttons", {label(rate->btn0, rate->btn0Text), label(rate->btn1, rate->btn1Text)}},
                          {"reward", rate->currentReward}};
         } else {

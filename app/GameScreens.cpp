@@ -330,7 +330,10 @@ void Game::BuildScreen(UIState which) {
         // Tapping a locked endless button says why, in the stage line's place.
         host::Object& lockedTip = Element(menu, "EndlessLocked", BOTTOM, {0, 560}, {900, 130});
         AddImage(lockedTip, tex(uiart::Pill(U(900), U(130), pal.lockedTip))).raycastTarget = false;
-        text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "ENDLESS_LOCKED_TIP", 44, kWhite).maxLines = 2;
+        auto& lockedText = text(lockedTip, "Text", CENTRE, {0, 2}, {820, 112}, "", 44, kWhite);
+        lockedText.maxLines = 2;
+        // The stage named is the one whose reach opens the button.
+        lockedText.SetTerm("ENDLESS_LOCKED_TIP", {std::to_string(GameManager::ENDLESS_UNLOCK_STAGE)});
         lockedTip.AddComponent<ui::StandsIn>().instead = &menuStage;
         lockedTip.SetActive(false);
         gm.endlessCannotTipObj = &lockedTip;

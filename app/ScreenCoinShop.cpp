@@ -47,7 +47,9 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         uiart::Icon icon;
         Color top, bottom;
     } rows[] = {
-        {"time_6", "NO_ADS", {}, "SHOP_LIMITED_BONUS", {"200"}, uiart::Icon::GIFT, pal.pinkTop, pal.pinkBottom},
+        // The store's "time_6" was a limited-time offer, but nothing ends it:
+        // it is ad removal at the same price, and says so.
+        {"time_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::GIFT, pal.pinkTop, pal.pinkBottom},
         {"ads_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::VIDEO, pal.purpleTop, pal.purpleBottom},
         {"gold_6", "SHOP_COIN_PACK", {"600"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
         {"gold_12", "SHOP_COIN_PACK", {"1800"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},

@@ -1,6 +1,6 @@
 #pragma once
-// The coin shop: ad removal (and its limited-time offer) and three coin
-// packs, one button each. Paying goes through the store, which is wired in
+// The coin shop: ad removal (sold under two products, "ads_6" and "time_6",
+// the store's former limited-time offer) and three coin packs, one button each. Paying goes through the store, which is wired in
 // by `onBuyProduct`; until it is, a press only says so in the log.
 
 #include <functional>

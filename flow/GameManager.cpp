@@ -147,6 +147,7 @@ void GameManager::EnterPlaying() {
     if (gifRecorder) gifRecorder->Record();
     isPlayedGif = false;
     shareGifUrl.clear();
+    savedGifPath.clear();
     if (addtionUi) addtionUi->SetActive(false);
     if (tutorialAnim) tutorialAnim->SetActive(false);
     isTutorialPause = SelectedStage() == 1;

@@ -32,6 +32,7 @@
 #include "services/SDKManager.h"
 
 namespace host {
+enum class UploadFailure;
 class GifRecorder;
 class GifPlayer;
 class Prefs;
@@ -195,6 +196,9 @@ public:
     host::Object* replayContentObj = nullptr;
     host::Object* replayShareMask = nullptr;
     std::string shareGifUrl;  // this run's uploaded replay; empty until uploaded
+    // This run's replay kept on this machine (no upload address is set): the
+    // file the player was told of; empty until saved.
+    std::string savedGifPath;
     bool isPlayedGif = false;
     static constexpr int GIF_FRAME_PER_SECOND = 30;
     static constexpr float GIF_BUFFER_SIZE = 5;  // (s)
@@ -207,6 +211,14 @@ public:
     void OnFileSavedAndShare(int workerId, std::string path);
     void ShareGifContent(std::string url);
     std::string GetShareContentStr() const;
+    // A kept replay's name in `folder`: plimo_YYYYMMDD_HHMMSS.gif in local
+    // time, with _2, _3 ... when that name is taken.
+    static std::string KeptReplayName(const std::string& folder);
+    // The term that tells the player what failed in an upload.
+    static const char* UploadFailureTerm(host::UploadFailure failure);
+    static constexpr const char* UPLOAD_FAILED_TITLE = "gif上传失败";
+    // Replays kept in the data folder; older ones are removed as new ones are saved.
+    static constexpr size_t GIF_FILES_KEPT = 5;
     // The recorder's size for a screen: a third of each side, the rest dropped.
     static std::pair<int, int> GifSizeFor(int screenWidth, int screenHeight) {
         return {screenWidth / GIF_SCREEN_DIVISOR, screenHeight / GIF_SCREEN_DIVISOR};
@@ -442,6 +454,10 @@ private:
     class RateModify* rateModify_ = nullptr;
     void SetupReplay();
     host::Routine StartGifPlayerNextFrame();
+    // The share without an upload address: the saved file's path goes to the
+    // clipboard, and the player is told where the file is.
+    void ShowSavedReplay(const std::string& path);
+
     std::shared_ptr<bool> replayAlive_ = std::make_shared<bool>(true);
     void EnterPausing();
     void EnterPlaying();

@@ -1,11 +1,21 @@
 // The replay: the recorder follows the run, the game-over screen's replay
 // panel plays it, and the share button saves it as a GIF, uploads it once per
-// run and offers its address to the share sheet with a boast.
+// run and offers its address to the share sheet with a boast. Without an
+// upload address (every install that was not given one) there is nowhere to
+// send it, so the GIF is kept where the player finds it, the pictures folder,
+// and its path goes to the clipboard.
 
 #include "flow/GameManager.h"
+
+#include <ctime>
+#include <filesystem>
+
 #include "host/GifPlayer.h"
 #include "host/GifRecorder.h"
+#include "host/Localization.h"
 #include "host/Log.h"
+#include "host/Net.h"
+#include "host/Paths.h"
 #include "host/Screen.h"
 #include "host/ShareSheet.h"
 #include "services/NativePopupManager.h"
@@ -24,8 +34,8 @@ void GameManager::SetupReplay() {
     };
     gifRecorder->OnSaveFailed = [this, alive](int, const std::string&) {
         if (!*alive) return;
-        // Nothing went out, so the player hears the same as for a failed upload.
-        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("gif上传失败", "请检查网络");
+        // No file, so nothing was sent: the disk is what failed, not the network.
+        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("REPLAY_SAVE_FAILED", "REPLAY_SAVE_FAILED_TIP");
         if (replayShareMask) replayShareMask->SetActive(false);
     };
     if (gifPlayer) gifPlayer->recorder = gifRecorder;
@@ -55,12 +65,46 @@ void GameManager::OnGameReplayShareButtonClick() {
         ShareGifContent(shareGifUrl);
         return;
     }
+    // Kept already: the same file again, not one more copy of it.
+    if (!savedGifPath.empty()) {
+        ShowSavedReplay(savedGifPath);
+        return;
+    }
+    if (!gifRecorder) return;
     if (replayShareMask) replayShareMask->SetActive(true);
-    if (gifRecorder) gifRecorder->Save();
-    else if (replayShareMask) replayShareMask->SetActive(false);
+    if (Uploader::HasAddress()) {
+        gifRecorder->Save();
+        return;
+    }
+    // Without an address the file is the player's to keep: in the pictures
+    // folder when the desktop names one, under a name a person reads at a
+    // glance; else in the data folder with the other replays, where only the
+    // newest few stay.
+    const std::string pictures = host::UserPicturesDir();
+    if (pictures.empty()) gifRecorder->Save();
+    else gifRecorder->SaveTo(pictures, KeptReplayName(pictures));
+}
+
+std::string GameManager::KeptReplayName(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
+    std::string name = std::string("plimo_") + stamp + ".gif";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(folder + "/" + name, ec) && n < 1000; ++n)
+        name = std::string("plimo_") + stamp + "_" + std::to_string(n) + ".gif";
+    return name;
 }
 
 void GameManager::OnFileSavedAndShare(int workerId, std::string path) {
+    if (!Uploader::HasAddress()) {
+        host::Log("Replay: file ", workerId, " saved; no upload address is set, so it stays at ", path, ".");
+        savedGifPath = path;
+        ShowSavedReplay(path);
+        return;
+    }
     host::Log("Replay: file ", workerId, " saved, uploading it.");
     auto alive = replayAlive_;
     Uploader::UploadFile(path, [this, alive](bool success, const std::string& publicUrl) {
@@ -70,9 +114,40 @@ void GameManager::OnFileSavedAndShare(int workerId, std::string path) {
             ShareGifContent(publicUrl);
             return;
         }
-        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("gif上传失败", "请检查网络");
+        const host::UploadFailure why = Uploader::LastFailure();
+        host::Log("Replay: the upload failed (", host::Name(why), ").");
+        if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup(UPLOAD_FAILED_TITLE, UploadFailureTerm(why));
         if (replayShareMask) replayShareMask->SetActive(false);
     });
+}
+
+const char* GameManager::UploadFailureTerm(host::UploadFailure failure) {
+    switch (failure) {
+        case host::UploadFailure::ADDRESS_NOT_FOUND: return "UPLOAD_FAILED_NOT_FOUND";
+        case host::UploadFailure::CONNECTION_REFUSED: return "UPLOAD_FAILED_REFUSED";
+        case host::UploadFailure::LOGIN_REFUSED: return "UPLOAD_FAILED_LOGIN";
+        case host::UploadFailure::TIMED_OUT: return "UPLOAD_FAILED_TIMEOUT";
+        case host::UploadFailure::CONNECTION_LOST: return "UPLOAD_FAILED_LOST";
+        case host::UploadFailure::FILE_REFUSED: return "UPLOAD_FAILED_FILE";
+        case host::UploadFailure::FILE_UNREADABLE: return "UPLOAD_FAILED_READ";
+        case host::UploadFailure::SETTINGS_INCOMPLETE: return "UPLOAD_FAILED_SETTINGS";
+        case host::UploadFailure::NONE:
+        case host::UploadFailure::OTHER: break;
+    }
+    return "UPLOAD_FAILED_OTHER";
+}
+
+void GameManager::ShowSavedReplay(const std::string& path) {
+    if (replayShareMask) replayShareMask->SetActive(false);
+    bool copied = false;
+    if (host::ShareSheet* sheet = ctx().shareSheet) copied = sheet->CopyText(path);
+    // The folder as a person types it (~ for the home folder) and the file's
+    // name on a line of its own; the clipboard has the whole path.
+    const std::filesystem::path p(path);
+    std::string message = host::FormatText(Term("REPLAY_SAVED_AT"),
+                                           {host::PathForPeople(p.parent_path().string()), p.filename().string()});
+    if (copied) message += "\n" + Term("REPLAY_PATH_COPIED");
+    if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup("REPLAY_SAVED", message);
 }
 
 void GameManager::ShareGifContent(std::string url) {
@@ -97,13 +172,15 @@ void GameManager::ShareGifContent(std::string url) {
 }
 
 std::string GameManager::GetShareContentStr() const {
-    std::string s = "Plimo-据说没人能帮助小青蛙达到100层\n";
+    // The boast goes to someone else, but the player writes it: in the
+    // player's language.
+    std::string s = Term("SHARE_TEXT_TITLE") + "\n";
     if (IsEndlessMode()) {
-        s += "我在Plimo幻境模式下达到" + std::to_string(EndlessStage()) + "层\n";
-        s += "快来挑战我吧！\n";
+        s += host::FormatText(Term("SHARE_TEXT_ENDLESS"), {std::to_string(EndlessStage())}) + "\n";
+        s += Term("SHARE_TEXT_ENDLESS_DARE") + "\n";
     } else {
-        s += "Plimo第" + std::to_string(SelectedStage()) + "关太难了\n";
-        s += "快来帮我一下吧\n";
+        s += host::FormatText(Term("SHARE_TEXT_STAGE"), {std::to_string(SelectedStage())}) + "\n";
+        s += Term("SHARE_TEXT_STAGE_HELP") + "\n";
     }
     return s;
 }

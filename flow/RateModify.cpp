@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "flow/RateDocument.h"
 #include "flow/TimeController.h"
+#include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "services/NativePopupManager.h"
@@ -17,11 +18,9 @@ bool RateModify::IsRated() const {
     return gm && gm->prefs && gm->prefs->GetInt(IS_RATED, 0) != 0;
 }
 
-std::string RateModify::RewardMessage(int reward) {
-    if (reward == 0) return NO_REWARD_MESSAGE;
-    std::string m = REWARD_MESSAGE;
-    m.replace(m.find("{0}"), 3, std::to_string(reward));
-    return m;
+std::string RateModify::RewardMessage(int reward, const host::Localization* texts) {
+    if (reward == 0) return texts ? texts->Get(NO_REWARD_MESSAGE) : NO_REWARD_MESSAGE;
+    return host::FormatText(texts ? texts->Get(REWARD_MESSAGE) : REWARD_MESSAGE, {std::to_string(reward)});
 }
 
 bool RateModify::Showing() const {
@@ -80,20 +79,25 @@ bool RateModify::ShowRate() {
     const int index = timers && timers->IsConfigured(TimeCtrlKey::EveryDayRateCount)
                           ? timers->GetIntDailyRefresh(TimeCtrlKey::EveryDayRateCount).Value()
                           : 0;
+    const host::Localization* texts = ctx().localization;
     RatePrompt prompt;
-    if (!doc.Prompt(index, prompt, why)) {
+    if (!doc.Prompt(index, texts ? texts->CurrentLanguage() : doc.language, prompt, why)) {
         host::Log("Rating prompt: the configuration's \"rrr\" cannot be shown (", why, ").");
         return false;
     }
     currentReward = prompt.reward;
     if (contentText) {
-        contentText->SetTerm("");
-        contentText->text = prompt.text;
+        if (prompt.textInLanguage) {
+            contentText->SetTerm("");
+            contentText->text = prompt.text;
+        } else {
+            contentText->SetTerm(OWN_TEXT);
+        }
     }
     if (rewardObj) rewardObj->SetActive(currentReward > 0);
     if (rewardText) rewardText->text = "+" + std::to_string(currentReward);
-    SetAnswer(btn0, btn0Text, prompt.btn0);
-    SetAnswer(btn1, btn1Text, prompt.btn1);
+    SetAnswer(btn0, btn0Text, prompt.btn0, prompt.labelsInLanguage ? nullptr : OWN_BTN0);
+    SetAnswer(btn1, btn1Text, prompt.btn1, prompt.labelsInLanguage ? nullptr : OWN_BTN1);
     if (btnClose) {
         btnClose->onClick.clear();
         btnClose->AddListener([this] {
@@ -106,13 +110,15 @@ bool RateModify::ShowRate() {
     return true;
 }
 
-void RateModify::SetAnswer(host::ui::Button* b, host::ui::Text* label, const std::string& text) {
+void RateModify::SetAnswer(host::ui::Button* b, host::ui::Text* label, const std::string& text, const char* term) {
     if (!b) return;
     // A button one prompt hid shows again for a prompt that labels it: each
     // prompt is the publisher's whole screen.
     b->object().SetActive(!text.empty());
     if (text.empty()) return;
-    if (label) {
+    if (label && term) {
+        label->SetTerm(term);
+    } else if (label) {
         label->SetTerm("");
         label->text = text;
     }
@@ -152,7 +158,8 @@ void RateModify::RewardRating(int reward) {
     if (reward < 0) reward = 0;
     gm->CancelUI();
     gm->GetCoin(reward);  // and the save file is written
-    if (auto* popups = ctx().slots.Get<NativePopupManager>()) popups->Popup(DONE_TITLE, RewardMessage(reward), DONE_BUTTON);
+    if (auto* popups = ctx().slots.Get<NativePopupManager>())
+        popups->Popup(DONE_TITLE, RewardMessage(reward, ctx().localization), DONE_BUTTON);
     if (gm->prefs) gm->prefs->SetInt(IS_RATED, 1);
 }
 

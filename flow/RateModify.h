@@ -5,7 +5,8 @@
 // it asks the player to rate the game in the channel's store; a rating the
 // store reports back pays the configured coins, once. What the prompt says,
 // its buttons and its reward are the publisher's ("rrr", flow/RateDocument):
-// the game only decides when to ask.
+// the game only decides when to ask, and puts its own words in the player's
+// language where the publisher wrote none in it.
 //
 // The counters live as long as the game (one component per game, the
 // context's RateModify slot once it first counted), so a test's fresh game
@@ -19,6 +20,10 @@
 #include "host/Component.h"
 #include "host/ui/Ui.h"
 
+namespace host {
+class Localization;
+}
+
 namespace plimo {
 
 class GameManager;
@@ -26,11 +31,16 @@ class GameManager;
 class RateModify : public host::Component {
 public:
     static constexpr const char* IS_RATED = "IsRated";
-    // The dialog after a rating (the publisher's own wording, in every language).
+    // The dialog after a rating: terms of the texts, in the player's language.
     static constexpr const char* DONE_TITLE = "完成";
-    static constexpr const char* REWARD_MESSAGE = "评价成功,奖励您 {0} 月饼";
+    static constexpr const char* REWARD_MESSAGE = "RATE_REWARD_COINS";  // with the coins paid
     static constexpr const char* NO_REWARD_MESSAGE = "评价成功!";
     static constexpr const char* DONE_BUTTON = "ok";
+    // The game's own words for a prompt whose document does not carry the
+    // player's language: the publisher's text would be unreadable to them.
+    static constexpr const char* OWN_TEXT = "RATE_BODY";
+    static constexpr const char* OWN_BTN0 = "RATE_NOW";
+    static constexpr const char* OWN_BTN1 = "LATER";
 
     // Screen elements, set by the screen's builder.
     host::ui::Text* contentText = nullptr;
@@ -66,8 +76,9 @@ public:
     void RewardRating(int reward);
 
     bool IsRated() const;
-    // The message the dialog shows for a reward.
-    static std::string RewardMessage(int reward);
+    // The message the dialog shows for a reward, in the current language of
+    // `texts` (the term itself without them).
+    static std::string RewardMessage(int reward, const host::Localization* texts);
     // The prompt is on screen.
     bool Showing() const;
 
@@ -75,7 +86,8 @@ private:
     GameManager* Gm() const;
     // The prompt at `index` of the configuration's document.
     bool ReadPrompt(int index, struct RatePrompt& out, std::string& why) const;
-    void SetAnswer(host::ui::Button* b, host::ui::Text* label, const std::string& text);
+    // An answer button: hidden without a label; `term`, when given, is shown instead of `text`.
+    void SetAnswer(host::ui::Button* b, host::ui::Text* label, const std::string& text, const char* term);
 };
 
 }  // namespace plimo

@@ -337,16 +337,19 @@ void ScrollRectSnap::UpdatePrice() {
     if (!gm) return;
     int owned = static_cast<int>(gm->Inventory().Skins().size());
     if (owned >= static_cast<int>(buttons.size()) && !buttons.empty()) {
-        if (buyRandomPriceTMP) buyRandomPriceTMP->text = MAX_TEXT;
+        if (buyRandomPriceTMP) buyRandomPriceTMP->SetTerm(MAX_TERM);
         return;
     }
     price = PriceFor(std::max(1, owned));
-    if (buyRandomPriceTMP) buyRandomPriceTMP->text = std::to_string(price);
+    if (buyRandomPriceTMP) {
+        buyRandomPriceTMP->SetTerm("");
+        buyRandomPriceTMP->text = std::to_string(price);
+    }
     if (priceTMP) priceTMP->text = std::to_string(price * NORMAL_PRICE_MULTIPLIER);
 }
 
 std::string ScrollRectSnap::RandomPriceText() const {
-    return buyRandomPriceTMP ? buyRandomPriceTMP->text : std::to_string(price);
+    return buyRandomPriceTMP ? buyRandomPriceTMP->Displayed() : std::to_string(price);
 }
 
 std::vector<int> ScrollRectSnap::IsPurchaseAvailable() const {
@@ -560,7 +563,7 @@ host::Routine ScrollRectSnap::RandomSequence(bool free) {
     co_await host::NextFrame();
     std::vector<int> pool = IsPurchaseAvailable();
     if (pool.empty() || !gm) {
-        if (buyRandomPriceTMP) buyRandomPriceTMP->text = MAX_TEXT;
+        if (buyRandomPriceTMP) buyRandomPriceTMP->SetTerm(MAX_TERM);
         EndSequence();
         co_return;
     }

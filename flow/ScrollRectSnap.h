@@ -81,7 +81,7 @@ public:
     static constexpr int NORMAL_PRICE_MULTIPLIER = 2;
     static constexpr const char* SELECT_TERM = "Skins_selectButton";
     static constexpr const char* SKIN_NAME = "Skin_name_";
-    static constexpr const char* MAX_TEXT = "MAX";
+    static constexpr const char* MAX_TERM = "SKIN_RANDOM_MAX";  // the random price once every skin is owned
     static constexpr int canNotBuySkins[] = {6, 14, 15, 25, 27};
     static constexpr int SPECIAL_STAGE_COUNT = 100, SPECIAL_ENDLESS_FLOOR = 20, SPECIAL_VIDEO_COUNT = 30;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <cstring>
 #include <random>
 
@@ -199,11 +200,53 @@ std::string GifRecorder::NewFileName() {
     return name;
 }
 
-int GifRecorder::Save() {
+bool GifRecorder::IsReplayFileName(std::string_view name) {
+    // replay_ 8 digits _ 6 digits _ 16 hex digits .gif
+    constexpr std::string_view head = "replay_", tail = ".gif";
+    if (name.size() != head.size() + 8 + 1 + 6 + 1 + 16 + tail.size()) return false;
+    if (!name.starts_with(head) || !name.ends_with(tail)) return false;
+    std::string_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
+    auto digits = [](std::string_view v) { return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    auto hex = [](std::string_view v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    return digits(mid.substr(0, 8)) && mid[8] == '_' && digits(mid.substr(9, 6)) && mid[15] == '_' && hex(mid.substr(16));
+}
+
+std::vector<std::string> GifRecorder::PruneReplays(const std::string& dir, size_t keep, const std::string& spare) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        // A link named like a replay is not a file this game wrote.
+        if (!it->is_symlink(sec) && it->is_regular_file(sec) && IsReplayFileName(it->path().filename().string()))
+            found.push_back(it->path());
+    }
+    std::vector<std::string> removed;
+    if (found.size() <= keep) return removed;
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    const fs::path spared = spare.empty() ? fs::path() : fs::path(spare).lexically_normal();
+    for (size_t i = 0; i + keep < found.size(); ++i) {
+        if (!spared.empty() && found[i].lexically_normal() == spared) continue;
+        std::error_code rec;
+        if (fs::remove(found[i], rec)) removed.push_back(found[i].string());
+        else if (rec) Log("GifRecorder: an old replay could not be removed (", found[i].string(), ": ", rec.message(), ")");
+    }
+    return removed;
+}
+
+int GifRecorder::Save() { return SaveTo(directory_); }
+
+int GifRecorder::SaveTo(const std::string& directory, const std::string& fileName) {
     int id = nextSaveId_++;
     Job job;
     job.saveId = id;
-    job.savePath = (directory_.empty() ? std::string(".") : directory_) + "/" + NewFileName();
+    job.savePath = (directory.empty() ? std::string(".") : directory) + "/" + (fileName.empty() ? NewFileName() : fileName);
+    if (keepSaved > 0 && !directory_.empty()) {
+        job.pruneDir = directory_;
+        job.keep = keepSaved;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -269,6 +312,11 @@ void GifRecorder::Run() {
             bool ok = WriteGif(job.savePath, frames, {fps, repeat}, &why);
             if (ok) Log("GifRecorder: saved ", frames.size(), " frames to ", job.savePath);
             else Log("GifRecorder: the replay could not be saved (", why, ")");
+            // Every save would otherwise leave its file behind for good.
+            if (!job.pruneDir.empty()) {
+                std::vector<std::string> gone = PruneReplays(job.pruneDir, job.keep, job.savePath);
+                if (!gone.empty()) Log("GifRecorder: removed ", gone.size(), " older replay(s), keeping the newest ", job.keep);
+            }
             auto alive = alive_;
             int id = job.saveId;
             std::string path = job.savePath;

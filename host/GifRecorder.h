@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,13 @@ public:
     // Writes the frames held now to a new file of the storage directory, on
     // the worker; the id comes back with OnFileSaved or OnSaveFailed.
     int Save();
+    // The same into another folder (one the player looks in), under
+    // `fileName` when one is given.
+    int SaveTo(const std::string& directory, const std::string& fileName = "");
+    // Replays kept in the storage directory: after each save the older ones
+    // beyond this many go (0 keeps them all). Only files named as a save
+    // names them are touched. Read when a save is asked for.
+    size_t keepSaved = 0;
     std::function<void(int workerId, const std::string& path)> OnFileSaved;
     std::function<void(int workerId, const std::string& why)> OnSaveFailed;
 
@@ -93,6 +101,12 @@ public:
     // The file name a save would use: unique per recording, so that two
     // players' uploads never overwrite each other.
     static std::string NewFileName();
+    // A name NewFileName could have made: replay_YYYYMMDD_HHMMSS_<16 hex digits>.gif.
+    static bool IsReplayFileName(std::string_view name);
+    // Removes the replays of `dir` (regular files with a replay's name) beyond
+    // the newest `keep`, never `spare`; the paths removed, oldest first. The
+    // names begin with their time, so their order is the saves' order.
+    static std::vector<std::string> PruneReplays(const std::string& dir, size_t keep, const std::string& spare = "");
 
     void Awake() override;
     void OnDestroy() override;
@@ -103,6 +117,8 @@ private:
         int width = 0, height = 0;
         int saveId = 0;
         std::string savePath;
+        std::string pruneDir;  // the storage directory, when it keeps only the newest
+        size_t keep = 0;
     };
     void Run();
     void Stop();

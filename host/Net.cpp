@@ -132,7 +132,49 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
 
 long Ms(double seconds) { return seconds <= 0 ? 1 : static_cast<long>(seconds * 1000 + 0.5); }
 
+// What kind of failure curl's code is, as the player may be told of it.
+UploadFailure KindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return UploadFailure::NONE;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return UploadFailure::ADDRESS_NOT_FOUND;
+        case CURLE_COULDNT_CONNECT: return UploadFailure::CONNECTION_REFUSED;
+        case CURLE_LOGIN_DENIED: return UploadFailure::LOGIN_REFUSED;
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT: return UploadFailure::TIMED_OUT;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE: return UploadFailure::CONNECTION_LOST;
+        // A folder the login may not enter, a STOR turned down, a full disk.
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_UPLOAD_FAILED:
+        case CURLE_REMOTE_DISK_FULL:
+        case CURLE_REMOTE_FILE_NOT_FOUND: return UploadFailure::FILE_REFUSED;
+        // Our read of the file stopped (Read answers CURL_READFUNC_ABORT on an error).
+        case CURLE_READ_ERROR:
+        case CURLE_ABORTED_BY_CALLBACK: return UploadFailure::FILE_UNREADABLE;
+        default: return UploadFailure::OTHER;
+    }
+}
+
 }  // namespace
+
+const char* Name(UploadFailure f) {
+    switch (f) {
+        case UploadFailure::NONE: return "NONE";
+        case UploadFailure::ADDRESS_NOT_FOUND: return "ADDRESS_NOT_FOUND";
+        case UploadFailure::CONNECTION_REFUSED: return "CONNECTION_REFUSED";
+        case UploadFailure::LOGIN_REFUSED: return "LOGIN_REFUSED";
+        case UploadFailure::TIMED_OUT: return "TIMED_OUT";
+        case UploadFailure::CONNECTION_LOST: return "CONNECTION_LOST";
+        case UploadFailure::FILE_REFUSED: return "FILE_REFUSED";
+        case UploadFailure::FILE_UNREADABLE: return "FILE_UNREADABLE";
+        case UploadFailure::SETTINGS_INCOMPLETE: return "SETTINGS_INCOMPLETE";
+        case UploadFailure::OTHER: return "OTHER";
+    }
+    return "OTHER";
+}
 
 struct Net::Shared {
     PostFn post;
@@ -193,6 +235,7 @@ Net::RequestId Net::Get(const std::string& url, const HttpOptions& options, std:
             if (w.upload) {
                 UploadResult r;
                 r.error = "the network library did not start";
+                r.failure = UploadFailure::OTHER;
                 w.upload(std::move(r));
             } else {
                 HttpResponse r;
@@ -251,6 +294,7 @@ Net::RequestId Net::Upload(const std::string& url, const std::string& filePath, 
             s->waiting.erase(it);
             UploadResult r;
             r.error = "the network library did not start";
+            r.failure = UploadFailure::OTHER;
             fn(std::move(r));
         });
         return id;
@@ -310,17 +354,18 @@ void Net::Run() {
         auto t = std::make_unique<Transfer>();
         t->id = q.id;
         t->upload = true;
-        auto fail = [&](std::string why) {
+        auto fail = [&](std::string why, UploadFailure kind) {
             UploadResult r;
             r.error = std::move(why);
+            r.failure = kind;
             finishUpload(*t, std::move(r));
             return nullptr;
         };
         std::error_code ec;
         auto size = std::filesystem::file_size(q.filePath, ec);
-        if (ec) return fail("the file cannot be read (" + ec.message() + ")");
+        if (ec) return fail("the file cannot be read (" + ec.message() + ")", UploadFailure::FILE_UNREADABLE);
         t->in = std::fopen(q.filePath.c_str(), "rb");
-        if (!t->in) return fail("the file cannot be opened");
+        if (!t->in) return fail("the file cannot be opened", UploadFailure::FILE_UNREADABLE);
         t->inSize = static_cast<curl_off_t>(size);
         std::weak_ptr<Shared> weak = s;
         RequestId id = q.id;
@@ -334,7 +379,7 @@ void Net::Run() {
             });
         };
         CURL* e = Curl().easy_init();
-        if (!e) return fail("the network library could not make a request");
+        if (!e) return fail("the network library could not make a request", UploadFailure::OTHER);
         t->easy = e;
         Curl().easy_setopt(e, CURLOPT_URL, q.url.c_str());
         Curl().easy_setopt(e, CURLOPT_UPLOAD, 1L);  // STOR
@@ -450,6 +495,7 @@ void Net::Run() {
                 CURLcode code = m->data.result;
                 if (code == CURLE_OK) r.ok = true;
                 else r.error = t.errorText[0] ? t.errorText : Curl().easy_strerror(code);
+                r.failure = KindOf(code);
                 finishUpload(t, std::move(r));
                 drop(m->easy_handle);
                 continue;

@@ -40,9 +40,29 @@ struct FtpUploadOptions {
     double stallTimeout = 15;    // (s)
 };
 
+// Why an upload failed, in the few kinds a player can tell apart and act on
+// (a wrong address, a refused login, a network too slow ...): the words of
+// the error are for the log, these for the screen.
+enum class UploadFailure {
+    NONE,
+    ADDRESS_NOT_FOUND,   // the server's name does not resolve
+    CONNECTION_REFUSED,  // nothing takes connections at the address
+    LOGIN_REFUSED,       // the server turned the user name or password down
+    TIMED_OUT,           // no answer, or no progress, in time
+    CONNECTION_LOST,     // the connection broke during the transfer
+    FILE_REFUSED,        // logged in, but the server would not store the file
+    FILE_UNREADABLE,     // the file to send could not be read here
+    SETTINGS_INCOMPLETE, // the caller's own: its settings lack a part the upload needs
+    OTHER,               // anything else (an odd answer, no network library)
+};
+
+// The failure's name for a log line or a dump ("LOGIN_REFUSED").
+const char* Name(UploadFailure f);
+
 struct UploadResult {
     bool ok = false;     // the server took the whole file
     std::string error;   // why not, in words for a log line (never the password)
+    UploadFailure failure = UploadFailure::NONE;  // why not, in kind
 };
 
 class Net {

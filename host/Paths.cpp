@@ -36,6 +36,78 @@ bool Paths::EnsureDataDir() const {
     return !ec;
 }
 
+std::string UserDirsValue(std::string_view text, std::string_view key, const std::string& home) {
+    std::string found;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t nl = text.find('\n', at);
+        std::string_view line = text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+        at = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (!line.starts_with(key) || line.size() < key.size() + 3 || line[key.size()] != '=') continue;
+        std::string_view quoted = line.substr(key.size() + 1);
+        if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') continue;
+        std::string value;
+        bool ok = true;
+        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+            char c = quoted[i];
+            if (c == '\\') {
+                if (i + 2 >= quoted.size()) {
+                    ok = false;
+                    break;
+                }
+                value += quoted[++i];
+            } else if (c == '"') {
+                ok = false;  // an unescaped quote inside: not the file's form
+                break;
+            } else {
+                value += c;
+            }
+        }
+        if (!ok) continue;
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        } else if (!value.starts_with("/")) {
+            continue;
+        }
+        found = value;
+    }
+    return found;
+}
+
+std::string UserPicturesDir() {
+    const std::string home = EnvOr("HOME", "");
+    const std::string file = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config") + "/user-dirs.dirs";
+    std::string text, dir;
+    if (ReadFile(file, text)) dir = UserDirsValue(text, "XDG_PICTURES_DIR", home);
+    if (dir.empty()) {
+        // As the file would set it: in the environment, an absolute path or one under $HOME.
+        std::string env = EnvOr("XDG_PICTURES_DIR", "");
+        dir = UserDirsValue("XDG_PICTURES_DIR=\"" + env + "\"", "XDG_PICTURES_DIR", home);
+    }
+    if (dir.empty()) return "";
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::path(dir).lexically_normal();
+    if (!home.empty() && std::filesystem::equivalent(p, home, ec)) return "";
+    if (!std::filesystem::is_directory(p, ec)) {
+        Log("Pictures folder: '", p.string(), "' is not a folder here; not used.");
+        return "";
+    }
+    std::string out = p.string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::string PathForPeople(const std::string& path) {
+    std::string home = EnvOr("HOME", "");
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && path.starts_with(home + "/")) return "~" + path.substr(home.size());
+    return path;
+}
+
 bool ReadFile(const std::string& path, std::string& out, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;

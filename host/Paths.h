@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,6 +21,21 @@ struct Paths {
     std::string Content(const std::string& name) const { return contentDir + "/" + name; }
     bool EnsureDataDir() const;
 };
+
+// The user's pictures folder, found as `xdg-user-dir PICTURES` finds it but
+// without a shell: XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs
+// (~/.config/user-dirs.dirs), else from the environment. Empty when neither
+// names one, when it names the home folder itself (which the file's
+// documentation gives as "no such folder") or when the folder is not there.
+std::string UserPicturesDir();
+// One folder of a user-dirs.dirs text: the last `KEY="$HOME/..."` or
+// `KEY="/..."` line of `key`, its shell escapes undone and $HOME replaced by
+// `home`; empty when there is none or it is in another form (the file's
+// only two). Comments and blank lines are skipped.
+std::string UserDirsValue(std::string_view text, std::string_view key, const std::string& home);
+
+// A path as a person would type it: "~/..." for one under $HOME, else as given.
+std::string PathForPeople(const std::string& path);
 
 // Whole-file helpers; false (and a log line) on failure. ReadFile reads a
 // file or a pipe (a script handed over as `<(...)`) and refuses a folder;

@@ -30,4 +30,16 @@ void ShareSheet::Open(const std::string& text, const std::string& url, Done done
     else report();
 }
 
+bool ShareSheet::CopyText(const std::string& text, std::string* why) {
+    lastCopied = text;
+    if (clipboard_ && SDL_SetClipboardText(text.c_str()) != 0) {
+        std::string error = std::string("the clipboard refused it: ") + SDL_GetError();
+        Log("ShareSheet: not copied: ", error);
+        if (why) *why = error;
+        return false;
+    }
+    Log("ShareSheet: ", clipboard_ ? "on the clipboard" : "copied", ": ", text);
+    return true;
+}
+
 }  // namespace host

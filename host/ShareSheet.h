@@ -18,12 +18,16 @@ public:
         : post_(std::move(post)), clipboard_(clipboard) {}
 
     void Open(const std::string& text, const std::string& url, Done done);
+    // Puts `text` on the clipboard (in a window; a headless run keeps it in
+    // lastCopied only), at once; false with why when the clipboard refused it.
+    bool CopyText(const std::string& text, std::string* why = nullptr);
 
     // What the next share does: true reports a failure (then the switch goes back).
     bool failNext = false;
     // What the last share offered (tests, the dump).
     std::string lastText, lastUrl;
     int shares = 0;
+    std::string lastCopied;  // what CopyText was last given
 
 private:
     std::function<void(std::function<void()>)> post_;

@@ -21,6 +21,7 @@ struct State {
     // Grows with every UploadFile: a refusal posted for an earlier call finds
     // it changed and leaves the later caller's slots alone.
     uint64_t generation = 0;
+    host::UploadFailure lastFailure = host::UploadFailure::NONE;
 };
 
 State& S() {
@@ -43,7 +44,7 @@ std::string Printable(const std::string& s) {
 void Uploader::Configure(host::Net* net, std::function<void(std::function<void()>)> post, UploaderSettings settings) {
     State& s = S();
     if (s.net && s.request) s.net->Cancel(s.request);
-    s = State{net, std::move(post), std::move(settings), {}, {}, {}, 0, s.generation + 1};
+    s = State{net, std::move(post), std::move(settings), {}, {}, {}, 0, s.generation + 1, host::UploadFailure::NONE};
 }
 
 void Uploader::Forget(host::Net* net) {
@@ -53,6 +54,8 @@ void Uploader::Forget(host::Net* net) {
 const UploaderSettings& Uploader::Settings() { return S().settings; }
 const std::string& Uploader::fileName() { return S().fileName; }
 bool Uploader::Uploading() { return S().request != 0; }
+bool Uploader::HasAddress() { return !S().settings.ftpUrl.empty() && S().net; }
+host::UploadFailure Uploader::LastFailure() { return S().lastFailure; }
 
 std::string Uploader::FileNameOf(const std::string& filePath) {
     std::string name = filePath.substr(filePath.find_last_of('/') + 1);
@@ -82,10 +85,14 @@ void Uploader::UploadFile(const std::string& filePath, Complete complete, Progre
     if (s.fileName.empty()) {
         size_t slash = filePath.find_last_of('/');
         return Fail("'" + Printable(slash == std::string::npos ? filePath : filePath.substr(slash + 1)) +
-                    "' is not a file name the server may take (letters, digits, '.', '_' and '-' only)");
+                    "' is not a file name the server may take (letters, digits, '.', '_' and '-' only)",
+                    host::UploadFailure::OTHER);
     }
-    if (s.settings.ftpUrl.empty() || !s.net) return Fail("no FTP address is set; nothing is uploaded");
-    if (s.settings.imageUrl.empty()) return Fail("no public image address is set; nothing is uploaded");
+    if (s.settings.ftpUrl.empty() || !s.net)
+        return Fail("no FTP address is set; nothing is uploaded", host::UploadFailure::SETTINGS_INCOMPLETE);
+    // A file sent where nobody could be given its address is no share.
+    if (s.settings.imageUrl.empty())
+        return Fail("no public image address is set; nothing is uploaded", host::UploadFailure::SETTINGS_INCOMPLETE);
 
     host::FtpUploadOptions o;
     o.user = s.settings.ftpUser;
@@ -99,18 +106,18 @@ void Uploader::UploadFile(const std::string& filePath, Complete complete, Progre
         [](int percent) { OnFileUploadProgressChanged(percent); },
         [](host::UploadResult r) {
             S().request = 0;
-            OnFileUploadCompleted(r.ok, r.error);
+            OnFileUploadCompleted(r.ok, r.error, r.ok ? host::UploadFailure::NONE : r.failure);
         });
 }
 
-void Uploader::Fail(const std::string& why) {
+void Uploader::Fail(const std::string& why, host::UploadFailure failure) {
     State& s = S();
     host::Log("Uploader: ", why, ".");
     // Like any outcome, between frames: the caller's code after UploadFile
     // runs before its completion does.
     uint64_t generation = s.generation;
-    auto report = [generation, why] {
-        if (S().generation == generation) OnFileUploadCompleted(false, why);
+    auto report = [generation, why, failure] {
+        if (S().generation == generation) OnFileUploadCompleted(false, why, failure);
     };
     if (s.post) s.post(report);
     else report();
@@ -121,9 +128,10 @@ void Uploader::OnFileUploadProgressChanged(int percent) {
     if (S().uploadProgress) S().uploadProgress(percent);
 }
 
-void Uploader::OnFileUploadCompleted(bool ok, const std::string& error) {
+void Uploader::OnFileUploadCompleted(bool ok, const std::string& error, host::UploadFailure failure) {
     State& s = S();
     host::Log("File Uploaded:", error);
+    s.lastFailure = ok ? host::UploadFailure::NONE : failure == host::UploadFailure::NONE ? host::UploadFailure::OTHER : failure;
     std::string url = ok ? PublicUrl(s.fileName) : "";
     // The slots are cleared before the caller hears back, so a caller that
     // starts the next upload from its completion keeps that one's slots.

@@ -7,7 +7,8 @@
 //
 // The addresses and the login are settings (app/Settings), never code. With
 // no FTP address (the usual case on this machine) every upload fails at once
-// with a log line, as it would on a phone without a network.
+// with a log line; the game asks HasAddress first and keeps the replay on
+// this machine instead.
 
 #include <functional>
 #include <string>
@@ -49,14 +50,21 @@ public:
     // Where a file of that name is served: the public base, "/", the name.
     static std::string PublicUrl(const std::string& fileName);
 
+    // An upload folder is set and a network is there to reach it: without
+    // one there is nowhere to send a replay, which is a setting, not a fault.
+    static bool HasAddress();
+    // Why the last upload failed (NONE when it worked), in kind: set before
+    // its completion runs, so the completion can tell the player what failed.
+    static host::UploadFailure LastFailure();
+
     static bool Uploading();                    // an upload's completion is still to come
     static const std::string& fileName();       // the last upload's target name
     static const UploaderSettings& Settings();
 
 private:
     static void OnFileUploadProgressChanged(int percent);
-    static void OnFileUploadCompleted(bool ok, const std::string& error);
-    static void Fail(const std::string& why);
+    static void OnFileUploadCompleted(bool ok, const std::string& error, host::UploadFailure failure);
+    static void Fail(const std::string& why, host::UploadFailure failure);
 };
 
 }  // namespace plimo

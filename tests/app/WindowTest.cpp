@@ -7,9 +7,15 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "flow/DebugConsole.h"
 #include "flow/GameManager.h"
+#include "host/GifRecorder.h"
+#include "services/EditorPopup.h"
+#include "services/NativePopupManager.h"
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -21,7 +27,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }
 
-    void Open(int windowWidth = 540) {
+    // `replay`: record the replay, as the game's window always does.
+    void Open(int windowWidth = 540, bool replay = false) {
         game.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         GameOptions o;
@@ -30,6 +37,7 @@ protected:
         o.persistent = false;
         o.contentDir = PLIMO_CONTENT_DIR;
         o.windowWidth = windowWidth;
+        o.replay = replay;
         game = std::make_unique<Game>(o);
         unsetenv("SDL_VIDEODRIVER");
         if (game->engine().Headless() || !game->engine().renderer) GTEST_SKIP() << "no window on this machine";
@@ -338,6 +346,40 @@ TEST_F(WindowTest, ArtIsDrawnForTheLargestWindowTheDisplayAllows) {
     engine().SetFullscreen(true);
     Step();
     EXPECT_FLOAT_EQ(renderer().OutputScale(), renderer().ArtScale());
+}
+
+TEST_F(WindowTest, AReplayKeptWithoutAnUploadAddressPutsItsPathOnTheClipboard) {
+    // The player's own pictures folder, in a home folder of the test's.
+    std::filesystem::path home = test::Scratch("window-home");
+    std::filesystem::create_directories(home / "Pictures");
+    test::ScopedEnv env;
+    env.Set("HOME", home.string());
+    env.Set("XDG_CONFIG_HOME", (home / ".config").string());
+    env.Set("XDG_PICTURES_DIR", (home / "Pictures").string());
+    Open(540, true);
+    SDL_SetClipboardText("");
+
+    StartStage();
+    test::Fling(*game, 150);
+    Step(40);
+    GameManager& gm = game->gm();
+    gm.SetState(PlayerState::GAMEOVER);
+    Step(80);
+    ASSERT_NE(gm.gifRecorder, nullptr);
+    ASSERT_GT(gm.gifRecorder->FrameCount(), 10u) << "the window records the run";
+    gm.OnGameReplayShareButtonClick();
+    // The GIF is written on the recorder's worker, in the machine's time.
+    for (int i = 0; i < 1000 && !game->popups().Showing(); ++i) {
+        Step();
+        SDL_Delay(2);
+    }
+    ASSERT_NE(game->popups().Showing(), nullptr);
+    ASSERT_FALSE(gm.savedGifPath.empty());
+    EXPECT_EQ(std::filesystem::path(gm.savedGifPath).parent_path(), home / "Pictures");
+    char* clip = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(clip ? clip : ""), gm.savedGifPath);
+    SDL_free(clip);
+    EXPECT_NE(game->popups().Showing()->Message().find(gm.Term("REPLAY_PATH_COPIED")), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "flow/RateDocument.h"
 #include "flow/RateModify.h"
 #include "flow/TimeController.h"
+#include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "services/NativePopupManager.h"
@@ -89,6 +90,67 @@ TEST(RateDocumentTest, ReadsAPromptOrRefusesTheWholeDocument) {
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
         }
     }
+}
+
+TEST(RateDocumentTest, APromptInTheReadersLanguageTakesThatLanguagesLinesOrSaysItHasNone) {
+    // Two prompts in Chinese; German for both, English for the first only.
+    const char* doc =
+        "text:喜欢吗\n"
+        "text@GERMAN:Gefällt's dir?\n"
+        "text@ENGLISH:Like it?\n"
+        "btn_text:好评-再说\n"
+        "btn_text@GERMAN:Ja-Später\n"
+        "btn_text@ENGLISH:Yes-Later\n"
+        "reward:50\n"
+        "single_btn:0\n"
+        "text:再来\n"
+        "text@GERMAN:Nochmal?\n"
+        "btn_text:好评-再说\n"
+        "btn_text@GERMAN:Gern-Nein\n"
+        "reward:20\n"
+        "single_btn:2\n";
+    struct Case {
+        const char* what;
+        const char* doc;
+        int index;
+        const char* language;
+        RatePrompt want;
+    } cases[] = {
+        {"the document's own language", doc, 1, "S_CHINESE", {"喜欢吗", "好评", "再说", 50, true, true}},
+        {"a language it carries", doc, 1, "GERMAN", {"Gefällt's dir?", "Ja", "Später", 50, true, true}},
+        {"counted from the end like the others, single_btn kept", doc, 0, "GERMAN", {"Nochmal?", "Gern", "", 20, true, true}},
+        {"a prompt the language has no line for", doc, 0, "ENGLISH", {"再来", "好评", "", 20, false, false}},
+        {"a language it does not carry", doc, 1, "RUSSIAN", {"喜欢吗", "好评", "再说", 50, false, false}},
+        {"another Chinese is another language", doc, 1, "T_CHINESE", {"喜欢吗", "好评", "再说", 50, false, false}},
+        {"a document written in English says so", "lang:ENGLISH\ntext:Like it?\nbtn_text:Yes-No\nreward:5\nsingle_btn:0", 0,
+         "ENGLISH", {"Like it?", "Yes", "No", 5, true, true}},
+        {"and is not Chinese then", "lang:ENGLISH\ntext:Like it?\nbtn_text:Yes-No\nreward:5\nsingle_btn:0", 0, "S_CHINESE",
+         {"Like it?", "Yes", "No", 5, false, false}},
+        {"labels only", "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-Later\nreward:1\nsingle_btn:1", 0, "ENGLISH",
+         {"a", "", "Later", 1, false, true}},
+        {"a language's empty label hides nothing: no labels from it",
+         "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-\nreward:1\nsingle_btn:0", 0, "ENGLISH", {"a", "x", "y", 1, false, false}},
+        {"unless the prompt hides that button", "text:a\nbtn_text:x-y\nbtn_text@ENGLISH:Rate-\nreward:1\nsingle_btn:2", 0,
+         "ENGLISH", {"a", "Rate", "", 1, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RateDocument d;
+        RatePrompt p;
+        std::string why;
+        ASSERT_TRUE(RateDocument::Parse(c.doc, d, why) && d.Prompt(c.index, c.language, p, why)) << why;
+        EXPECT_EQ(p.text, c.want.text);
+        EXPECT_EQ(p.btn0, c.want.btn0);
+        EXPECT_EQ(p.btn1, c.want.btn1);
+        EXPECT_EQ(p.reward, c.want.reward);
+        EXPECT_EQ(p.textInLanguage, c.want.textInLanguage);
+        EXPECT_EQ(p.labelsInLanguage, c.want.labelsInLanguage);
+    }
+    // A language's labels are checked like the document's own.
+    RateDocument d;
+    std::string why;
+    EXPECT_FALSE(RateDocument::Parse("text:a\nbtn_text:x-y\nbtn_text@GERMAN:Ja\nreward:1\nsingle_btn:0", d, why));
+    EXPECT_NE(why.find("hyphen"), std::string::npos) << why;
 }
 
 // A whole game with a configuration of its own and a way to start stages.
@@ -258,7 +320,7 @@ TEST_F(RatePromptTest, ARatingIsPaidOnceHoweverOftenTheStoreReports) {
         const char* reward;
         int coins;
         const char* message;
-    } cases[] = {{"50", 50, "评价成功,奖励您 50 月饼"}, {"0", 0, "评价成功!"}, {"-5", 0, "评价成功!"}};
+    } cases[] = {{"50", 50, "评价成功,奖励您 50 金币"}, {"0", 0, "评价成功!"}, {"-5", 0, "评价成功!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward);
         game = test::MakeGame();
@@ -283,6 +345,43 @@ TEST_F(RatePromptTest, ARatingIsPaidOnceHoweverOftenTheStoreReports) {
         Report();
         EXPECT_EQ(game->gm().CurrCoin(), before + c.coins) << "a second report pays nothing";
         EXPECT_EQ(game->popups().Waiting(), 0u) << "and shows no second dialog";
+    }
+}
+
+TEST_F(RatePromptTest, ThePlayerReadsThePromptInTheirLanguageOrInTheGamesOwnWords) {
+    const std::string chinese = "text:喜欢吗\nbtn_text:好评-再说\nreward:30\nsingle_btn:0";
+    const std::string withGerman = chinese + "\ntext@GERMAN:Gefällt's dir?\nbtn_text@GERMAN:Ja-Später";
+    const std::string oneButton = "text:喜欢吗\nbtn_text:好评-再说\nreward:30\nsingle_btn:2";
+    struct Case {
+        std::string doc;
+        const char* language;
+        const char* text;  // a term of the game's texts when it starts with '@'
+        const char* btn0;
+        const char* btn1;  // "" hidden
+    } cases[] = {
+        {chinese, "S_CHINESE", "喜欢吗", "好评", "再说"},
+        {chinese, "ENGLISH", "@RATE_BODY", "@RATE_NOW", "@LATER"},
+        {chinese, "JAPANESE", "@RATE_BODY", "@RATE_NOW", "@LATER"},
+        {withGerman, "GERMAN", "Gefällt's dir?", "Ja", "Später"},
+        {withGerman, "RUSSIAN", "@RATE_BODY", "@RATE_NOW", "@LATER"},
+        {oneButton, "ENGLISH", "@RATE_BODY", "@RATE_NOW", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ": " + c.doc);
+        game = test::MakeGame();
+        Frames(*game, 2);
+        game->gm().localization->SetCurrentLanguage(c.language);
+        Configure(1, c.doc);
+        Allowance().Set(1);
+        ASSERT_TRUE(Start());
+        auto shown = [this](const char* want) { return want[0] == '@' ? game->gm().Term(want + 1) : std::string(want); };
+        EXPECT_EQ(Rate()->contentText->Displayed(), shown(c.text));
+        EXPECT_EQ(Rate()->btn0Text->Displayed(), shown(c.btn0));
+        EXPECT_EQ(Rate()->btn1->object().ActiveSelf(), *c.btn1 != 0);
+        if (*c.btn1) {
+            EXPECT_EQ(Rate()->btn1Text->Displayed(), shown(c.btn1));
+        }
+        EXPECT_EQ(Rate()->currentReward, 30) << "the reward is the prompt's in every language";
     }
 }
 

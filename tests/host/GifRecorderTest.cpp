@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "host/GifQuantizer.h"
@@ -153,6 +155,52 @@ TEST_F(GifRecorderTest, EverySaveHasAFileOfItsOwn) {
     }
     EXPECT_EQ(paths.size(), 3u);
     for (const std::string& p : paths) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+}
+
+TEST_F(GifRecorderTest, ASaveKeepsOnlyTheNewestReplaysOfItsFolderAndTouchesNothingElse) {
+    namespace fs = std::filesystem;
+    // Replays of earlier days, and what only looks like one.
+    const std::vector<std::string> old = {
+        "replay_20200101_000000_0000000000000001.gif", "replay_20200102_000000_0000000000000002.gif",
+        "replay_20200103_000000_0000000000000003.gif", "replay_20200104_000000_0000000000000004.gif",
+        "replay_20200105_000000_0000000000000005.gif"};
+    const std::vector<std::string> others = {"replay_20200101_000000_000000000000000G.gif",
+                                             "replay_20200101_000000_00000000000000001.gif",
+                                             "replay_20200101_000000_0000000000000001.gif.tmp",
+                                             "xreplay_20200101_000000_0000000000000001.gif",
+                                             "replay_2020010_0000000_0000000000000001.gif", "playerData.save"};
+    for (const auto& n : old) std::ofstream(dir / n) << "GIF89a";
+    for (const auto& n : others) std::ofstream(dir / n) << "not a replay";
+    rec.keepSaved = 3;
+    rec.Setup(false, 12, 20, 30, 1, 0, 15);
+    Feed(0, 5, 12, 20);
+    rec.Save();
+    ASSERT_FALSE(savedPath.empty()) << failure;
+    std::vector<std::string> replays;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (GifRecorder::IsReplayFileName(e.path().filename().string())) replays.push_back(e.path().filename().string());
+    std::sort(replays.begin(), replays.end());
+    ASSERT_EQ(replays.size(), 3u);
+    EXPECT_EQ(replays[0], old[3]);
+    EXPECT_EQ(replays[1], old[4]);
+    EXPECT_EQ(replays[2], fs::path(savedPath).filename().string()) << "the new one is kept";
+    for (const auto& n : others) EXPECT_TRUE(fs::exists(dir / n)) << n;
+
+    // A save into another folder leaves that folder's files alone.
+    fs::path elsewhere = plimo::test::Scratch("pictures");
+    for (const auto& n : old) std::ofstream(elsewhere / n) << "GIF89a";
+    rec.SaveTo(elsewhere.string());
+    EXPECT_EQ(fs::path(savedPath).parent_path(), elsewhere);
+    for (const auto& n : old) EXPECT_TRUE(fs::exists(elsewhere / n)) << n;
+}
+
+TEST(GifRecorderNames, TheReplaysOwnNamesAndNoOthers) {
+    EXPECT_TRUE(GifRecorder::IsReplayFileName(GifRecorder::NewFileName()));
+    EXPECT_TRUE(GifRecorder::IsReplayFileName("replay_20240229_235959_0123456789abcdef.gif"));
+    for (const char* n : {"replay_20240229_235959_0123456789ABCDEF.gif", "replay_20240229_235959_0123456789abcdef.GIF",
+                          "replay_2024022_2359590_0123456789abcdef.gif", "replay_20240229-235959_0123456789abcdef.gif",
+                          "replay_20240229_235959_0123456789abcde.gif", "replay_.gif", "", "../replay_20240229_235959_0123456789abcdef.gif"})
+        EXPECT_FALSE(GifRecorder::IsReplayFileName(n)) << n;
 }
 
 TEST_F(GifRecorderTest, NothingRecordedFailsTheSaveWithAReason) {

@@ -103,6 +103,8 @@ TEST(LocalizationTest, ShippedTextsMatchEnglishTermForTerm) {
         {"Skin_name_10", {"FRENCH"}},                                               // Robot
         {"Skin_name_13", {"GERMAN", "ITALIAN"}},                                    // Cowboy
         {"Skin_name_19", {"GERMAN"}},                                               // Tiger
+        // Games in these languages write "MAX" for a maxed-out price.
+        {"SKIN_RANDOM_MAX", {"FRENCH", "GERMAN", "ITALIAN", "JAPANESE", "KOREAN"}},
     };
 
     for (const std::string& language : Localization::LANGUAGES) {

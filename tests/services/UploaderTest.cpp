@@ -1,7 +1,9 @@
 // The replay's FTP upload against a real FTP server on this machine
 // (tests/support/ftp_server.py): the file arrives whole with its progress and
 // public address; a wrong password, a server that is down, one that never
-// answers, no address and names that could reach another folder all fail;
+// answers, a folder the server lacks, missing
+// addresses and names that could reach another folder all fail, each as the
+// kind of failure the player is told of;
 // a second upload takes the slots of the first. Every outcome arrives through
 // the engine's frame, never inside UploadFile, and the password never reaches
 // the log.
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include "host/Engine.h"
+#include "host/Net.h"
 #include "host/Log.h"
 #include "services/Uploader.h"
 #include "support/FtpServer.h"
@@ -126,6 +129,7 @@ TEST_F(UploaderTest, TheReplayArrivesWholeWithItsProgressAndItsPublicAddress) {
     UploadAndWait(file, out, &progress);
 
     ASSERT_TRUE(out->success) << cap.Text();
+    EXPECT_EQ(Uploader::LastFailure(), host::UploadFailure::NONE);
     EXPECT_EQ(out->url, std::string(IMAGES) + "/replay_1703-01.gif");
     EXPECT_EQ(out->thread, std::this_thread::get_id()) << "the completion runs on the main thread";
     EXPECT_EQ(ReadAll(server.home() / "replay_1703-01.gif"), ReadAll(file)) << "the server holds the file byte for byte";
@@ -147,17 +151,23 @@ TEST_F(UploaderTest, EveryFailureIsReportedAsOneAndNamesItsCause) {
         UploaderSettings settings;
         std::string fileName;  // the file uploaded, written under this name
         const char* logged;    // in the log line of the outcome
+        host::UploadFailure kind;  // what the player is told failed
     };
-    UploaderSettings none;
+    UploaderSettings none, noImages = For(server.Url());
+    noImages.imageUrl.clear();
+    UploaderSettings noFolder = For(server.Url() + "no-such-folder/");
+    using F = host::UploadFailure;
     const Case cases[] = {
-        {"a wrong password", For(server.Url(), "not-the-password"), "replay_a.gif", "File Uploaded:Access denied"},
-        {"a server that is down", For(downUrl), "replay_b.gif", "Couldn't connect"},
-        {"a server that never answers", For(stalled.Url()), "replay_c.gif", "timeout"},
-        {"no FTP address (offline)", none, "replay_d.gif", "no FTP address is set"},
-        {"a name with a space", For(server.Url()), "my replay.gif", "not a file name the server may take"},
-        {"a name of dots only", For(server.Url()), "..", "not a file name the server may take"},
-        {"a name with a semicolon", For(server.Url()), "a;b.gif", "not a file name the server may take"},
-        {"a name beyond ASCII", For(server.Url()), "r\xc3\xa4.gif", "not a file name the server may take"},
+        {"a wrong password", For(server.Url(), "not-the-password"), "replay_a.gif", "File Uploaded:Access denied", F::LOGIN_REFUSED},
+        {"a server that is down", For(downUrl), "replay_b.gif", "Couldn't connect", F::CONNECTION_REFUSED},
+        {"a server that never answers", For(stalled.Url()), "replay_c.gif", "timeout", F::TIMED_OUT},
+        {"a folder the server does not have", noFolder, "replay_f.gif", "File Uploaded:", F::FILE_REFUSED},
+        {"no FTP address (offline)", none, "replay_d.gif", "no FTP address is set", F::SETTINGS_INCOMPLETE},
+        {"no public address", noImages, "replay_g.gif", "no public image address is set", F::SETTINGS_INCOMPLETE},
+        {"a name with a space", For(server.Url()), "my replay.gif", "not a file name the server may take", F::OTHER},
+        {"a name of dots only", For(server.Url()), "..", "not a file name the server may take", F::OTHER},
+        {"a name with a semicolon", For(server.Url()), "a;b.gif", "not a file name the server may take", F::OTHER},
+        {"a name beyond ASCII", For(server.Url()), "r\xc3\xa4.gif", "not a file name the server may take", F::OTHER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +177,7 @@ TEST_F(UploaderTest, EveryFailureIsReportedAsOneAndNamesItsCause) {
         std::optional<Outcome> out;
         int frames = UploadAndWait(file, out);
         EXPECT_FALSE(out->success) << cap.Text();
+        EXPECT_EQ(Uploader::LastFailure(), c.kind) << host::Name(Uploader::LastFailure()) << ": " << cap.Text();
         EXPECT_EQ(out->url, "") << "a failed upload has no address";
         EXPECT_GE(frames, 1);
         EXPECT_TRUE(cap.Contains(c.logged)) << cap.Text();
