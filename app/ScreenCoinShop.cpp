@@ -75,7 +75,16 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         ui::Button& buy = kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom,
                                        uiart::Icon::NONE, CoinShopPanel::BUY_TERM, [&shop, id] { shop.Buy(id); });
         shop.priceTexts.emplace_back(id, buy.object().Find("Label")->GetComponent<ui::Text>());
+        shop.rows.emplace_back(id, &ui::RectOf(row));
+        // The purchase handler shows ad removal only while it is for sale.
+        if (iap_ && id == "time_6") iap_->noAdsSalesObj = &row;
+        if (iap_ && id == "ads_6") iap_->noAdsObj = &row;
     }
+    shop.firstRowY = FIRST_ROW;
+    shop.rowStep = ROW_STEP;
+    shop.onOpened = [this] {
+        if (iap_) iap_->OnPanelEnabled();
+    };
     shop.priceOf = [this](const std::string& productId) { return iap_ ? iap_->GetProductPrice(productId) : std::string(); };
     // Each product goes to the store through the purchase handler.
     shop.onBuyProduct = [this](const std::string& productId) {

@@ -14,7 +14,30 @@ void CoinShopPanel::Buy(const std::string& productId) {
     host::Log("coin shop: \"", productId, "\" pressed, but no store is connected; nothing is bought");
 }
 
+void CoinShopPanel::OnEnable() {
+    if (onOpened) onOpened();
+    StackRows();
+}
+
+void CoinShopPanel::StackRows() {
+    float y = firstRowY;
+    for (auto& [product, r] : rows) {
+        if (!r || !r->object().ActiveSelf()) continue;
+        r->anchoredPosition.y = y;
+        y -= rowStep;
+    }
+}
+
+std::vector<std::string> CoinShopPanel::Offered() const {
+    std::vector<std::string> ids;
+    for (const auto& [product, r] : rows)
+        if (r && r->object().ActiveSelf()) ids.push_back(product);
+    return ids;
+}
+
 void CoinShopPanel::Update() {
+    // A purchase while the shop shows may hide rows.
+    StackRows();
     for (auto& [product, label] : priceTexts) {
         if (!label) continue;
         std::string price = priceOf ? priceOf(product) : std::string();

@@ -1,7 +1,9 @@
 #pragma once
 // The coin shop: ad removal (and its limited-time offer) and three coin
 // packs, one button each. Paying goes through the store, which is wired in
-// by `onBuyProduct`; until it is, a press only says so in the log.
+// by `onBuyProduct`; until it is, a press only says so in the log. Rows the
+// purchase handler hides (ad removal once it was bought) leave no gap: the
+// rows shown stand one under the other from the top.
 
 #include <functional>
 #include <string>
@@ -23,13 +25,23 @@ public:
     // knows it, the word "buy" until then (an offline or uninitialised store).
     std::vector<std::pair<std::string, host::ui::Text*>> priceTexts;
     std::function<std::string(const std::string& productId)> priceOf;
+    // The product rows, top first, and where the first stands and the step
+    // down to the next (reference units of the card, y up).
+    std::vector<std::pair<std::string, host::ui::RectTransform*>> rows;
+    float firstRowY = 0, rowStep = 0;
+    // Each time the panel opens (the purchase handler decides which offers show).
+    std::function<void()> onOpened;
 
     void Buy(const std::string& productId);
+    // The products whose rows show, top first.
+    std::vector<std::string> Offered() const;
     // The last product pressed while no store was wired in ("" for none).
     const std::string& Unhandled() const { return unhandled_; }
+    void OnEnable() override;
     void Update() override;
 
 private:
+    void StackRows();
     std::string unhandled_;
 };
 
