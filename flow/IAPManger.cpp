@@ -10,6 +10,7 @@
 #include "host/Log.h"
 #include "host/Native.h"
 #include "host/Object.h"
+#include "host/Prefs.h"
 #include "services/AdSDK.h"
 #include "services/NativePopupManager.h"
 #include "services/SandboxStore.h"
@@ -66,7 +67,12 @@ void IAPManger::RemoveAds() {
     // Banners and interstitials stop, the splash ad from the next launch, and
     // the banner showing now goes at once; rewarded videos stay.
     if (adSdk) adSdk->SetShowSplash(false);
-    if (timers) timers->SetStoredIntData(TimeCtrlKey::StoredNoAds, 1);
+    if (timers) {
+        timers->SetStoredIntData(TimeCtrlKey::StoredNoAds, 1);
+        // Paid for: on the disk now, not at the next trip to the background,
+        // which a crash would never reach.
+        if (timers->prefs) timers->prefs->Flush();
+    }
     if (ads) ads->HideBanner();
     ShowOffers(false);
 }
