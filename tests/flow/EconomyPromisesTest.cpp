@@ -97,6 +97,10 @@ struct EconomyPromises : ::testing::Test {
         EditorPopup* p = game->popups().Showing();
         return p ? p->Title() : std::string();
     }
+    std::string DialogMessage() {
+        EditorPopup* p = game->popups().Showing();
+        return p ? p->Message() : std::string();
+    }
     void CloseDialogs() {
         while (game->popups().Showing()) {
             game->popups().OnBackKey();
@@ -140,7 +144,8 @@ struct EconomyPromises : ::testing::Test {
         Gm().SetSelectedStage(20);
         Gm().SetStateByIdx(static_cast<int>(PlayerState::READY));
         Frames(*game, 1);
-        RateModify* rate = Gm().toggleUI[static_cast<int>(UIState::RATE)]->GetComponent<RateModify>();
+        host::Object* screen = Gm().toggleUI[static_cast<int>(UIState::RATE)];
+        RateModify* rate = screen ? screen->GetComponent<RateModify>() : nullptr;
         ASSERT_TRUE(rate && rate->Showing());
         rate->btn1->Click();
         Frames(*game, 1);
@@ -182,7 +187,7 @@ TEST_F(EconomyPromises, AdRemovalIsSoldOnceAndNeverChargedTwice) {
         Frames(*game, 45);
         EXPECT_EQ(DialogTitle(), c.title);
         if (*c.title) {
-            EXPECT_EQ(game->popups().Showing()->Message(), Gm().Term("您已拥有该商品,无需重复购买"));
+            EXPECT_EQ(DialogMessage(), Gm().Term("您已拥有该商品,无需重复购买"));
         }
         EXPECT_EQ(Gm().CurrCoin(), c.coins);
         EXPECT_EQ(Gm().StoredInt(K::StoredNoAds), c.noAds);
@@ -475,9 +480,9 @@ TEST_F(EconomyPromises, BackFromTheCoinShopReturnsToWhereThePlayerCameFrom) {
         else game->crossPlatform().OnBackButtonClicked();
         Frames(*game, 1);
         EXPECT_EQ(Gm().CurrUIState(), c.lands);
-        if (c.card < 0) continue;
+        if (c.card < 0 || Gm().CurrUIState() != UIState::SKIN) continue;
         EXPECT_FALSE(Gm().blur->IsPlaying());
-        ASSERT_TRUE(test::FramesUntil(*game, [&] { return !Skins().Moving(); }, 600));
+        EXPECT_TRUE(test::FramesUntil(*game, [&] { return !Skins().Moving(); }, 600));
         EXPECT_EQ(Skins().MinButtonNum(), c.card) << "the same frog in the middle";
         // From there the skins close as they always did.
         Back();
