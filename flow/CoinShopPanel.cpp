@@ -1,6 +1,7 @@
 #include "flow/CoinShopPanel.h"
 
 #include "flow/GameManager.h"
+#include "flow/IAPManger.h"
 #include "host/Log.h"
 
 namespace plimo {
@@ -20,7 +21,21 @@ void CoinShopPanel::OnEnable() {
 }
 
 void CoinShopPanel::StackRows() {
+    bool adOffered = false, adSold = false;
+    for (const auto& [product, r] : rows)
+        if (IAPManger::IsAdRemoval(product)) {
+            adSold = true;
+            adOffered = adOffered || (r && r->object().ActiveSelf());
+        }
     float y = firstRowY;
+    if (adsRemovedRow) {
+        bool show = adSold && !adOffered;
+        if (adsRemovedRow->object().ActiveSelf() != show) adsRemovedRow->object().SetActive(show);
+        if (show) {
+            adsRemovedRow->anchoredPosition.y = y;
+            y -= rowStep;
+        }
+    }
     for (auto& [product, r] : rows) {
         if (!r || !r->object().ActiveSelf()) continue;
         r->anchoredPosition.y = y;

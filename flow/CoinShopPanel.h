@@ -3,7 +3,8 @@
 // packs, one button each. Paying goes through the store, which is wired in
 // by `onBuyProduct`; until it is, a press only says so in the log. Rows the
 // purchase handler hides (ad removal once it was bought) leave no gap: the
-// rows shown stand one under the other from the top.
+// rows shown stand one under the other from the top, under a line that says
+// ads are removed once neither ad-removal offer shows.
 
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ public:
     // down to the next (reference units of the card, y up).
     std::vector<std::pair<std::string, host::ui::RectTransform*>> rows;
     float firstRowY = 0, rowStep = 0;
+    host::ui::RectTransform* adsRemovedRow = nullptr;  // "ads removed", in the offers' place
     // Each time the panel opens (the purchase handler decides which offers show).
     std::function<void()> onOpened;
 

@@ -200,13 +200,19 @@ TEST_F(EconomyPromises, TheCoinShopOffersAdRemovalOnlyUntilItIsBought) {
     Show(UIState::SHOP);
     const std::vector<std::string> all(std::begin(PRODUCTS), std::end(PRODUCTS));
     EXPECT_EQ(Offered(), all);
-    const float top = RowY("time_6");
-    // Bought while the shop shows: the rows go at once, and the packs move up.
+    const float top = RowY("time_6"), second = RowY("ads_6");
+    host::Object* removed = Gm().toggleUI[static_cast<int>(UIState::SHOP)]->Find("Card/AdsRemoved");
+    ASSERT_NE(removed, nullptr);
+    EXPECT_FALSE(removed->ActiveSelf());
+    // Bought while the shop shows: the rows go at once, a line in their place
+    // says ads are removed, and the packs move up under it.
     Buy("ads_6");
     const std::vector<std::string> packs = {"gold_6", "gold_12", "gold_30"};
     EXPECT_EQ(Offered(), packs);
     Frames(*game, 1);
-    EXPECT_EQ(RowY("gold_6"), top);
+    EXPECT_TRUE(removed->ActiveSelf());
+    EXPECT_EQ(host::ui::RectOf(*removed).anchoredPosition.y, top);
+    EXPECT_EQ(RowY("gold_6"), second);
     // Every opening after, in this run and the next.
     Back();
     Show(UIState::SHOP);
@@ -214,12 +220,14 @@ TEST_F(EconomyPromises, TheCoinShopOffersAdRemovalOnlyUntilItIsBought) {
     Fresh({.dataDir = dir});
     Show(UIState::SHOP);
     EXPECT_EQ(Offered(), packs);
-    EXPECT_EQ(RowY("gold_6"), top);
+    EXPECT_EQ(RowY("gold_6"), second);
     // Should the stored value say ads were never removed, the offers show again.
     Back();
     Gm().SetStoredInt(K::StoredNoAds, 0);
     Show(UIState::SHOP);
     EXPECT_EQ(Offered(), all);
+    EXPECT_FALSE(Gm().toggleUI[static_cast<int>(UIState::SHOP)]->Find("Card/AdsRemoved")->ActiveSelf());
+    EXPECT_EQ(RowY("gold_6"), RowY("time_6") - 2 * (RowY("time_6") - RowY("ads_6")));
 }
 
 // ---- free skins owed --------------------------------------------------------------
