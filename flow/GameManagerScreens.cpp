@@ -104,7 +104,7 @@ void GameManager::ShowUI(UIState dest) {
         case UIState::SKIN:
             LogKey(AnalyticsKey::OPEN_SKIN);
             if (c == UIState::BUYCOINS) HideScreenMessage();
-            else if (c != UIState::SHOP) BlurIn();  // back from the coin shop, the field is blurred already
+            else if (!CoinShopFromSkins()) BlurIn();  // back from the coin shop, the field is blurred already
             break;
         case UIState::SHOP:
             LogKey(AnalyticsKey::OPEN_SHOP);
