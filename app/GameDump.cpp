@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "flow/AdsModify.h"
+#include "flow/CoinShopPanel.h"
 #include "flow/CrossPlatformManager.h"
 #include "flow/DebugConsole.h"
 #include "flow/Fader.h"
@@ -168,12 +169,15 @@ nlohmann::json Game::Dump() const {
                 {"stageInstalInterval", adsModify_->stageInstalInterval},
                 {"endlessInstalInterval", adsModify_->endlessInstalInterval}};
     // The purchases: whether the store has started (as the game heard it),
-    // what its next sheet does, the ad removal and the sheet on screen.
+    // what its next sheet does, the ad removal, the sheet on screen and the
+    // products the coin shop offers while it shows.
+    bool coinShopShown = coinShop_ && coinShop_->object().ActiveInHierarchy();
     j["store"] = {{"initialised", iap_->IsInitialised()},
                   {"next", Name(store_->nextOutcome)},
                   {"StoredNoAds", gm.StoredInt(TimeCtrlKey::StoredNoAds)},
                   {"sheetShown", store_->SheetShown()},
-                  {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()}};
+                  {"product", store_->SheetShown() ? json(store_->SheetProduct()) : json()},
+                  {"offered", coinShopShown ? json(coinShop_->Offered()) : json()}};
     // The tutorial that runs and its step: stage one's jump ("flying",
     // "showing", "aiming") or stage five's free skin (-1, 0, 1).
     if (jumpTutorial_->Running())

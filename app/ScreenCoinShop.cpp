@@ -77,7 +77,26 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         ui::Button& buy = kit.Labelled(row, r.product, {1, 0.5f}, {-135, 0}, {240, 120}, pal.greenTop, pal.greenBottom,
                                        uiart::Icon::NONE, CoinShopPanel::BUY_TERM, [&shop, id] { shop.Buy(id); });
         shop.priceTexts.emplace_back(id, buy.object().Find("Label")->GetComponent<ui::Text>());
+        shop.rows.emplace_back(id, &ui::RectOf(row));
+        // The purchase handler shows ad removal only while it is for sale.
+        if (iap_ && id == "time_6") iap_->noAdsSalesObj = &row;
+        if (iap_ && id == "ads_6") iap_->noAdsObj = &row;
     }
+    // Once ad removal is bought, its place says so.
+    host::Object& removed = Element(card, "AdsRemoved", TOP, {0, FIRST_ROW}, {ROW_W, ROW_H});
+    AddImage(removed, rowTex).raycastTarget = false;
+    host::Object& removedIcon = Element(removed, "Icon", {0, 0.5f}, {95, 0}, {130, 130});
+    AddImage(removedIcon, kit.Round(130, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK)).raycastTarget = false;
+    ui::Text& removedTitle = kit.Text(removed, "Title", {0, 0.5f}, {TEXT_LEFT + (ROW_W - TEXT_LEFT - 40) / 2, 0},
+                                      {ROW_W - TEXT_LEFT - 40, 80}, "NO_ADS_OWNED", 50, pal.ink);
+    removedTitle.align = ui::Align::LEFT;
+    removed.SetActive(false);
+    shop.adsRemovedRow = &ui::RectOf(removed);
+    shop.firstRowY = FIRST_ROW;
+    shop.rowStep = ROW_STEP;
+    shop.onOpened = [this] {
+        if (iap_) iap_->OnPanelEnabled();
+    };
     shop.priceOf = [this](const std::string& productId) { return iap_ ? iap_->GetProductPrice(productId) : std::string(); };
     // Each product goes to the store through the purchase handler.
     shop.onBuyProduct = [this](const std::string& productId) {

@@ -132,7 +132,8 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     snap.buyRandomButton = &random;
     float left = uiart::PillButtonTextLeft(U(700), U(140), uiart::Icon::VIDEO) / kit.uiPx;
     float labelW = 660 - left - 190;
-    kit.Text(random.object(), "Label", {0, 0.5f}, {left + labelW / 2, 4}, {labelW, 96}, "SKIN_RANDOM", 52, WHITE, 5);
+    snap.buyRandomLabel =
+        &kit.Text(random.object(), "Label", {0, 0.5f}, {left + labelW / 2, 4}, {labelW, 96}, ScrollRectSnap::RANDOM_TERM, 52, WHITE, 5);
     host::Object& randomPrice = Element(random.object(), "Price", {1, 0.5f}, {-115, 2}, {190, 90});
     host::Object& randomCoin = Element(randomPrice, "Coin", {0, 0.5f}, {32, 0}, {64, 64});
     AddImage(randomCoin, kit.Tex(uiart::Coin(U(64)))).raycastTarget = false;

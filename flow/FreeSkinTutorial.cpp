@@ -16,6 +16,7 @@ void FreeSkinTutorial::GetFreeRandomSkinTutorialSequence() {
     if (!gm || !gm->prefs || running_) return;
     if (gm->prefs->GetInt(STORED_FLAG, 0) != 0) return;
     gm->prefs->SetInt(STORED_FLAG, 1);
+    gm->prefs->SetInt(GIFT_OWED, 1);
     gm->prefs->Flush();
 
     gm->SetFreeSkinGetTutorial(true);
@@ -44,6 +45,15 @@ void FreeSkinTutorial::GetFreeRandomSkinTutorialSequence() {
     _tutorialFreeSkinSignal.Set(-1);
     token_ = _tutorialFreeSkinSignal.Subscribe([this](const int& s) { OnStep(s); });
     host::Log("Free skin tutorial: begins");
+}
+
+bool FreeSkinTutorial::GiftOwed() const { return gm && gm->prefs && gm->prefs->GetInt(GIFT_OWED, 0) == 1; }
+
+void FreeSkinTutorial::GiftGiven() {
+    if (!gm || !gm->prefs || !GiftOwed()) return;
+    gm->prefs->SetInt(GIFT_OWED, 0);
+    gm->prefs->Flush();
+    host::Log("Free skin tutorial: its skin is given");
 }
 
 void FreeSkinTutorial::SetFreeRandomSkinTutorialSignal(int signal) {

@@ -12,6 +12,11 @@
 // Any other way out ends it cleanly: the shop closed before the second tap,
 // the run leaving the wait before the first launch. The free-skin flag stops
 // the frog being aimed, so no exit may leave it set.
+//
+// The skin it promises is owed from the moment it begins ("FreeRandomSkinOwed")
+// until a skin has been given for it: a tutorial cut short (the back key, a
+// pause, the ride interrupted) leaves the gift in the skin shop, whose random
+// button then gives a skin for nothing, as often as it takes.
 
 #include <array>
 #include <string>
@@ -37,6 +42,7 @@ class TutorialUIMask;
 class FreeSkinTutorial : public host::Component {
 public:
     static constexpr const char* STORED_FLAG = "FreeRandomSkinTutorial";
+    static constexpr const char* GIFT_OWED = "FreeRandomSkinOwed";
     static constexpr const char* FREE_TIP = "FREE_TIP";
     static constexpr float TIP_DROP = 30;  // (canvas units) the button's label moves down while its price is hidden
     static constexpr int STAGE = 5;
@@ -63,6 +69,10 @@ public:
     static constexpr int NONE = -2;
     int Step() const { return running_ ? step_ : NONE; }
     bool Running() const { return running_; }
+    // The tutorial's skin has not been given yet.
+    bool GiftOwed() const;
+    // A skin was given for it: nothing is owed any more.
+    void GiftGiven();
 
     void Update() override;
 

@@ -271,6 +271,8 @@ public:
     float ScrollProgress() const { return scrollProgress; }
     float StageProgress() const { return stageProgress; }
     UIState CurrUIState() const { return currUIState_; }
+    // The coin shop on screen was opened from the skin shop, where closing it returns.
+    bool CoinShopFromSkins() const { return currUIState_ == UIState::SHOP && coinShopFromSkins_; }
     PlayerState playerState() const { return _playerState; }
     // The highest stage unlocked, as a save or the stage select leaves it.
     void SetCurrStage(int stage) { currStage = stage; }
@@ -492,6 +494,7 @@ private:
     int endlessStage_ = 0;
     bool isFreeSkinGetTutorial_ = false;
     UIState currUIState_ = UIState::MAINMENU;
+    bool coinShopFromSkins_ = false;  // the coin shop showing now was opened from the skins
     host::RoutineId resumeRoutine_ = 0;
     host::Tween starDrop_, starSpin_;
     PlayerInventory inventory_;

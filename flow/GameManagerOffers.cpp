@@ -77,9 +77,8 @@ void GameManager::WatchAdAndTrySkin() {
         if (!shop || !shop->object().ActiveInHierarchy()) return;
         // The count turns to −1 only once the skin is the player's and saved:
         // a sequence cut short, or nothing left to give, keeps the free skin owed.
-        shop->onFreeSkinGiven = [tc] { tc->SetStoredIntData(TimeCtrlKey::TrySkinCount, FREE_SKIN_GIVEN); };
         SetFreeSkinGetTutorial(true);
-        shop->RandomPurchase();
+        shop->FreeRandomPurchase([tc] { tc->SetStoredIntData(TimeCtrlKey::TrySkinCount, FREE_SKIN_GIVEN); });
         return;
     }
     PlaySfx(SoundType::BUTTON_0, 2);

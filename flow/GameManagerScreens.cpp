@@ -8,6 +8,7 @@
 
 #include "flow/Blur.h"
 #include "flow/AdsModify.h"
+#include "flow/FreeSkinTutorial.h"
 #include "flow/GameManager.h"
 #include "flow/ScrollRectSnap.h"
 #include "flow/StarFrogReward.h"
@@ -103,11 +104,14 @@ void GameManager::ShowUI(UIState dest) {
         case UIState::SKIN:
             LogKey(AnalyticsKey::OPEN_SKIN);
             if (c == UIState::BUYCOINS) HideScreenMessage();
-            else BlurIn();
+            else if (!CoinShopFromSkins()) BlurIn();  // back from the coin shop, the field is blurred already
             break;
         case UIState::SHOP:
             LogKey(AnalyticsKey::OPEN_SHOP);
-            BlurIn();
+            // Opened from the skins (a price the player cannot pay), it is a
+            // step aside: closing it goes back there, under the same blur.
+            if (c != UIState::SHOP) coinShopFromSkins_ = c == UIState::SKIN;
+            if (c != UIState::SKIN) BlurIn();
             break;
         case UIState::OPTION:
             LogKey(AnalyticsKey::OPEN_OPTION);
@@ -133,6 +137,7 @@ void GameManager::ShowUI(UIState dest) {
         case UIState::TUTORIAL_STAR_FROG: BlurIn(); break;
         default: break;
     }
+    if (dest != UIState::SHOP) coinShopFromSkins_ = false;
     // Every screen change shows the banner again (the ad policy keeps it away
     // after ad removal; showing it twice is harmless).
     if (AdsModify* ads = ctx().slots.Get<AdsModify>()) ads->ShowBanner();
@@ -145,6 +150,10 @@ StarFrogReward* GameManager::StarBoxPanel() const {
 }
 
 void GameManager::CancelUI() {
+    if (currUIState_ == UIState::SHOP && coinShopFromSkins_) {
+        ShowUI(UIState::SKIN);
+        return;
+    }
     switch (_playerState) {
         case PlayerState::DEFAULT: ShowUI(UIState::MAINMENU); break;
         case PlayerState::READY:
@@ -186,7 +195,9 @@ void GameManager::UpdateNotification() {
     int owned = static_cast<int>(inventory_.Skins().size());
     bool left = false;
     for (int s = 0; s < SKIN_MAX_COUNT && !left; ++s) left = !ScrollRectSnap::IsCannotBuySkins(s) && !inventory_.IsInInventory(s);
-    bool on = left && inventory_.Coins() >= ScrollRectSnap::PriceFor(std::max(1, owned));
+    // Stage five's free skin, when its tutorial was cut short, waits there too.
+    bool gift = freeSkinTutorial && freeSkinTutorial->GiftOwed();
+    bool on = left && (gift || inventory_.Coins() >= ScrollRectSnap::PriceFor(std::max(1, owned)));
     for (host::Object* n : notifications)
         if (n) n->SetActive(on);
 }

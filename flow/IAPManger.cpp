@@ -10,6 +10,7 @@
 #include "host/Log.h"
 #include "host/Native.h"
 #include "host/Object.h"
+#include "host/Prefs.h"
 #include "services/AdSDK.h"
 #include "services/NativePopupManager.h"
 #include "services/SandboxStore.h"
@@ -32,6 +33,12 @@ void IAPManger::OnDestroy() {
 }
 
 void IAPManger::Purchase(const std::string& productId) {
+    if (IsAdRemoval(productId) && AdsRemoved()) {
+        // Either product removes the same ads: the other one would be paid for nothing.
+        host::Log("Purchases: '", productId, "' is not bought: ads were removed already.");
+        if (popups) popups->Popup(OWNED_TITLE, OWNED);
+        return;
+    }
     host::Log("Purchases: buying '", productId, "'.");
     if (host::Native* n = ctx().native) n->CallStatic(SandboxStore::STORE_CLASS, "purchase", {productId});
 }
@@ -41,24 +48,37 @@ void IAPManger::OnRestoreBtnClick() {
     if (host::Native* n = ctx().native) n->CallStatic(SandboxStore::STORE_CLASS, "restoreTransactions");
 }
 
+bool IAPManger::AdsRemoved() const { return timers && timers->GetStoredIntData(TimeCtrlKey::StoredNoAds) == 1; }
+
+void IAPManger::ShowOffers(bool show) {
+    for (host::Object* o : {noAdsSalesObj, noAdsObj})
+        if (o && o->ActiveSelf() != show) o->SetActive(show);
+    if (restoreBtn) restoreBtn->SetActive(false);
+}
+
 void IAPManger::OnPanelEnabled() {
     if (!initialised_ && isIOS && popups) popups->Popup(LOAD_FAILED_TITLE, LOAD_FAILED);
-    for (host::Object* o : {noAdsSalesObj, noAdsObj, restoreBtn})
-        if (o) o->SetActive(false);
+    // Looked up each time: a restore, or a new installation's reset values,
+    // may have changed it since the panel last showed.
+    ShowOffers(!AdsRemoved());
 }
 
 void IAPManger::RemoveAds() {
     // Banners and interstitials stop, the splash ad from the next launch, and
     // the banner showing now goes at once; rewarded videos stay.
     if (adSdk) adSdk->SetShowSplash(false);
-    if (timers) timers->SetStoredIntData(TimeCtrlKey::StoredNoAds, 1);
+    if (timers) {
+        timers->SetStoredIntData(TimeCtrlKey::StoredNoAds, 1);
+        // Paid for: on the disk now, not at the next trip to the background,
+        // which a crash would never reach.
+        if (timers->prefs) timers->prefs->Flush();
+    }
     if (ads) ads->HideBanner();
-    for (host::Object* o : {noAdsSalesObj, noAdsObj, restoreBtn})
-        if (o) o->SetActive(false);
+    ShowOffers(false);
 }
 
 void IAPManger::OnPurchaseComplete(const std::string& p) {
-    if (p == "time_6" || p == "ads_6") {
+    if (IsAdRemoval(p)) {
         // A store reports a product bought for good again on every restore
         // (and sometimes twice for one purchase): its coins come with the
         // first report only, while the ad removal may simply be done again.
@@ -85,12 +105,24 @@ const char* IAPManger::FailureMessage(int failureReason) {
         case PurchaseFailureReason::ProductUnavailable: return "该商品不可用";
         case PurchaseFailureReason::UserCancelled: return "用户取消了";
         case PurchaseFailureReason::DuplicateTransaction: return "重复的订单";
+        case PurchaseFailureReason::AlreadyOwned: return OWNED;
         default: return "未知的错误";
     }
 }
 
 void IAPManger::OnPurchaseFailed(const std::string& productId, int failureReason) {
     host::Log("Purchases: '", productId, "' failed (reason ", failureReason, ").");
+    if (failureReason == static_cast<int>(PurchaseFailureReason::AlreadyOwned)) {
+        // The store's account owns it while this installation does not know
+        // (a new installation, its data cleared): it is the player's, and
+        // comes to them as a restore would bring it.
+        if (IsAdRemoval(productId) && !AdsRemoved()) {
+            host::Log("Purchases: the store says '", productId, "' is owned already; ads are removed.");
+            OnPurchaseComplete(productId);
+        }
+        if (popups) popups->Popup(OWNED_TITLE, OWNED);
+        return;
+    }
     if (popups) popups->Popup(FAILED_TITLE, FailureMessage(failureReason));
 }
 

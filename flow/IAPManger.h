@@ -38,6 +38,8 @@ public:
     static constexpr const char* RESTORE_FAILED = "恢复购买失败,请稍后再试";
     static constexpr const char* LOAD_FAILED_TITLE = "加载失败";
     static constexpr const char* LOAD_FAILED = "未获取内购项目信息,请检查网络";
+    static constexpr const char* OWNED_TITLE = "已拥有";
+    static constexpr const char* OWNED = "您已拥有该商品,无需重复购买";
 
     // What it grants through and tells; any may be null (that part is skipped).
     GameManager* gm = nullptr;
@@ -56,12 +58,16 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // The coin shop's buttons: buy a product, restore what was bought.
+    // The coin shop's buttons: buy a product, restore what was bought. Ad
+    // removal already bought is not asked of the store again: the player
+    // is told it is theirs, and nothing is paid.
     void Purchase(const std::string& productId);
     void Restore() { OnRestoreBtnClick(); }
     void OnRestoreBtnClick();
-    // The coin shop opens.
+    // The coin shop opens: its ad-removal offers show only while ads have
+    // not been removed; the restore button stays hidden.
     void OnPanelEnabled();
+    static bool IsAdRemoval(const std::string& productId) { return productId == "time_6" || productId == "ads_6"; }
     // The store's reports.
     void OnPurchaseComplete(const std::string& productId);
     void OnPurchaseFailed(const std::string& productId, int failureReason);
@@ -76,6 +82,8 @@ public:
     void OnStoreMessage(const std::string& json);
 
 private:
+    bool AdsRemoved() const;
+    void ShowOffers(bool show);
     void RemoveAds();
     bool initialised_ = false;
     std::string receiverObject_;

@@ -38,6 +38,11 @@ struct RatePrompt {
 };
 
 struct RateDocument {
+    // The most coins one rating pays, whatever the document says: the
+    // publisher types the reward by hand, and a slip of a few zeros must not
+    // hand out a fortune.
+    static constexpr int MAX_REWARD = 100000;
+
     std::vector<std::string> textList;
     std::vector<std::string> btnTextList;
     std::vector<int> rewardList;

@@ -85,6 +85,11 @@ bool RateModify::ShowRate() {
         host::Log("Rating prompt: the configuration's \"rrr\" cannot be shown (", why, ").");
         return false;
     }
+    if (prompt.reward > RateDocument::MAX_REWARD) {
+        host::Log("Rating prompt: the configured reward of ", prompt.reward, " coins is more than a rating pays; it pays ",
+                  RateDocument::MAX_REWARD, ".");
+        prompt.reward = RateDocument::MAX_REWARD;
+    }
     currentReward = prompt.reward;
     if (contentText) {
         if (prompt.textInLanguage) {
@@ -156,6 +161,10 @@ void RateModify::RewardRating(int reward) {
     GameManager* gm = Gm();
     if (!gm) return;
     if (reward < 0) reward = 0;
+    if (reward > RateDocument::MAX_REWARD) {
+        host::Log("Rating: a reward of ", reward, " coins is more than a rating pays; it pays ", RateDocument::MAX_REWARD, ".");
+        reward = RateDocument::MAX_REWARD;
+    }
     gm->CancelUI();
     gm->GetCoin(reward);  // and the save file is written
     if (auto* popups = ctx().slots.Get<NativePopupManager>())

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "flow/AdsModify.h"
+#include "flow/FreeSkinTutorial.h"
 #include "services/AnalyticsModify.h"
 #include "flow/GameManager.h"
 #include "flow/SkinInfo.h"
@@ -95,7 +97,10 @@ void ScrollRectSnap::OnEnable() {
     if (!gm) return;
     RefreshFlags();
     int n = static_cast<int>(buttons.size());
-    minButtonNum = std::clamp(gm->SkinIdx(), 0, std::max(0, n - 1));
+    // Back from the coin shop it was sent to, the player finds the frog they
+    // were looking at; any other opening starts at the worn one.
+    int card = gm->CoinShopFromSkins() && lastCentred_ >= 0 ? lastCentred_ : gm->SkinIdx();
+    minButtonNum = std::clamp(card, 0, std::max(0, n - 1));
     snapTarget_ = minButtonNum;
     if (rectFaster) rectFaster->StopMovement();
     SetPanelX(-static_cast<float>(buttonDistance * minButtonNum));
@@ -118,6 +123,7 @@ void ScrollRectSnap::OnDisable() {
     // free-skin tutorial ends with it so the frog can be aimed again.
     StopAllRoutines();
     bool wasBusy = isRandomPurchasing;
+    lastCentred_ = minButtonNum;
     minButtonNum = prevMinButtonNum = 0;
     minDistance = perc = 0;
     dragging = isButtonCentered = false;
@@ -369,7 +375,7 @@ bool ScrollRectSnap::IsNotificationAvailable() {
     UpdatePrice();
     // Only skins the random purchase can give count: with just the special
     // ones left, a dot would point at a button that buys nothing.
-    return !IsPurchaseAvailable().empty() && gm->CurrCoin() >= price;
+    return !IsPurchaseAvailable().empty() && (gm->CurrCoin() >= price || FreeGiftOwed());
 }
 
 void ScrollRectSnap::SetLook(host::ui::Button* b, bool active) {
@@ -378,14 +384,26 @@ void ScrollRectSnap::SetLook(host::ui::Button* b, bool active) {
     if (auto* img = b->object().GetComponent<host::ui::Image>()) img->color = LOOKS[active ? 0 : 1];
 }
 
+bool ScrollRectSnap::FreeGiftOwed() const {
+    const GameManager* gm = Gm();
+    return gm && gm->freeSkinTutorial && gm->freeSkinTutorial->GiftOwed();
+}
+
 void ScrollRectSnap::InitiateBuyRandomButton() {
     GameManager* gm = Gm();
     if (!gm || !buyRandomButton) return;
     bool none = IsPurchaseAvailable().empty();
-    bool active = !none && (gm->CurrCoin() >= price || gm->IsFreeSkinGetTutorial());
+    bool gift = !none && FreeGiftOwed();
+    bool active = !none && (gm->CurrCoin() >= price || gm->IsFreeSkinGetTutorial() || gift);
     randomExtra_ = active || none ? std::function<void()>() : toCoinShop;
     SetLook(buyRandomButton, active);
     buyRandomButton->interactable = !none && !isRandomPurchasing;
+    // While its tutorial runs, the tutorial dresses the button itself.
+    if (gm->IsFreeSkinGetTutorial()) return;
+    // The gift says so on the button, in the place of the price.
+    const char* label = gift ? FreeSkinTutorial::FREE_TIP : RANDOM_TERM;
+    if (buyRandomLabel && buyRandomLabel->term != label) buyRandomLabel->SetTerm(label);
+    if (buyRandomPriceObj && buyRandomPriceObj->ActiveSelf() == gift) buyRandomPriceObj->SetActive(!gift);
 }
 
 void ScrollRectSnap::ActivateButtonWhenCentered() {
@@ -506,8 +524,11 @@ host::Routine ScrollRectSnap::SelectPurchase() {
 void ScrollRectSnap::RandomPurchase() {
     GameManager* gm = Gm();
     if (!gm || isRandomPurchasing) return;
-    if (gm->IsFreeSkinGetTutorial()) {
-        StartRoutine(RandomSequence(true));
+    if (gm->IsFreeSkinGetTutorial() || FreeGiftOwed()) {
+        FreeSkinTutorial* tutorial = gm->freeSkinTutorial;
+        FreeRandomPurchase([tutorial] {
+            if (tutorial) tutorial->GiftGiven();
+        });
         return;
     }
     if (randomExtra_) {
@@ -535,8 +556,15 @@ void ScrollRectSnap::RandomPurchase() {
             BuyWithoutRide();
             return;
         }
-        if (!isRandomPurchasing) StartRoutine(RandomSequence(false));
+        if (!isRandomPurchasing) StartRoutine(RandomSequence(false, {}));
     });
+}
+
+void ScrollRectSnap::FreeRandomPurchase(std::function<void()> onGiven) {
+    if (!Gm() || isRandomPurchasing) return;
+    // The callback belongs to this ride alone: it goes with the ride when the
+    // screen is left, so a later free ride cannot pay an older debt.
+    StartRoutine(RandomSequence(true, std::move(onGiven)));
 }
 
 void ScrollRectSnap::BuyWithoutRide() {
@@ -549,7 +577,7 @@ void ScrollRectSnap::BuyWithoutRide() {
     selectedSkin.reset();
 }
 
-host::Routine ScrollRectSnap::RandomSequence(bool free) {
+host::Routine ScrollRectSnap::RandomSequence(bool free, std::function<void()> onGiven) {
     GameManager* gm = Gm();
     if (buyRandomButton) buyRandomButton->interactable = false;
     isRandomPurchasing = true;
@@ -590,11 +618,7 @@ host::Routine ScrollRectSnap::RandomSequence(bool free) {
         while (!info->IsUnlockComplete()) co_await host::NextFrame();
     }
     PurchaseNewSkin(free ? 0 : price);
-    if (free && gm->IsInInventory(drawn) && onFreeSkinGiven) {
-        auto given = std::move(onFreeSkinGiven);
-        onFreeSkinGiven = {};
-        given();
-    }
+    if (free && gm->IsInInventory(drawn) && onGiven) std::exchange(onGiven, {})();
     co_await host::WaitRealSeconds(1.0);
     EndSequence();
 }
@@ -607,9 +631,9 @@ void ScrollRectSnap::EndSequence() {
     if (rectFaster) rectFaster->SetEnabled(true);
     isButtonCentered = false;  // the glide applies the new state at once
     selectedSkin.reset();
-    InitiateBuyRandomButton();
     // Every way out ends the free-skin tutorial, or the frog could not be aimed again.
     if (gm) gm->SetFreeSkinGetTutorial(false);
+    InitiateBuyRandomButton();
 }
 
 }  // namespace plimo

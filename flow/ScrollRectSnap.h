@@ -59,6 +59,7 @@ public:
     host::Object* confirmObj = nullptr;  // the purchase confirmation
     host::ui::Text* buyRandomPriceTMP = nullptr;
     host::Object* buyRandomPriceObj = nullptr;  // the coin and the price on the random button
+    host::ui::Text* buyRandomLabel = nullptr;   // what the random button says
     host::ui::Text* skinName = nullptr;
     host::ui::Text* trySkinLeaveCount = nullptr;
     host::ui::Text* shopGetCoinBtnText = nullptr;
@@ -80,6 +81,7 @@ public:
     static constexpr int PRICE_MULTIPLIER = 50;
     static constexpr int NORMAL_PRICE_MULTIPLIER = 2;
     static constexpr const char* SELECT_TERM = "Skins_selectButton";
+    static constexpr const char* RANDOM_TERM = "SKIN_RANDOM";
     static constexpr const char* SKIN_NAME = "Skin_name_";
     static constexpr const char* MAX_TERM = "SKIN_RANDOM_MAX";  // the random price once every skin is owned
     static constexpr int canNotBuySkins[] = {6, 14, 15, 25, 27};
@@ -101,7 +103,15 @@ public:
     std::string RandomPriceText() const;
     bool IsRandomPurchasing() const { return isRandomPurchasing; }
     bool IsNotificationAvailable();
+    // The random button: a skin for a video and coins, or for nothing while
+    // stage five's free skin is owed (its tutorial runs, or was cut short).
     void RandomPurchase();
+    // A random skin for nothing (no video, no coins); `onGiven` runs once
+    // the skin is the player's and saved, and never when the ride is cut
+    // short or had nothing to give.
+    void FreeRandomPurchase(std::function<void()> onGiven);
+    // Stage five's free skin is still the player's to take here.
+    bool FreeGiftOwed() const;
     void PurchaseBySelect();
     void ActivateRectFaster();
     void ActivateSelectImage();
@@ -115,8 +125,6 @@ public:
     void InitTryBtnText();
     // Where the action button sends a player who cannot pay (the coin shop).
     std::function<void()> toCoinShop;
-    // Called once the free skin of the try offer is the player's and saved.
-    std::function<void()> onFreeSkinGiven;
 
     void Awake() override;
     void Start() override;
@@ -147,7 +155,7 @@ private:
     void EndSequence();
     void BuyWithoutRide();
     host::Routine SelectPurchase();
-    host::Routine RandomSequence(bool free);
+    host::Routine RandomSequence(bool free, std::function<void()> onGiven);
 
     std::vector<float> distance;
     float minDistance = 0;
@@ -165,6 +173,7 @@ private:
     bool riding_ = false;    // the random ride moves the strip itself
     bool wasDragging_ = false;
     int lifted_ = -1;
+    int lastCentred_ = -1;  // the frog in the middle when the screen was last left
     // Shared shop flags, read from the stored values each time the screen opens.
     bool _hasStageClearRewardSkin = false, _hasStarBoxRewardSkin = false, _isVideoCountSkin = false;
     int _endlessBestStage = 0, playVideosCount_ = 0;

@@ -47,6 +47,16 @@ int PlayerInventory::LoadPlayerData(const std::string& dataArchive) {
     } else {
         stage = data.currStage;
         coins_ = data.currCoin;
+        if (coins_ < 0) {
+            // The game never spends below zero: a negative balance is a sum
+            // that overflowed before balances stopped at the ceiling, so the
+            // player had more than the ceiling holds.
+            host::Log("Save: the balance ", coins_, " is a sum that overflowed; it counts as ", MAX_COINS, " coins.");
+            coins_ = MAX_COINS;
+        } else if (coins_ > MAX_COINS) {
+            host::Log("Save: the balance ", coins_, " is more than a balance holds; it counts as ", MAX_COINS, " coins.");
+            coins_ = MAX_COINS;
+        }
         for (const TempSkinData& t : data.currSkinData) skins_.push_back({t.skinIdx, t.skinName, t.hasCustomTrail});
         // Whatever happened to the file, skin 0 is always the player's.
         if (!IsInInventory(0)) skins_.insert(skins_.begin(), SkinData{0, "frog_00", false});
@@ -68,8 +78,18 @@ void PlayerInventory::SavePlayerData(int currStage) const {
     if (!saved) host::Log("Save: ", error);
 }
 
-void PlayerInventory::AddCoins(int n) {
-    coins_ += n;
+int PlayerInventory::SaturatedBalance(int coins, int64_t n) {
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(coins) + n, 0, MAX_COINS));
+}
+
+void PlayerInventory::AddCoins(int n) { ChangeCoins(n); }
+
+void PlayerInventory::ChangeCoins(int64_t n) {
+    const int before = coins_;
+    coins_ = SaturatedBalance(coins_, n);
+    if (before + n != coins_)
+        host::Log("Coins: ", before, n < 0 ? " - " : " + ", n < 0 ? -n : n, " stops at ", coins_, " (a balance holds 0 to ",
+                  MAX_COINS, ").");
     CoinsChanged();
 }
 
@@ -78,8 +98,7 @@ bool PlayerInventory::IsInInventory(int skin) const {
 }
 
 void PlayerInventory::GetNewSkin(const SkinData& skin, int price) {
-    coins_ -= price;
-    CoinsChanged();
+    ChangeCoins(-static_cast<int64_t>(price));
     skins_.push_back(skin);
     if (onSkinsChanged) onSkinsChanged();
 }

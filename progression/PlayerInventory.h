@@ -5,6 +5,7 @@
 // hands in and gets back) and tells its listeners when the coins or the skins
 // change, so that the texts showing them stay with the screens.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,6 +24,10 @@ public:
     static constexpr int SKIN_MAX_COUNT = 28;
     static constexpr const char* USER_SKIN_SELECTED = "UserSelectSkin";
     static constexpr const char* SAVE_FILE_NAME = "playerData.save";
+    // The most coins a balance holds: the save keeps a 32-bit signed
+    // balance, and a round nine-digit ceiling well inside it still fits the
+    // coin pills of every screen.
+    static constexpr int MAX_COINS = 999'999'999;
 
     // Where playerData.save lives; empty (a test, a game without a data
     // folder) keeps everything in memory and saves nothing.
@@ -38,6 +43,8 @@ public:
     void SavePlayerData(int currStage) const;
 
     int Coins() const { return coins_; }
+    // The balance stops at 0 and at MAX_COINS, whatever `n` is (a log line
+    // says what did not fit); so does paying for a skin.
     void AddCoins(int n);
     const std::vector<SkinData>& Skins() const { return skins_; }
     bool IsInInventory(int skin) const;
@@ -65,6 +72,9 @@ public:
     std::function<void()> onSkinsChanged;  // a skin was added
 
 private:
+    // The balance after adding `n` to `coins`, held to 0 .. MAX_COINS.
+    static int SaturatedBalance(int coins, int64_t n);
+    void ChangeCoins(int64_t n);
     void CoinsChanged() {
         if (onCoinsChanged) onCoinsChanged(coins_);
     }

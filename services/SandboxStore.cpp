@@ -18,7 +18,8 @@ namespace plimo {
 namespace {
 constexpr const char* REASON_NAMES[PURCHASE_FAILURE_REASONS] = {
     "purchasingUnavailable", "existingPurchasePending", "productUnavailable", "signatureInvalid",
-    "userCancelled",         "paymentDeclined",         "duplicateTransaction", "unknown"};
+    "userCancelled",         "paymentDeclined",         "duplicateTransaction", "unknown",
+    "alreadyOwned"};
 }  // namespace
 
 std::string_view Name(PurchaseFailureReason r) {
@@ -51,7 +52,9 @@ bool ParseStoreOutcome(std::string_view name, StoreOutcome& out) {
     else if (name == "cancel") out = {StoreOutcome::CANCEL};
     else {
         PurchaseFailureReason r;
-        if (!ParsePurchaseFailureReason(name, r)) return false;
+        // "Already owned" is the store's own answer to a product bought for
+        // good, given before any sheet shows; a sheet never ends with it.
+        if (!ParsePurchaseFailureReason(name, r) || r == PurchaseFailureReason::AlreadyOwned) return false;
         out = {StoreOutcome::FAIL, r};
     }
     return true;
@@ -140,6 +143,10 @@ void SandboxStore::Purchase(const std::string& productId) {
     if (!p) {
         host::Log("Store: no product '", productId, "' in the catalog.");
         return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+    }
+    if (!p->consumable && Owns(productId)) {
+        host::Log("Store: '", productId, "' is owned already; it is not sold twice.");
+        return Fail(productId, PurchaseFailureReason::AlreadyOwned);
     }
     sheetProduct_ = productId;
     sheetOutcome_ = nextOutcome;

@@ -15,7 +15,8 @@
 // No money changes hands: a purchase completes when the player taps buy, or
 // as the driver or a test chose beforehand (`nextOutcome`). Products bought
 // for good (ad removal) are remembered in the preferences, as a store keeps
-// its receipts, and a restore hands them back.
+// its receipts: a restore hands them back, and buying one again is refused
+// as already owned, without a sheet, so nobody pays twice.
 
 #include <functional>
 #include <string>
@@ -38,7 +39,9 @@ class Text;
 namespace plimo {
 
 // The store's reasons for a failed purchase, with the values the phone's
-// store library reports.
+// store library reports. A product bought for good that is asked for again
+// is refused before any payment, as the phone's store refuses an item the
+// account already owns.
 enum class PurchaseFailureReason {
     PurchasingUnavailable = 0,
     ExistingPurchasePending = 1,
@@ -48,8 +51,9 @@ enum class PurchaseFailureReason {
     PaymentDeclined = 5,
     DuplicateTransaction = 6,
     Unknown = 7,
+    AlreadyOwned = 8,
 };
-inline constexpr int PURCHASE_FAILURE_REASONS = 8;
+inline constexpr int PURCHASE_FAILURE_REASONS = 9;
 // "purchasingUnavailable", ... "unknown".
 std::string_view Name(PurchaseFailureReason r);
 bool ParsePurchaseFailureReason(std::string_view name, PurchaseFailureReason& out);
