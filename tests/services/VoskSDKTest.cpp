@@ -115,6 +115,47 @@ TEST_F(VoskSDKTest, EachAnswerLeavesWhatItCarriesInTheCache) {
     }
 }
 
+// An answer that cannot be read is dropped whole, and the log says what was
+// wrong with it, never what it held.
+TEST_F(VoskSDKTest, AnAnswerThatIsNotAJsonObjectSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string document;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a number past what a double holds", R"({"errno": 100, "info": {"rate_interval": 1e999}})",
+         "not JSON (a number out of range, in its first 46 bytes)"},
+        {"a negative one", R"({"errno": 100, "info": {"LowerUser": -1e999, "TTName": "x"}})", "a number out of range"},
+        {"four hundred digits", R"({"errno": 100, "info": {"LowerUser": 1)" + std::string(400, '0') + "}}",
+         "a number out of range"},
+        {"a value in Latin-1", "{\"errno\": 100, \"info\": {\"TTName\": \"Caf\xe9 secret\"}}",
+         "not JSON (bytes that are not UTF-8, in its first 40 bytes)"},
+        {"a key name cut inside a character", "{\"errno\": 100, \"info\": {\"\xe5\xa5\": 1}}", "bytes that are not UTF-8"},
+        {"a document cut short", R"({"errno": 100, "info": {"umeng_key": "secret)",
+         "not JSON (syntax error while parsing value - invalid string: missing closing quote, in its first"},
+        {"a page of HTML", "<html>secret</html>", "not JSON (syntax error while parsing value - invalid literal, in its first 1 bytes)"},
+        {"a list", "[100]", "the answer is a JSON list, not an object"},
+        {"a string", R"("errno 100")", "the answer is a JSON string, not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoskSDK vosk(engine.net.get(), Settings(Body(c.document)));
+        int raised = 0;
+        vosk.OnJsonComplete.Add([&] { ++raised; });
+        host::LogCapture log;
+        vosk.RequestTarnJson();
+        FramesUntilDone(engine, vosk);
+        EXPECT_EQ(raised, 1);
+        EXPECT_FALSE(vosk.Fetched());
+        EXPECT_EQ(vosk.CachedKeys(), 0u);
+        EXPECT_TRUE(log.Contains("Remote configuration: ")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.says)) << log.Text();
+        EXPECT_TRUE(log.Contains("nothing cached")) << log.Text();
+        EXPECT_FALSE(log.Contains("secret")) << log.Text();
+    }
+}
+
 TEST(VoskSDKCache, AFailedAnswerKeepsTheCacheAndALaterOneOverwritesIt) {
     VoskSDK vosk(nullptr, VoskSettings{});
     EXPECT_TRUE(vosk.ReadDocument(R"({"errno": 100, "info": {"LowerUser": "120", "TTName": "Plimo"}})"));
