@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "host/Utf8.h"
+
 namespace host {
 namespace {
 // One lock for everything a line touches: the capture chain, the history and
@@ -25,40 +27,6 @@ std::string_view Cut(std::string_view line, size_t max) {
     size_t end = max;
     while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
     return line.substr(0, end);
-}
-
-// The length of the UTF-8 character that starts at s[i] (its code point in
-// `cp`), or 0 when the bytes there are none: a stray continuation byte, a
-// sequence cut short, an overlong form, a surrogate, or past U+10FFFF.
-size_t Utf8At(std::string_view s, size_t i, char32_t& cp) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    }
-    size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
-    if (b >= 0xC2 && b <= 0xDF) n = 2;
-    else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    char32_t v = b & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        v = (v << 6) | (byte(i + k) & 0x3F);
-    }
-    cp = v;
-    return n;
 }
 
 // Characters a terminal or a viewer acts on rather than shows: the C0 and
@@ -83,7 +51,7 @@ std::string SafeLogLine(std::string_view line) {
     size_t i = 0;
     while (i < line.size()) {
         char32_t cp = 0;
-        size_t n = Utf8At(line, i, cp);
+        size_t n = Utf8CharAt(line, i, cp);
         char escape[16];
         std::string_view piece;
         if (n == 0) {
