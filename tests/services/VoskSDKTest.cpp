@@ -391,6 +391,39 @@ TEST(VoskSDKGame, TheGameFetchesAtStartAndOnReturnAndTheTimedValuesTakeTheDefaul
     EXPECT_EQ(raised, 2);
 }
 
+// Key names and values of the configuration reach the log through the
+// reader, the analytics SDKs' start-ups and the timed values' defaults: each
+// line arrives as one line, with no control byte and within its bound.
+TEST(VoskSDKGame, TheConfigurationsNamesAndValuesReachTheLogAsSafeLines) {
+    auto game = test::MakeGame();
+    test::Frames(*game, 2);
+    nlohmann::json info = {
+        {"TTKey", "k"},
+        {"TTName", std::string(1000000, 'N')},
+        {"evil\nRemote configuration: forged", nullptr},
+        {std::string("esc\x1b[31mred\0nul", 15), nullptr},
+        {"EveryDayRateCount", "5\nTimers: forged\x1b[2J"},
+    };
+    host::LogCapture log;
+    ASSERT_TRUE(game->vosk().ReadDocument(nlohmann::json{{"errno", 100}, {"info", info}}.dump()));
+    game->vosk().OnJsonComplete.Raise();  // as after a fetch: the SDKs start, the defaults are read
+    const std::string& t = log.Text();
+    EXPECT_NE(t.find("app name NNNN"), std::string::npos) << "the TT start-up was logged";
+    EXPECT_NE(t.find("EveryDayRateCount = '5\\nTimers: forged\\x1B[2J'"), std::string::npos);
+    EXPECT_NE(t.find("\"evil\\nRemote configuration: forged\" is null"), std::string::npos);
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t end = t.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = t.substr(start, end - start);
+        EXPECT_LE(line.size(), host::LOG_LINE_BYTES + 40) << line.substr(0, 80);
+        EXPECT_NE(line.rfind("Remote configuration: forged", 0), 0u) << "a forged line";
+        EXPECT_NE(line.rfind("Timers: forged", 0), 0u) << "a forged line";
+        for (unsigned char c : line) EXPECT_GE(c, 0x20) << line.substr(0, 80);
+        start = end + 1;
+    }
+}
+
 TEST(VoskSDKGame, WithoutSettingsTheGameAsksNothingAndKeepsItsDefaults) {
     auto game = test::MakeGame();
     test::Frames(*game, 5);
