@@ -55,7 +55,7 @@ PlayTuning PlayTuning::Parse(const std::string& text, const std::string& file) {
         host::Color c;
         if (!f.String(*group, field.group, field.key, text, 16))
             host::Log("Tuning: ", f.Error(), "; keeping the built-in colour.");
-        else if (!host::Color::Parse(text.c_str(), c))
+        else if (!host::Color::Parse(text, c))
             host::Log("Tuning: ", file, ": ", field.group, ".", field.key, ": \"", text,
                       "\" is not a colour such as \"#8fd3f8\"; keeping the built-in colour.");
         else

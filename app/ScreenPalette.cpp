@@ -42,7 +42,7 @@ ScreenPalette ScreenPalette::Parse(const std::string& text, const std::string& f
         host::Color parsed;
         if (!f.String(*colors, "colors", c.key, value, 16))
             host::Log("Palette: ", f.Error(), "; keeping the built-in colour.");
-        else if (!host::Color::Parse(value.c_str(), parsed))
+        else if (!host::Color::Parse(value, parsed))
             host::Log("Palette: ", file, ": colors.", c.key, ": \"", value,
                       "\" is not a colour such as \"#1c3d5ad0\"; keeping the built-in colour.");
         else

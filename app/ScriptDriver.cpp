@@ -299,6 +299,12 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         int64_t n;
         if (a.size() != 2 || !ParseWhole(a[1], 1, MAX_STAGE, n)) return takes("a number from 1 to 3999");
         if (!run) return true;
+        // A stage clear ends only through its continue button and the Moon's
+        // return to the start: a stage set up in the middle of it would wait
+        // for a Moon that never comes, with isReady false for good.
+        if (game_->gm().playerState() == PlayerState::STAGECLEAR)
+            return fail("stage: the stage clear is still running (state STAGECLEAR); click continue and wait until "
+                        "state is READY and isReady is true, or click home, then choose a stage");
         game_->gm().SetEndlessMode(false);
         game_->gm().SetSelectedStage(static_cast<int>(n));
         game_->gm().SetStateByIdx(static_cast<int>(PlayerState::READY));

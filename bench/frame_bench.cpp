@@ -12,6 +12,7 @@
 #include "bench/InFlight.h"
 #include "flow/GameManager.h"
 #include "host/Particles.h"
+#include "services/VoskSDK.h"
 
 namespace {
 
@@ -104,6 +105,39 @@ void BM_FrameThemedStageReady540x960(benchmark::State& state) {
     state.counters["bubbles"] = bubbles / static_cast<double>(frames);
 }
 
+// The rating prompt open over a stage, its text from the configuration:
+// `state.range(0)` characters of it (a prompt as the publisher writes one is
+// a few dozen). What the screen shows of a longer one is capped, so the
+// frame costs what a short prompt costs.
+void BM_FrameRatePromptRendered540x960(benchmark::State& state) {
+    host::SetLogQuiet(true);
+    plimo::GameOptions o;
+    o.headless = true;
+    o.persistent = false;
+    o.contentDir = PLIMO_CONTENT_DIR;
+    auto g = std::make_unique<plimo::Game>(o);
+    for (int i = 0; i < 8; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
+    const std::string words = "Rate Plimo! ";
+    std::string text;
+    while (text.size() < static_cast<size_t>(state.range(0))) text += words;
+    text.resize(static_cast<size_t>(state.range(0)));
+    nlohmann::json info = {{"rate_interval", 1}, {"rrr", "text:" + text + "\nbtn_text:Rate-Later\nreward:50\nsingle_btn:0"}};
+    if (!g->vosk().ReadDocument(nlohmann::json{{"errno", 100}, {"info", info}}.dump()))
+        state.SkipWithError("the configuration was not read");
+    g->gm().SetSelectedStage(20);
+    g->gm().SetStateByIdx(1);
+    for (int i = 0; i < 30; ++i) g->Frame(host::HEADLESS_FRAME_TIME, false);
+    if (g->gm().CurrUIState() != plimo::UIState::RATE) state.SkipWithError("the prompt did not open");
+    double renderMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        g->Frame(host::HEADLESS_FRAME_TIME, true);
+        renderMs += g->engine().profile.renderMs;
+        ++frames;
+    }
+    state.counters["render_ms"] = renderMs / static_cast<double>(frames);
+}
+
 void BM_FrameUpdateAndPhysics(benchmark::State& s) { Run(s, false); }
 void BM_FrameSoftwareRendered540x960(benchmark::State& s) { Run(s, true); }
 // The same frames with a special skin's trail (ribbons and particles) in
@@ -152,6 +186,7 @@ BENCHMARK(BM_FrameStageClearRendered540x960)->Unit(benchmark::kMillisecond)->Min
 BENCHMARK(BM_FrameThemedStageReady540x960)->Arg(2)->Arg(36)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameUpdateSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FrameRenderedSpecialTrail)->DenseRange(22, 27)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameRatePromptRendered540x960)->Arg(40)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A fixed count: each timed draw waits for a whole frame to be rendered first.
 BENCHMARK(BM_TrailDraw)->Arg(0)->DenseRange(22, 27)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1500);
 

@@ -6,6 +6,7 @@
 #include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Utf8.h"
 #include "services/NativePopupManager.h"
 #include "services/VoskSDK.h"
 
@@ -90,6 +91,17 @@ bool RateModify::ShowRate() {
                   RateDocument::MAX_REWARD, ".");
         prompt.reward = RateDocument::MAX_REWARD;
     }
+    // The publisher's words are shown as written, up to a few lines' worth:
+    // a text of thousands of characters would be laid out again every frame
+    // the prompt shows, and no player reads that far.
+    struct Shown {
+        std::string* text;
+        const char* what;
+    } shown[] = {{&prompt.text, "text"}, {&prompt.btn0, "first button's label"}, {&prompt.btn1, "second button's label"}};
+    for (const Shown& s : shown)
+        if (size_t had = host::CapShownText(*s.text))
+            host::Log("Rating prompt: the configuration's ", s.what, " has ", had, " characters; the first ",
+                      host::MAX_SHOWN_CHARS, " are shown.");
     currentReward = prompt.reward;
     if (contentText) {
         if (prompt.textInLanguage) {

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
+
+#include "host/Utf8.h"
 
 namespace host {
 namespace {
@@ -25,9 +28,59 @@ std::string_view Cut(std::string_view line, size_t max) {
     while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
     return line.substr(0, end);
 }
+
+// Characters a terminal or a viewer acts on rather than shows: the C0 and
+// C1 controls and DEL, the line and paragraph separators, and the marks that
+// turn the direction of the text after them.
+bool Acted(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
 }  // namespace
 
-void LogLine(std::string_view line) {
+std::string SafeLogLine(std::string_view line) {
+    // The usual line, printable ASCII within the bound, comes through as it is.
+    bool plain = line.size() <= LOG_LINE_BYTES;
+    for (size_t i = 0; plain && i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        plain = c >= 0x20 && c < 0x7F;
+    }
+    if (plain) return std::string(line);
+    std::string out;
+    out.reserve(std::min(line.size(), LOG_LINE_BYTES) + 48);
+    size_t i = 0;
+    while (i < line.size()) {
+        char32_t cp = 0;
+        size_t n = Utf8CharAt(line, i, cp);
+        char escape[16];
+        std::string_view piece;
+        if (n == 0) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(line[i]));
+            piece = escape;
+            n = 1;
+        } else if (cp == '\n') {
+            piece = "\\n";
+        } else if (cp == '\r') {
+            piece = "\\r";
+        } else if (cp == '\t') {
+            piece = "\\t";
+        } else if (Acted(cp)) {
+            std::snprintf(escape, sizeof escape, cp < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(cp));
+            piece = escape;
+        } else {
+            piece = line.substr(i, n);
+        }
+        if (out.size() + piece.size() > LOG_LINE_BYTES) break;
+        out += piece;
+        i += n;
+    }
+    if (i < line.size()) out += " [cut: the line had " + std::to_string(line.size()) + " bytes]";
+    return out;
+}
+
+void LogLine(std::string_view raw) {
+    // Made safe before the lock: a long line costs its writer, not every other thread.
+    const std::string line = SafeLogLine(raw);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_capture) g_capture->Append(line);
     g_history.emplace_back(Cut(line, LOG_HISTORY_LINE_BYTES));

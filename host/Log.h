@@ -3,6 +3,11 @@
 // active capture, which tests use to check that a refusal was reported, and
 // to a short history the game's debug console shows. Lines may come from any
 // thread (workers report their failures themselves).
+//
+// Much of what is logged comes from outside: the remote configuration's key
+// names and values, a server's error text, a file's name. Every line is
+// therefore made safe here, where it is written, rather than by each caller
+// (see SafeLogLine).
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +19,20 @@
 namespace host {
 
 void LogLine(std::string_view line);
+
+// A line as the log writes it. Control bytes are written out as escapes (a
+// line feed or carriage return as \n and \r, a tab as \t, any other as
+// \xNN), so that a value can neither start a line of its own that looks like
+// the game's, nor steer the terminal with an escape sequence, nor end the
+// line early with a NUL. The C1 controls, the line and paragraph separators
+// and the bidirectional overrides, which some viewers also obey, become
+// \uNNNN; a byte that is no part of a UTF-8 character becomes \xNN. A
+// backslash already in the text is left as it is: the escapes are for a
+// person reading the log, not for parsing it back. A line longer than
+// LOG_LINE_BYTES is cut at a character's boundary (never inside an escape),
+// and ends with a mark giving the length it had.
+constexpr size_t LOG_LINE_BYTES = 4096;
+std::string SafeLogLine(std::string_view line);
 
 // Log("Loaded ", n, " patterns") writes one line made of its arguments.
 template <class... Args>

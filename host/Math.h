@@ -4,6 +4,7 @@
 // the physics-step code cheap.
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <cstdint>
 
@@ -61,6 +62,9 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
     constexpr Color WithAlpha(float na) const { return {r, g, b, na}; }
     // "#RRGGBB" or "#RRGGBBAA"; false (and `out` untouched) for anything else.
+    // A text from a file is given whole: a NUL after the digits is not the
+    // colour's end but more than a colour.
+    static bool Parse(std::string_view text, Color& out);
     static bool Parse(const char* text, Color& out);
     static constexpr Color Rgb8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};

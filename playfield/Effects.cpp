@@ -57,7 +57,7 @@ bool ReadParticles(host::FieldReader& f, const json& e, const std::string& at, h
     auto color = [&](const char* key, host::Color& dst) {
         std::string text;
         if (!f.String(e, at, key, text, 16)) return false;
-        if (host::FieldReader::Find(e, key) && !host::Color::Parse(text.c_str(), dst))
+        if (host::FieldReader::Find(e, key) && !host::Color::Parse(text, dst))
             return f.Fail(host::FieldReader::Join(at, key), "a colour such as \"#ffffff80\" is required");
         return true;
     };
@@ -70,7 +70,7 @@ bool ReadParticles(host::FieldReader& f, const json& e, const std::string& at, h
         for (size_t k = 0; k < list->size(); ++k) {
             host::Color c;
             const json& v = (*list)[k];
-            if (!v.is_string() || !host::Color::Parse(v.get<std::string>().c_str(), c))
+            if (!v.is_string() || !host::Color::Parse(v.get_ref<const std::string&>(), c))
                 return f.Fail(host::FieldReader::Item(field, k), "a colour such as \"#ffffff80\" is required");
             dst.push_back(c);
         }
@@ -139,7 +139,7 @@ bool ReadTrail(host::FieldReader& f, const json& t, const std::string& at, Trail
         for (size_t c = 0; c < colors->size(); ++c) {
             host::Color col;
             const json& v = (*colors)[c];
-            if (!v.is_string() || !host::Color::Parse(v.get<std::string>().c_str(), col))
+            if (!v.is_string() || !host::Color::Parse(v.get_ref<const std::string&>(), col))
                 return f.Fail(host::FieldReader::Item(ck, c), "a colour such as \"#ffffff80\" is required");
             rb.colors.push_back(col);
         }

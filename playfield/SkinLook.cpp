@@ -16,7 +16,7 @@ namespace {
 
 bool ReadColour(const nlohmann::json& v, const std::string& file, const std::string& field, Color& out,
                 std::string& error) {
-    if (!v.is_string() || !Color::Parse(v.get<std::string>().c_str(), out)) {
+    if (!v.is_string() || !Color::Parse(v.get_ref<const std::string&>(), out)) {
         error = file + ": " + field + ": expected a colour such as \"#6cc24a\"";
         return false;
     }

@@ -62,7 +62,7 @@ bool ReadTheme(host::FieldReader& f, const nlohmann::json& j, const std::string&
         std::string value;
         if (!host::FieldReader::Find(j, c.first)) continue;
         if (!f.String(j, at, c.first, value, 16)) return false;
-        if (!host::Color::Parse(value.c_str(), *c.second))
+        if (!host::Color::Parse(value, *c.second))
             return f.Fail(host::FieldReader::Join(at, c.first), "\"" + value + "\" is not a colour such as \"#9fdcfb\"");
     }
     if (const nlohmann::json* o = host::FieldReader::Find(j, "offsetPreset")) {

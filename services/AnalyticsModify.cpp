@@ -7,9 +7,12 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/Log.h"
+#include "host/Paths.h"
 
 namespace plimo {
 
@@ -148,7 +151,7 @@ void AnalyticsModify::WarnOnce(const std::string& what) {
 
 void AnalyticsModify::Failed(const std::string& why) {
     pending_.clear();
-    sizeKnown_ = false;  // whatever stands there is looked at again next time
+    tailChecked_ = false;  // whatever stands there is looked at again next time
     if (failing_) return;
     failing_ = true;
     host::Log("数据上报失败: ", why, "; the game goes on and reports nothing until it can write again.");
@@ -164,29 +167,103 @@ bool AnalyticsModify::Rotate(std::string& why) {
     return true;
 }
 
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Where the file's last line feed ends, reading back from its end: what
+// follows it is a line that was never finished.
+off_t WholeLinesEnd(int fd, off_t size) {
+    char block[4096];
+    off_t end = size;
+    while (end > 0) {
+        off_t from = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        ssize_t got = ::pread(fd, block, static_cast<size_t>(end - from), from);
+        if (got <= 0) return -1;
+        for (ssize_t k = got; k-- > 0;)
+            if (block[k] == '\n') return from + k + 1;
+        end = from;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int AnalyticsModify::Open(std::string& why) {
+    // As the save opens its files: never through a link, which would have
+    // the events appended to whatever file it names, and without blocking on
+    // a pipe left under the name. Only a file of its own is written: one
+    // with other names (hard links) is someone else's file too.
+    int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "'" + path_ + "' is a symbolic link; events are written only to a file of the game's own"
+                             : "cannot open '" + path_ + "' (" + std::strerror(errno) + ")";
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot look at '" + path_ + "' (" + std::strerror(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = std::string(host::FileKind(st.st_mode)) + " stands at '" + path_ + "', not a file";
+    } else if (st.st_nlink > 1) {
+        why = "'" + path_ + "' has other names (hard links); events are written only to a file of the game's own";
+    }
+    if (!why.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    fileBytes_ = static_cast<size_t>(st.st_size);
+    if (!tailChecked_) {
+        // A write cut short in an earlier run (a full disk, the power gone)
+        // left a line without its end; the next line would be glued onto
+        // it, and both lost to a reader. It is dropped, so every line of the
+        // file is whole.
+        off_t keep = fileBytes_ > 0 ? WholeLinesEnd(fd, st.st_size) : 0;
+        if (keep >= 0 && keep < st.st_size) {
+            if (::ftruncate(fd, keep) == 0) {
+                host::Log("Analytics: '", path_, "' ended in a line cut short (", st.st_size - keep,
+                          " bytes); it is dropped.");
+                fileBytes_ = static_cast<size_t>(keep);
+            } else {
+                why = "cannot drop the line cut short at the end of '" + path_ + "' (" + std::strerror(errno) + ")";
+                ::close(fd);
+                return -1;
+            }
+        }
+        tailChecked_ = true;
+    }
+    return fd;
+}
+
 void AnalyticsModify::Flush() {
     if (path_.empty() || pending_.empty()) return;
-    if (!sizeKnown_) {
-        struct stat st{};
-        if (::stat(path_.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) {
-                Failed("a folder or other non-file stands at '" + path_ + "'");
-                return;
-            }
-            fileBytes_ = static_cast<size_t>(st.st_size);
-        } else {
-            fileBytes_ = 0;
-        }
-        sizeKnown_ = true;
-    }
     size_t i = 0;
     while (i < pending_.size()) {
+        std::string why;
+        int fd = Open(why);
+        if (fd < 0) {
+            Failed(why);
+            return;
+        }
         if (fileBytes_ > 0 && fileBytes_ + pending_[i].size() + 1 > maxBytes_) {
-            std::string why;
+            ::close(fd);
             if (!Rotate(why)) {
                 Failed(why);
                 return;
             }
+            continue;  // the next lines start the new file
         }
         // Every line that fits before the next rotation goes in one append.
         std::string chunk;
@@ -199,15 +276,18 @@ void AnalyticsModify::Flush() {
         }
         size_t lines = 0;
         for (char ch : chunk) lines += ch == '\n';
-        std::FILE* f = std::fopen(path_.c_str(), "ab");
-        if (!f) {
-            Failed("cannot open '" + path_ + "' (" + std::strerror(errno) + ")");
-            return;
+        bool ok = WriteAll(fd, chunk.data(), chunk.size());
+        int err = ok ? 0 : errno;
+        if (!ok) {
+            // What got in of an append cut short (a full disk) is taken back:
+            // the file ends with a whole line as before.
+            if (::ftruncate(fd, static_cast<off_t>(fileBytes_)) != 0) tailChecked_ = false;
         }
-        size_t put = std::fwrite(chunk.data(), 1, chunk.size(), f);
-        int err = std::ferror(f) ? errno : 0;
-        if (std::fclose(f) != 0 && err == 0) err = errno;
-        if (put != chunk.size() || err != 0) {
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
             Failed("cannot write '" + path_ + "' (" + std::strerror(err ? err : EIO) + ")");
             return;
         }

@@ -9,6 +9,10 @@
 // goes to the background or quits, and when a few have gathered, so no frame
 // waits on the disk for an event. The file is kept under a bound; past it the
 // file becomes analytics.jsonl.1 (replacing an older one) and a new one starts.
+// Every line of the file is whole: an append the disk cut short is taken
+// back, and a line left unfinished by an earlier run is dropped before the
+// run's first append. Only a regular file of the game's own is written: a
+// link, a pipe or a file with other names under the name is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -116,12 +120,14 @@ private:
     // until a later flush succeeds.
     void Failed(const std::string& why);
     bool Rotate(std::string& why);
+    // The file opened for an append (its size in fileBytes_), or -1 with why.
+    int Open(std::string& why);
 
     std::string path_;
     size_t maxBytes_;
     std::vector<std::string> pending_;
     size_t fileBytes_ = 0;
-    bool sizeKnown_ = false;
+    bool tailChecked_ = false;  // this run has looked at the file's end (see Open)
     bool failing_ = false;
     int events_ = 0;
     int written_ = 0;

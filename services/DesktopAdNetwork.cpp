@@ -131,10 +131,28 @@ void DesktopAdNetwork::StartLoad(AdKind k) {
     int i = Index(k);
     if (loaded_[i] || loading_[i] >= 0) return;
     if (!Online()) {
-        host::Log("Ad network: ", Name(k), " not loaded: no network.");
+        LoadCameOut(k, LoadOutcome::NO_NETWORK);
         return;
     }
     loading_[i] = LOAD_SECONDS;
+}
+
+void DesktopAdNetwork::LoadCameOut(AdKind k, LoadOutcome o) {
+    if (o == lastLoad_) return;
+    const LoadOutcome before = lastLoad_;
+    lastLoad_ = o;
+    const char* why = o == LoadOutcome::NO_FILL ? "no fill" : "no network";
+    switch (o) {
+        case LoadOutcome::NO_FILL:
+        case LoadOutcome::NO_NETWORK:
+            host::Log("Ad network: ", Name(k), " not loaded: ", why, " (said once while it lasts).");
+            break;
+        case LoadOutcome::LOADED:
+            // A load that works is news only after failures.
+            if (before != LoadOutcome::NONE) host::Log("Ad network: ", Name(k), " loaded; ads arrive again.");
+            break;
+        case LoadOutcome::NONE: break;
+    }
 }
 
 void DesktopAdNetwork::FinishLoads() {
@@ -156,10 +174,11 @@ void DesktopAdNetwork::Update() {
         loading_[i] = -1;
         if (!Online()) continue;
         if (!fill) {
-            host::Log("Ad network: ", Name(k), " not loaded: no fill.");
+            LoadCameOut(k, LoadOutcome::NO_FILL);
             continue;
         }
         loaded_[i] = true;
+        LoadCameOut(k, LoadOutcome::LOADED);
         if (k == AdKind::Banner && bannerWanted_) ShowBannerView();
     }
     if (!Showing()) return;

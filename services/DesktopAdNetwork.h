@@ -114,6 +114,13 @@ private:
     void Clicked(AdKind k);
     void Report(const std::string& callback);
     void Refresh();
+    // How the last load came out. A load that fails the way the one before
+    // did is not logged again: every touch asks for what is missing, and a
+    // network without fill would otherwise leave four lines a floor of an
+    // endless run. The line comes again when the outcome changes.
+    enum class LoadOutcome { NONE, LOADED, NO_FILL, NO_NETWORK };
+    void LoadCameOut(AdKind k, LoadOutcome o);
+    LoadOutcome lastLoad_ = LoadOutcome::NONE;
 
     host::Native* native_ = nullptr;
     std::string target_, method_;  // where the messages go (from initAd)

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "host/Localization.h"
+#include "host/Log.h"
 #include "host/Scene.h"
+#include "host/Utf8.h"
 
 namespace plimo {
 
@@ -49,6 +51,9 @@ void EditorPopup::SetText(ui::Text& t, const std::string& s) const {
     } else {
         t.SetTerm("");
         t.text = s;
+        // A text from outside (a store's reason) is shown up to a few lines' worth.
+        if (size_t had = host::CapShownText(t.text))
+            host::Log("Popup: a text of ", had, " characters; the first ", host::MAX_SHOWN_CHARS, " are shown.");
     }
 }
 

@@ -179,6 +179,12 @@ public:
 
     bool null() override { return Scalar("null", nullptr); }
     bool boolean(bool) override { return Scalar("boolean", nullptr); }
+    // The kinds as a log line names them.
+    static const char* InWords(const char* kind) {
+        std::string_view k = kind;
+        return k == "array" ? "list" : k == "object" ? "object" : k == "string" ? "string" : k == "number" ? "number"
+               : k == "boolean" ? "boolean" : k == "null" ? "null" : "binary value";
+    }
     bool number_integer(number_integer_t v) override {
         std::string t = std::to_string(v);
         return Scalar("number", &t, true, v);
@@ -203,7 +209,32 @@ public:
         else if (depth_ == 2 && inInfo_) memberKey_ = k;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        errorAt = position;
+        errorWhy = Reason(e);
+        return false;
+    }
+    // Where the text stopped being JSON (bytes read from its start when the
+    // fault showed) and why, in words with nothing of the document in them:
+    // the token there may be the start of a key.
+    std::size_t errorAt = 0;
+    std::string errorWhy;
+    const char* topKind = "";  // what the document is when it is no object
+
+    static std::string Reason(const nlohmann::detail::exception& e) {
+        // A number past what a double holds (1e999) is the reader's range
+        // error; bytes that are no UTF-8 are one of its syntax errors.
+        if (e.id == 406) return "a number out of range";
+        std::string what = e.what();
+        if (what.find("ill-formed UTF-8") != std::string::npos) return "bytes that are not UTF-8";
+        // The reader's own words ("syntax error while parsing value -
+        // invalid literal"), without the token it last read.
+        size_t from = what.find(": ", what.find("column"));
+        what = from == std::string::npos ? std::string() : what.substr(from + 2);
+        size_t last = what.find("; last read");
+        if (last != std::string::npos) what.erase(last);
+        return what.empty() ? "it does not parse" : what;
+    }
 
 private:
     // A value where the top object's member or an info member stands.
@@ -219,7 +250,10 @@ private:
     }
     bool Open(const char* kind) {
         bool object = kind[0] == 'o';
-        if (depth_ == 0) topIsObject = object;
+        if (depth_ == 0) {
+            topIsObject = object;
+            topKind = InWords(kind);
+        }
         else if (depth_ == 1) {
             TopValue(object);
             inInfo_ = object && topKey_ == "info";
@@ -237,6 +271,7 @@ private:
     bool Scalar(const char* kind, const std::string* text, bool isInteger = false, int64_t value = 0) {
         if (depth_ == 0) {
             topIsObject = false;
+            topKind = InWords(kind);
         } else if (depth_ == 1) {
             TopValue(false);
             if (topKey_ == "errno" && isInteger) {
@@ -261,8 +296,13 @@ private:
 bool VoskSDK::ReadDocument(const std::string& body) {
     ConfigReader doc;
     bool parsed = nlohmann::json::sax_parse(body, &doc);
-    if (!parsed || !doc.topIsObject) {
-        host::Log("Remote configuration: the answer is not a JSON object; nothing cached.");
+    if (!parsed) {
+        host::Log("Remote configuration: the answer is not JSON (", doc.errorWhy, ", in its first ", doc.errorAt,
+                  " bytes); nothing cached.");
+        return false;
+    }
+    if (!doc.topIsObject) {
+        host::Log("Remote configuration: the answer is a JSON ", doc.topKind, ", not an object; nothing cached.");
         return false;
     }
     if (!doc.errnoSeen || !doc.errnoIsInteger) {

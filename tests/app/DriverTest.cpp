@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/ScriptDriver.h"
+#include "flow/GameManager.h"
 #include "host/Paths.h"
 #include "support/TestWorld.h"
 
@@ -70,6 +71,42 @@ TEST(DriverTest, FailuresSayWhatAndWhere) {
         auto r = d.Run(c.script, "s");
         EXPECT_EQ(r.exitCode, c.code) << c.script;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    }
+}
+
+// `stage` while a stage clear runs is refused: the clear goes on and ends as
+// it always does, and the next stage takes aim.
+TEST(DriverTest, AStageAskedForDuringAStageClearIsRefusedAndTheClearEndsAsUsual) {
+    const std::string clear =
+        "seed 5\nframes 3\nclick play\nwait 1.2\ndrag 540 1400 540 1560 0.2\nframes 2\n"
+        "teleport 0 157.5 0 12\nframes 12\nexpect state == STAGECLEAR\n";
+    struct Case {
+        const char* when;
+        std::string script;  // ends with the refused stage
+        bool continued;      // the continue button was pressed already
+    };
+    const Case cases[] = {
+        {"as the clear begins", clear + "stage 3\n", false},
+        {"with the stars and the continue button shown", clear + "wait 5.1\nstage 3\n", false},
+        {"while the Moon leaves for the next stage", clear + "wait 5.1\nclick continue\nframes 20\nstage 3\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        std::ostringstream out;
+        ScriptDriver d(out, Options());
+        auto r = d.Run(c.script, "s");
+        EXPECT_EQ(r.exitCode, 1) << r.message;
+        EXPECT_NE(r.message.find("stage: the stage clear is still running"), std::string::npos) << r.message;
+        Game& g = *d.game();
+        EXPECT_EQ(g.gm().playerState(), PlayerState::STAGECLEAR);
+        if (!c.continued) {
+            ASSERT_TRUE(test::FramesUntil(g, [&] { return g.FindClickableButton("continue") != nullptr; }, 600));
+            g.FindClickableButton("continue")->onClick.back()();
+        }
+        // The Moon back at the start, the egg in place: stage 2 takes aim.
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return g.gm().playerState() == PlayerState::READY && g.gm().IsReady(); },
+                                      600));
+        EXPECT_EQ(g.gm().SelectedStage(), 2);
     }
 }
 

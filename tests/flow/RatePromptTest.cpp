@@ -15,6 +15,7 @@
 #include "host/Localization.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Utf8.h"
 #include "services/NativePopupManager.h"
 #include "services/VoskSDK.h"
 #include "support/TestWorld.h"
@@ -413,6 +414,54 @@ TEST_F(RatePromptTest, AButtonOnePromptHidesShowsAgainWhenTheNextLabelsIt) {
     EXPECT_FALSE(Rate()->btn0->object().ActiveSelf()) << "single_btn 1";
     EXPECT_TRUE(Rate()->btn1->object().ActiveSelf()) << "labelled again";
     EXPECT_EQ(Rate()->btn1Text->text, "y");
+}
+
+// What the screen shows of the configuration's words is capped at a few
+// lines' worth, cut between characters, and the log says so once a showing.
+TEST_F(RatePromptTest, ALongConfiguredTextIsShownCutAtACharacterWithALine) {
+    auto times = [](const std::string& unit, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += unit;
+        return s;
+    };
+    const std::string dots = "\xE2\x80\xA6";  // the ellipsis that marks a cut
+    struct Case {
+        const char* what;
+        std::string text, btn0;
+        std::string shownText, shownBtn0;
+        size_t lines;  // said in the log
+    };
+    const size_t MAX = host::MAX_SHOWN_CHARS;
+    const std::vector<Case> cases = {
+        {"ten thousand letters", times("a", 10000), "Rate", times("a", MAX) + dots, "Rate", 1},
+        {"three hundred thousand CJK characters", times("\xe5\xa5\xbd", 300000), "Rate",
+         times("\xe5\xa5\xbd", MAX) + dots, "Rate", 1},
+        {"emoji, four bytes each, in a label", "Like it?", times("\xf0\x9f\x90\xb8", 5000), "Like it?",
+         times("\xf0\x9f\x90\xb8", MAX) + dots, 1},
+        {"just at the bound", times("\xd0\x96", MAX), "Rate", times("\xd0\x96", MAX), "Rate", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = test::MakeGame();
+        Frames(*game, 2);
+        Configure(1, "text:" + c.text + "\nbtn_text:" + c.btn0 + "-Later\nreward:5\nsingle_btn:0");
+        Allowance().Set(1);
+        host::LogCapture log;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Rate()->contentText->text, c.shownText);
+        EXPECT_EQ(Rate()->btn0Text->text, c.shownBtn0);
+        EXPECT_EQ(Rate()->btn1Text->text, "Later");
+        nlohmann::json d = game->Dump()["rate"];
+        EXPECT_EQ(d["text"], c.shownText);
+        size_t said = 0;
+        for (size_t at = log.Text().find("Rating prompt: the configuration's"); at != std::string::npos;
+             at = log.Text().find("Rating prompt: the configuration's", at + 1))
+            ++said;
+        EXPECT_EQ(said, c.lines) << log.Text();
+        if (c.lines) {
+            EXPECT_TRUE(log.Contains("the first " + std::to_string(MAX) + " are shown")) << log.Text();
+        }
+    }
 }
 
 }  // namespace

@@ -178,6 +178,10 @@ TEST(SkinsTest, ABadLookNamesItsFileAndField) {
         {"bad second part colour", R"({"name": "X", "pattern": [{"kind": "dots", "color2": "#ggg000"}]})",
          "pattern[0].color2: expected a colour"},
         {"bad glow", R"({"name": "X", "glow": "yellow"})", "glow: expected a colour"},
+        // A colour read as far as a NUL would take whatever follows as nothing.
+        {"a colour with more after a NUL", R"({"name": "X", "body": "#6cc24a\u0000#ffffff"})", "body: expected a colour"},
+        {"a part colour with a NUL after its digits", R"({"name": "X", "accessory": {"kind": "bow", "color": "#ffffff\u0000"}})",
+         "accessory.color: expected a colour"},
         {"unknown belly shape", R"({"name": "X", "bellyShape": "square"})", "bellyShape: unknown belly shape"},
         {"misspelt field", R"({"name": "X", "accesory": "bow"})", "accesory: unknown field"},
         {"unknown part field", R"({"name": "X", "accessory": {"kind": "bow", "size": 2}})",

@@ -217,6 +217,56 @@ TEST_F(AdsTest, LoadsTakeAMomentAndComeBackEmptyWithoutFill) {
     EXPECT_TRUE(sdk.IsVideoAvailable());
 }
 
+// Every touch asks for what is missing, so a network without fill fails the
+// same loads again and again: the log says so once, and once more when the
+// loads come out otherwise.
+TEST_F(AdsTest, AFailingLoadIsSaidOnceAndAgainOnlyWhenItChanges) {
+    host::LogCapture log;
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.Text().find(what); at != std::string::npos; at = log.Text().find(what, at + 1)) ++n;
+        return n;
+    };
+    // Shows the video, so that every kind has something missing, then
+    // touches and lets the loads run their time: a floor of an endless run.
+    auto touchAndWait = [&] {
+        test::Press(*game, {20, 900});
+        test::Release(*game);
+        test::Frames(*game, static_cast<int>(DesktopAdNetwork::LOAD_SECONDS * 60) + 5);
+    };
+    struct Step {
+        const char* what;
+        void (*change)(DesktopAdNetwork&);
+        int touches;
+        size_t noFill, noNetwork, back;  // the lines said so far
+    };
+    const Step steps[] = {
+        {"no fill, touched ten times", [](DesktopAdNetwork& n) { n.fill = false; }, 10, 1, 0, 0},
+        {"fill back", [](DesktopAdNetwork& n) { n.fill = true; }, 1, 1, 0, 1},
+        {"loaded and touched again", [](DesktopAdNetwork&) {}, 5, 1, 0, 1},
+        {"no fill once more", [](DesktopAdNetwork& n) { n.fill = false; }, 3, 2, 0, 1},
+        {"the device offline", [](DesktopAdNetwork& n) { n.SetOnline(false); }, 4, 2, 1, 1},
+        {"online, still no fill", [](DesktopAdNetwork& n) { n.SetOnline(true); }, 4, 3, 1, 1},
+    };
+    net.nextVideo = VideoOutcome::SKIP;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(net);
+        for (int t = 0; t < s.touches; ++t) {
+            if (net.Loaded(AdKind::RewardVideo)) {
+                net.nextVideo = VideoOutcome::SKIP;
+                sdk.ShowVideo("", [] {});
+                ASSERT_TRUE(test::FramesUntil(*game, [&] { return !net.Showing(); }, 120));
+            }
+            touchAndWait();
+        }
+        EXPECT_EQ(count("not loaded: no fill"), s.noFill) << log.Text();
+        EXPECT_EQ(count("not loaded: no network"), s.noNetwork) << log.Text();
+        EXPECT_EQ(count("loaded; ads arrive again"), s.back) << log.Text();
+    }
+    EXPECT_FALSE(sdk.IsVideoAvailable());
+}
+
 TEST_F(AdsTest, AnInterstitialPrefersAFullScreenVideoAndLoadsWhenNoneIsThere) {
     net.fill = false;  // what is shown is not replaced
     sdk.ShowInterstitial();

@@ -1,9 +1,14 @@
 // The analytics front: the lines a played session leaves in analytics.jsonl,
-// the vocabulary's names and parameters, the bound with its one rotation, and
-// a data directory that cannot take the file.
+// the vocabulary's names and parameters, the bound with its one rotation, a
+// data directory that cannot take the file, a name that is no file of the
+// game's own, and writes cut short.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -424,6 +429,130 @@ TEST_F(AnalyticsModifyTest, AFileThatCannotBeWrittenIsSaidOnceAndWhatStandsThere
             EXPECT_LE(fs::file_size(dir / c.file), c.bound);
         }
         if (fs::is_directory(dir / "data")) fs::permissions(dir / "data", fs::perms::owner_all);
+    }
+}
+
+TEST_F(AnalyticsModifyTest, ALinkOrAnythingButAFileOfItsOwnIsRefusedAndWhatItNamesIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const fs::path& dir, const fs::path& file);
+        const char* says;  // in the one log line
+        const char* target;  // under dir: what the name leads to, which must stay as it was ("" for none)
+    };
+    const Case cases[] = {
+        {"a link to a file of the player's",
+         [](const fs::path& d, const fs::path& f) {
+             std::ofstream(d / "notes.txt") << "mine\n";
+             fs::create_symlink(d / "notes.txt", f);
+         },
+         "is a symbolic link", "notes.txt"},
+        {"a link to a file that is not there yet",
+         [](const fs::path& d, const fs::path& f) { fs::create_symlink(d / "made-through-the-link", f); },
+         "is a symbolic link", ""},
+        {"a link to a folder",
+         [](const fs::path& d, const fs::path& f) {
+             fs::create_directories(d / "folder");
+             fs::create_symlink(d / "folder", f);
+         },
+         "is a symbolic link", ""},
+        {"a pipe", [](const fs::path&, const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "a pipe stands at", ""},
+        {"a second name of a file of the player's",
+         [](const fs::path& d, const fs::path& f) {
+             std::ofstream(d / "notes.txt") << "mine\n";
+             fs::create_hard_link(d / "notes.txt", f);
+         },
+         "has other names", "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.prepare(dir, file);
+        const fs::file_type before = fs::symlink_status(file).type();
+        host::LogCapture log;
+        int written = 0;
+        {
+            AnalyticsModify a(file.string());
+            for (int n = 0; n < 3; ++n) {
+                a.StageEnter(n);
+                a.Flush();
+            }
+            written = a.Written();
+            EXPECT_EQ(a.Events(), 3);  // the game went on reporting
+        }
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(Count(log.Text(), "数据上报失败"), 1u) << log.Text();
+        EXPECT_EQ(Count(log.Text(), c.says), 1u) << log.Text();
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << "what stands under the name is left there";
+        if (*c.target) {
+            std::ifstream in(dir / c.target);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "mine\n");
+        }
+        EXPECT_FALSE(fs::exists(dir / "made-through-the-link"));
+        if (fs::is_directory(dir / "folder")) {
+            EXPECT_TRUE(fs::is_empty(dir / "folder"));
+        }
+    }
+}
+
+// Every line of the file parses, whatever cut a write short: an append the
+// disk had no room for in this run, or a line an earlier run left unfinished.
+TEST_F(AnalyticsModifyTest, AWriteCutShortLeavesNoCutLineForTheNextRunToGlueOnto) {
+    struct Case {
+        const char* name;
+        std::string before;  // the file as an earlier run left it
+        size_t keptLines;    // of those, the lines still there
+        bool fullDisk;       // this run's appends fail part way
+    };
+    const std::string good = R"({"time":"2026-01-01T00:00:00.000Z","event":"STAGE-enter","data":{"stage":1}})";
+    const Case cases[] = {
+        {"an earlier run's last line cut short", good + "\n" + good + "\n" + good.substr(0, 37), 2, false},
+        {"a file that is one cut line", good.substr(0, 20), 0, false},
+        {"whole lines only", good + "\n", 1, false},
+        {"appends cut short in this run", good + "\n", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(file, std::ios::binary) << c.before;
+        host::LogCapture log;
+        if (c.fullDisk) {
+            // The disk fills after the first few hundred bytes the run
+            // appends: each append gets in part, and fails.
+            AnalyticsModify a(file.string());
+            rlimit saved{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = fs::file_size(file) + 300;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            for (int n = 0; n < 40; ++n) a.LogEvent(LogEventCategory::ENDLESS, "enter", {{"floor", n}});
+            a.Flush();
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+            std::signal(SIGXFSZ, previous);
+            EXPECT_EQ(a.Written(), 0) << "every append failed";
+            EXPECT_EQ(Count(log.Text(), "数据上报失败"), 1u) << log.Text();
+        }
+        {
+            AnalyticsModify next(file.string());  // the next run, with room again
+            next.StageEnter(7);
+            next.StageEnter(8);
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        std::vector<json> lines = ReadLines(file);  // fails on a line that does not parse
+        EXPECT_EQ(lines.size(), c.keptLines + 2);
+        EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), c.keptLines + 2);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2]["data"]["stage"], 7);
+        EXPECT_EQ(lines.back()["data"]["stage"], 8);
+        bool cut = c.before.back() != '\n';
+        EXPECT_EQ(Count(log.Text(), "ended in a line cut short"), cut ? 1u : 0u) << log.Text();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "flow/GameManager.h"
 #include "host/Localization.h"
 #include "host/Log.h"
+#include "host/Utf8.h"
 #include "host/ui/Ui.h"
 #include "services/NativePopupManager.h"
 #include "support/TestWorld.h"
@@ -253,6 +254,19 @@ TEST_F(PopupTest, TextsAreTranslatedTermsOrShownAsWritten) {
     EXPECT_EQ(d["buttons"], json::array({"确定"}));
     Tap("positiveBtn");
     EXPECT_TRUE(game->Dump()["dialog"].is_null());
+}
+
+TEST_F(PopupTest, ALongTextFromOutsideIsShownCutAtACharacter) {
+    std::string reason;
+    for (int i = 0; i < 20000; ++i) reason += "\xe6\x8b\x92";  // a store's reason, 20000 CJK characters
+    host::LogCapture log;
+    popups.Popup("购买失败", reason, "ok");
+    test::Frames(*game, 1);
+    std::string shown = game->Dump()["dialog"]["message"];
+    std::string want;
+    for (size_t i = 0; i < host::MAX_SHOWN_CHARS; ++i) want += "\xe6\x8b\x92";
+    EXPECT_EQ(shown, want + "\xE2\x80\xA6");
+    EXPECT_TRUE(log.Contains("Popup: a text of 20000 characters; the first 300 are shown.")) << log.Text();
 }
 
 TEST_F(PopupTest, NoVideoToWatchSaysSo) {

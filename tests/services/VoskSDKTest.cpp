@@ -115,6 +115,47 @@ TEST_F(VoskSDKTest, EachAnswerLeavesWhatItCarriesInTheCache) {
     }
 }
 
+// An answer that cannot be read is dropped whole, and the log says what was
+// wrong with it, never what it held.
+TEST_F(VoskSDKTest, AnAnswerThatIsNotAJsonObjectSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string document;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a number past what a double holds", R"({"errno": 100, "info": {"rate_interval": 1e999}})",
+         "not JSON (a number out of range, in its first 46 bytes)"},
+        {"a negative one", R"({"errno": 100, "info": {"LowerUser": -1e999, "TTName": "x"}})", "a number out of range"},
+        {"four hundred digits", R"({"errno": 100, "info": {"LowerUser": 1)" + std::string(400, '0') + "}}",
+         "a number out of range"},
+        {"a value in Latin-1", "{\"errno\": 100, \"info\": {\"TTName\": \"Caf\xe9 secret\"}}",
+         "not JSON (bytes that are not UTF-8, in its first 40 bytes)"},
+        {"a key name cut inside a character", "{\"errno\": 100, \"info\": {\"\xe5\xa5\": 1}}", "bytes that are not UTF-8"},
+        {"a document cut short", R"({"errno": 100, "info": {"umeng_key": "secret)",
+         "not JSON (syntax error while parsing value - invalid string: missing closing quote, in its first"},
+        {"a page of HTML", "<html>secret</html>", "not JSON (syntax error while parsing value - invalid literal, in its first 1 bytes)"},
+        {"a list", "[100]", "the answer is a JSON list, not an object"},
+        {"a string", R"("errno 100")", "the answer is a JSON string, not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoskSDK vosk(engine.net.get(), Settings(Body(c.document)));
+        int raised = 0;
+        vosk.OnJsonComplete.Add([&] { ++raised; });
+        host::LogCapture log;
+        vosk.RequestTarnJson();
+        FramesUntilDone(engine, vosk);
+        EXPECT_EQ(raised, 1);
+        EXPECT_FALSE(vosk.Fetched());
+        EXPECT_EQ(vosk.CachedKeys(), 0u);
+        EXPECT_TRUE(log.Contains("Remote configuration: ")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.says)) << log.Text();
+        EXPECT_TRUE(log.Contains("nothing cached")) << log.Text();
+        EXPECT_FALSE(log.Contains("secret")) << log.Text();
+    }
+}
+
 TEST(VoskSDKCache, AFailedAnswerKeepsTheCacheAndALaterOneOverwritesIt) {
     VoskSDK vosk(nullptr, VoskSettings{});
     EXPECT_TRUE(vosk.ReadDocument(R"({"errno": 100, "info": {"LowerUser": "120", "TTName": "Plimo"}})"));
@@ -348,6 +389,39 @@ TEST(VoskSDKGame, TheGameFetchesAtStartAndOnReturnAndTheTimedValuesTakeTheDefaul
     EXPECT_TRUE(game->vosk().Fetching());
     WaitFetched(*game, 1, raised);
     EXPECT_EQ(raised, 2);
+}
+
+// Key names and values of the configuration reach the log through the
+// reader, the analytics SDKs' start-ups and the timed values' defaults: each
+// line arrives as one line, with no control byte and within its bound.
+TEST(VoskSDKGame, TheConfigurationsNamesAndValuesReachTheLogAsSafeLines) {
+    auto game = test::MakeGame();
+    test::Frames(*game, 2);
+    nlohmann::json info = {
+        {"TTKey", "k"},
+        {"TTName", std::string(1000000, 'N')},
+        {"evil\nRemote configuration: forged", nullptr},
+        {std::string("esc\x1b[31mred\0nul", 15), nullptr},
+        {"EveryDayRateCount", "5\nTimers: forged\x1b[2J"},
+    };
+    host::LogCapture log;
+    ASSERT_TRUE(game->vosk().ReadDocument(nlohmann::json{{"errno", 100}, {"info", info}}.dump()));
+    game->vosk().OnJsonComplete.Raise();  // as after a fetch: the SDKs start, the defaults are read
+    const std::string& t = log.Text();
+    EXPECT_NE(t.find("app name NNNN"), std::string::npos) << "the TT start-up was logged";
+    EXPECT_NE(t.find("EveryDayRateCount = '5\\nTimers: forged\\x1B[2J'"), std::string::npos);
+    EXPECT_NE(t.find("\"evil\\nRemote configuration: forged\" is null"), std::string::npos);
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t end = t.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = t.substr(start, end - start);
+        EXPECT_LE(line.size(), host::LOG_LINE_BYTES + 40) << line.substr(0, 80);
+        EXPECT_NE(line.rfind("Remote configuration: forged", 0), 0u) << "a forged line";
+        EXPECT_NE(line.rfind("Timers: forged", 0), 0u) << "a forged line";
+        for (unsigned char c : line) EXPECT_GE(c, 0x20) << line.substr(0, 80);
+        start = end + 1;
+    }
 }
 
 TEST(VoskSDKGame, WithoutSettingsTheGameAsksNothingAndKeepsItsDefaults) {
