@@ -59,11 +59,14 @@ TEST(PrefsTest, HeldCommitsBecomeOneCommitWhenLetGo) {
         p.Flush();
         EXPECT_EQ(p.Commits(), 0);
         p.HoldCommits(false);
+        p.Settle();  // the writer's commits, once it has made them
         EXPECT_EQ(p.Commits(), 1);
         p.Flush();  // nothing new: no commit
+        p.Settle();
         EXPECT_EQ(p.Commits(), 1);
         p.SetInt("UserAudioToggle", 0);
         p.Flush();  // no longer held
+        p.Settle();
         EXPECT_EQ(p.Commits(), 2);
     }
     Prefs again(path);
@@ -97,6 +100,7 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndANewStoreStarts) {
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     p.SetInt("k", 3);
     p.Flush();
+    p.Settle();
     Prefs again(path);
     EXPECT_EQ(again.GetInt("k"), 3);
 }
@@ -123,7 +127,8 @@ class PrefsInTheWay : public ::testing::TestWithParam<InTheWay> {};
 
 // Whatever stands under the store's names is kept aside, the start never
 // blocks, and settings are kept again from then on. A journal in the way costs
-// nothing of the store.
+// nothing of the store, and a store in the way costs nothing either: its
+// backup brings the settings back.
 TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
     namespace fs = std::filesystem;
     const InTheWay& p = GetParam();
@@ -151,8 +156,7 @@ TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
         Prefs store(path);
         EXPECT_TRUE(log.Contains("'" + at + "'"));
         EXPECT_TRUE(store.Persistent());
-        const bool storeKept = std::string(p.suffix) != "";
-        EXPECT_EQ(store.GetInt("UserAudioToggle", 1), storeKept ? 0 : 1);
+        EXPECT_EQ(store.GetInt("UserAudioToggle", 1), 0);
         store.SetInt("UserVibrationToggle", 0);
         store.Flush();
     }

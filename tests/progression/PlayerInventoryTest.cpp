@@ -72,6 +72,7 @@ TEST(PlayerInventoryTest, TheSaveKeepsTheStageItIsHandedWithTheCoinsAndSkins) {
     a.GetNewSkin({9, "frog_09", true}, 100);
     a.GetNewSkin({4, "frog_04", false}, 50);
     a.SavePlayerData(12);
+    a.Saves()->Settle();  // on the disk once its writer has written it
 
     PlayerInventory b;
     b.SetSaveDir(dir);
