@@ -451,6 +451,7 @@ void Prefs::RetryNow() {
     {
         std::lock_guard<std::mutex> lk(mutex_);
         retryNow_ = true;
+        waitingForRetry_ = false;  // a Settle after this waits for the attempt
     }
     wake_.notify_all();
 }
@@ -525,7 +526,7 @@ void Prefs::Run() {
         settled_.notify_all();
         double wait = locked ? std::max(0.02, options_.retrySeconds / 10) : options_.retrySeconds;
         if (stopping) wait = 0.05;
-        wake_.wait_for(lk, std::chrono::duration<double>(wait), [this] { return retryNow_ || !queued_.empty(); });
+        wake_.wait_for(lk, std::chrono::duration<double>(wait), [this, stopping] { return retryNow_ || !queued_.empty() || (stop_ && !stopping); });
         retryNow_ = false;
     }
     waitingForRetry_ = false;

@@ -47,6 +47,7 @@ void SaveQueue::RetryNow() {
     {
         std::lock_guard<std::mutex> lk(mutex_);
         retryNow_ = true;
+        waiting_ = false;  // a Settle after this waits for the attempt
     }
     wake_.notify_all();
 }

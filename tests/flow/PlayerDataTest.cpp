@@ -214,6 +214,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
         EXPECT_EQ(gm().playerState(), PlayerState::PLAYING);
         EXPECT_FLOAT_EQ(game->frog().object().Position().y, gm().endlessModeCirclePoint->Position().y);
     }
+    game->SettleDisk();
     EXPECT_TRUE(fs::exists(SavePath()));  // every new floor saves
     for (int i = 6; i < 60; ++i) gm().SetEndlessCircle();
     EXPECT_EQ(gm().bgIdx, 0);  // floor 60 wraps to the first theme
