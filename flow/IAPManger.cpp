@@ -36,7 +36,7 @@ bool IAPManger::MayTrade(const char* what, const std::string& productId) {
     if (!saveGuard || saveGuard->ProgressKept()) return true;
     host::Log("Purchases: ", what, productId.empty() ? "" : " '", productId, productId.empty() ? "" : "'",
               " refused: the progress cannot be kept on the disk now.");
-    if (popups) popups->Popup(FAILED_TITLE, SaveGuard::PURCHASE_PAUSED);
+    if (popups) popups->Popup(SaveGuard::TROUBLE_TITLE, SaveGuard::PURCHASE_PAUSED);
     return false;
 }
 

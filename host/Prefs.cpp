@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +69,15 @@ std::string SqliteDetail(sqlite3* db, int code) {
     int sys = db ? sqlite3_system_errno(db) : 0;
     if (sys) s += std::string(": ") + std::strerror(sys);
     return s;
+}
+
+// SQLite reports a journal it could not create on a disk without a free
+// inode as a file that cannot be opened, with whatever errno its retries
+// left: the folder's free space says what really happened.
+bool NoRoomIn(const std::string& folder) {
+    struct statvfs v {};
+    if (::statvfs(folder.c_str(), &v) != 0) return false;
+    return v.f_bavail == 0 || (v.f_files > 0 && v.f_favail == 0);
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -541,8 +551,10 @@ bool Prefs::OpenStore() {
         int sys = db_ ? sqlite3_system_errno(db_) : 0;
         sqlite3_close(db_);
         db_ = nullptr;
+        WriteTrouble t = TroubleOf(rc, sys ? sys : errno);
+        if (t != WriteTrouble::FULL && NoRoomIn(FolderOf(path_))) t = WriteTrouble::FULL;
         std::lock_guard<std::mutex> lk(mutex_);
-        health_.trouble = TroubleOf(rc, sys ? sys : errno);
+        health_.trouble = t;
         health_.why = Describe(health_.trouble, detail);
         return false;
     }
@@ -590,8 +602,11 @@ bool Prefs::Attempt() {
         }
         if (!ok) {
             {
+                WriteTrouble t = TroubleOf(code, sys);
+                if ((t == WriteTrouble::READ_ONLY || t == WriteTrouble::OTHER) && NoRoomIn(FolderOf(path_)))
+                    t = WriteTrouble::FULL;
                 std::lock_guard<std::mutex> lk(mutex_);
-                health_.trouble = TroubleOf(code, sys);
+                health_.trouble = t;
                 health_.why = Describe(health_.trouble, why);
             }
             // Opened afresh next time: the folder may have been put back, or
