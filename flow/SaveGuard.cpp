@@ -16,7 +16,7 @@ void SaveGuard::Check() {
     host::WriteTrouble prefsTrouble = prefs ? prefs->Health().trouble : host::WriteTrouble::NONE;
     host::WriteTrouble saveTrouble = host::WriteTrouble::NONE;
     if (gm)
-        if (const SaveQueue* q = gm->Inventory().Saves()) saveTrouble = q->Get().trouble;
+        if (const SaveQueue* q = gm->Inventory().Saves()) saveTrouble = q->Trouble();
     host::WriteTrouble now = Refused(saveTrouble) ? saveTrouble : Refused(prefsTrouble) ? prefsTrouble
                                                                                        : host::WriteTrouble::NONE;
     if (now != host::WriteTrouble::NONE && kept_) {

@@ -36,6 +36,11 @@ SaveQueue::State SaveQueue::Get() const {
     return state_;
 }
 
+host::WriteTrouble SaveQueue::Trouble() const {
+    std::lock_guard<std::mutex> lk(mutex_);
+    return state_.trouble;
+}
+
 bool SaveQueue::Settle(double maxSeconds) const {
     std::unique_lock<std::mutex> lk(mutex_);
     settled_.wait_for(lk, std::chrono::duration<double>(maxSeconds),

@@ -36,6 +36,8 @@ public:
     const std::string& Path() const { return path_; }
     void Put(const PlayerData& data);
     State Get() const;
+    // The trouble alone (what a frame asks).
+    host::WriteTrouble Trouble() const;
     // Waits until the worker has done what it can do now (every save written,
     // or the disk refused one and the worker waits to try again), at most
     // `maxSeconds`; true when nothing is left to write.

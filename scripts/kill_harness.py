@@ -15,7 +15,9 @@ acknowledgement:
 
   lost      coins, a stage's stars or ad removal below what was acknowledged
   invented  more coins than the acknowledged ones and the one purchase in flight
-  corrupt   a start that found the preference store or the save damaged
+  corrupt   a start that found the preference store or the save damaged (a
+            save's temporary file cut short by the kill is counted apart:
+            the save before it stands, which is what must happen)
   backup    the preference store's backup (prefs.sqlite.bak) checked after
             each kill: it must open and pass SQLite's quick_check
 """
@@ -69,7 +71,8 @@ class Lane:
         self.data = os.path.join(root, f"lane{index}")
         self.script = os.path.join(root, f"lane{index}.plimo")
         self.stats = dict(runs=0, acks=0, lost=0, invented=0, corrupt=0, backup_ok=0, backup_bad=0,
-                          backup_missing=0, in_flight_kept=0, killed_before_ack=0)
+                          backup_missing=0, in_flight_kept=0, killed_before_ack=0,
+                          temporary_cut_short=0)
         self.problems = []
         self.ack = None  # the last acknowledged state
         self.stage = 2
@@ -123,12 +126,16 @@ class Lane:
         with open(err_path, errors="replace") as f:
             err = f.read()
         self.stats["runs"] += 1
-        for bad in ("could not be read", "turned out damaged", "is damaged", "loaded the backup",
-                    "restored from its backup", "does not read"):
-            if bad in err:
+        for line in err.splitlines():
+            # A save's temporary file cut short by the kill is the save not
+            # yet made: the one before stands, as it must.
+            if "a save was cut short, the one before stands" in line:
+                self.stats["temporary_cut_short"] += 1
+                continue
+            if any(bad in line for bad in ("could not be read", "turned out damaged", "is damaged",
+                                           "loaded the backup", "restored from its backup", "does not read")):
                 self.stats["corrupt"] += 1
-                self.problems.append(f"lane {self.index} run {run}: the start said '{bad}'")
-                break
+                self.problems.append(f"lane {self.index} run {run}: {line}")
         if dumps:
             self.compare(dumps[0], run)
             if len(dumps) > 1:
