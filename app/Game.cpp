@@ -71,6 +71,25 @@ double Lap(StartClock::time_point& t) {
 
 Game::Game(const GameOptions& o) {
     auto lap = StartClock::now();
+    contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
+    assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
+    host::Paths paths = host::Paths::Default(contentDir_);
+    if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
+    diskRetrySeconds_ = o.diskRetrySeconds;
+    // One game per data folder, decided before anything else is made: two
+    // games writing the same progress would each overwrite the other's.
+    bool dataDirMade = false;
+    if (o.persistent) {
+        dataDirMade = paths.EnsureDataDir();
+        host::FolderLock::Outcome lock = host::FolderLock::Take(paths.dataDir);
+        if (lock.result == host::FolderLock::Result::HELD_ELSEWHERE) {
+            Refuse(paths.dataDir, lock.holder);
+            return;
+        }
+        if (lock.result == host::FolderLock::Result::UNAVAILABLE)
+            host::Log("Data folder: no lock file (", lock.why, "); another game on this folder would not be noticed.");
+        folderLock_ = std::move(lock.lock);
+    }
     host::EngineOptions eo;
     eo.headless = o.headless;
     eo.screen = o.screen;
@@ -86,8 +105,6 @@ Game::Game(const GameOptions& o) {
         if (engine_->audio) engine_->audio->StartRecording(o.audioOut);
         else host::Log("No sound: '", o.audioOut, "' will not be written.");
     }
-    contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
-    assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     startTimes_.engine = Lap(lap);
     // The build's asset says which game and channel this is; a setting may
     // name others for a session (a test build, another channel's check).
@@ -113,15 +130,21 @@ Game::Game(const GameOptions& o) {
                         o.upload);
     moreGameStage_.settings = o.moreGame;
 
-    host::Paths paths = host::Paths::Default(contentDir_);
-    if (!o.dataDir.empty()) paths.dataDir = o.dataDir;
     dataDirOption_ = o.dataDir;
     replay_ = o.replay;
-    if (o.persistent && paths.EnsureDataDir()) {
-        prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"));
+    if (o.persistent) {
+        // A folder that could not be made is still where the progress
+        // belongs: the writers fail there, the player is told, and they keep
+        // trying (it may be a disk not mounted yet).
+        if (!dataDirMade) host::Log("Data folder: '", paths.dataDir, "' cannot be made; the progress cannot be kept.");
+        host::PrefsOptions po;
+        po.retrySeconds = o.diskRetrySeconds;
+        prefs_ = std::make_unique<host::Prefs>(paths.Data("prefs.sqlite"), po);
+        receipts_ = std::make_unique<host::Prefs>(paths.Data("store-receipts.sqlite"), po);
         saveDir_ = paths.dataDir;
     } else {
         prefs_ = std::make_unique<host::Prefs>();  // tests: nothing outlives the game
+        receipts_ = std::make_unique<host::Prefs>();
     }
     // The events go beside the save file; a game that saves nothing writes none.
     analytics_ = std::make_unique<AnalyticsModify>(saveDir_.empty() ? std::string() : paths.Data(AnalyticsModify::FILE_NAME));
@@ -196,7 +219,33 @@ void Game::LoadFont() {
                   "or install the font).");
 }
 
+void Game::Refuse(const std::string& dataDir, long holder) {
+    // The other game's language, read without touching its store; the texts
+    // alone, since nothing else of this game is made.
+    host::Localization texts;
+    std::string error;
+    host::Prefs choice;
+    int stored = 0;
+    if (host::Prefs::PeekInt(dataDir + "/prefs.sqlite", GameManager::USER_LANGUAGE, stored))
+        choice.SetInt(GameManager::USER_LANGUAGE, stored);
+    if (texts.Load(contentDir_ + "/texts", error))
+        texts.SetCurrentLanguage(host::Localization::LANGUAGES[GameManager::StartLanguage(&choice, false)]);
+    refusalTitle_ = texts.Get("ANOTHER_GAME_TITLE");
+    refusal_ = texts.Get("ANOTHER_GAME");
+    host::Log("Data folder: '", dataDir, "' is in use by another game",
+              holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string(),
+              "; this one does not start. Close the other, or give this one another folder with --data-dir.");
+}
+
+void Game::SettleDisk(double maxSeconds) const {
+    if (prefs_) prefs_->Settle(maxSeconds);
+    if (receipts_) receipts_->Settle(maxSeconds);
+    if (gm_)
+        if (const SaveQueue* q = gm_->Inventory().Saves()) q->Settle(maxSeconds);
+}
+
 Game::~Game() {
+    if (!engine_) return;  // refused: nothing was made
     // The static fronts let go of this game before its network and scene go.
     Uploader::Forget(engine_->net.get());
     MoreGameWebView::ForgetStage(&moreGameStage_);
@@ -553,7 +602,7 @@ void Game::BuildWorld(const PlayTuning& t) {
     gm.tutorialAnim = &hint;
     gm.prefs = prefs_.get();
     gm.localization = localization_.get();
-    gm.Inventory().SetSaveDir(saveDir_);
+    gm.Inventory().SetSaveDir(saveDir_, diskRetrySeconds_);
     gm.soundEffects = soundClips_;
     // The play field asks and tells the run through its own interface, handed
     // in through the context: playfield/ knows nothing of the game manager.
@@ -732,7 +781,7 @@ void Game::SetFocus(bool hasFocus) {
 }
 
 void Game::Quit() {
-    if (quitRequested_) return;
+    if (quitRequested_ || !engine_) return;
     quitRequested_ = true;
     prefs_->HoldCommits(false);  // a quit before the first frame ended keeps the start's settings
     if (timeController_) timeController_->OnApplicationQuit();

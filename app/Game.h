@@ -19,6 +19,7 @@
 #include "flow/PlayerState.h"
 #include "host/Drawable.h"
 #include "host/Engine.h"
+#include "host/FolderLock.h"
 #include "host/Image.h"
 #include "host/Particles.h"
 #include "host/Prefs.h"
@@ -100,6 +101,9 @@ struct GameOptions {
     bool replay = false;
     // Overrides the build asset's splash-ad switch (tests; unset: the asset's).
     std::optional<bool> showSplashAd;
+    // Seconds between the writers' attempts at progress the disk refused
+    // (tests shorten it).
+    double diskRetrySeconds = 2.0;
 };
 
 // How long each step of the start took, in milliseconds (bench/startup_bench
@@ -116,6 +120,19 @@ public:
     explicit Game(const GameOptions& options);
     ~Game();
     Game(const Game&) = delete;
+
+    // Another game holds the data folder: this one made nothing (no engine,
+    // no window) and must not be used but for these and its destruction. The
+    // message, in the player's language, for a message box or the terminal.
+    bool Refused() const { return !refusal_.empty(); }
+    const std::string& RefusalTitle() const { return refusalTitle_; }
+    const std::string& RefusalMessage() const { return refusal_; }
+    // Waits (at most `maxSeconds`) until the preference and save writers have
+    // done what they can now, so that what is on the disk can be looked at
+    // (the driver's dump, tests). No frame calls it.
+    void SettleDisk(double maxSeconds = 10) const;
+    class SaveGuard& saveGuard() { return *saveGuard_; }
+    host::Prefs& receipts() { return *receipts_; }
 
     host::Engine& engine() { return *engine_; }
     // False while the splash shows and the game scene is still to be made:
@@ -231,8 +248,18 @@ private:
     host::ParticleSettings SceneParticles(const std::string& name) const;
     std::shared_ptr<host::AnimatorController> LoadController(const std::string& name) const;
 
+    // Says why this game does not start (another holds the folder).
+    void Refuse(const std::string& dataDir, long holder);
+    std::unique_ptr<host::FolderLock> folderLock_;  // first made, last let go
+    std::string refusal_, refusalTitle_;
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<host::Prefs> prefs_;
+    // The sandbox store's receipts, in a file of their own as a store keeps
+    // them apart from the game's data: a lost preference store does not take
+    // what the player bought with it.
+    std::unique_ptr<host::Prefs> receipts_;
+    class SaveGuard* saveGuard_ = nullptr;
+    double diskRetrySeconds_ = 2.0;
     std::unique_ptr<StageStars> stageStars_;    // the stages' best stars, in the preferences
     StageSelectPanel* stageSelect_ = nullptr;  // once the stage select is built
     class ScrollRectSnap* skinShop_ = nullptr;  // once the skin shop is built

@@ -14,6 +14,7 @@
 #include "flow/Fader.h"
 #include "flow/FreeSkinTutorial.h"
 #include "flow/GameManager.h"
+#include "flow/SaveGuard.h"
 #include "flow/IAPManger.h"
 #include "flow/JumpTutorial.h"
 #include "flow/RateModify.h"
@@ -33,6 +34,7 @@
 #include "playfield/ThemedScenery.h"
 #include "progression/RewardDraws.h"
 #include "progression/SaveFile.h"
+#include "progression/SaveQueue.h"
 #include "progression/StageStars.h"
 #include "services/AdSDK.h"
 #include "services/AnalyticsModify.h"
@@ -109,6 +111,27 @@ nlohmann::json Game::Dump() const {
             for (const TempSkinData& sd : saved.currSkinData) skins.push_back(sd.skinIdx);
             j["saved"] = {{"coins", saved.currCoin}, {"inventory", skins}};
         }
+    }
+    // How the progress reaches the disk: each writer's trouble ("none",
+    // "busy", "full", "readOnly", "other") and what waits for it; `kept` is
+    // false while the game tells the player it cannot keep the progress.
+    {
+        host::PrefsHealth ph = prefs_->Health();
+        json save = nullptr;
+        if (const SaveQueue* q = gm.Inventory().Saves()) {
+            SaveQueue::State st = q->Get();
+            save = {{"trouble", host::Name(st.trouble)}, {"pending", st.pending}, {"written", st.written}};
+        }
+        j["disk"] = {{"kept", saveGuard_->ProgressKept()},
+                     {"prefs", {{"trouble", host::Name(ph.trouble)}, {"pending", ph.pending}}},
+                     {"save", save}};
+    }
+    // The stages' best stars as the game holds them, stage 1 first, up to
+    // the highest unlocked.
+    {
+        json stars = json::array();
+        for (int n = 1; n <= gm.CurrStage() && n <= StageStars::STAGE_COUNT; ++n) stars.push_back(stageStars_->GetStageStarCount(n));
+        j["stageStars"] = stars;
     }
     j["endless"] = gm.IsEndlessMode();
     j["floor"] = gm.EndlessStage();

@@ -18,6 +18,7 @@
 #include "flow/DebugConsole.h"
 #include "flow/Fader.h"
 #include "flow/GameManager.h"
+#include "flow/SaveGuard.h"
 #include "flow/ProgressWidgets.h"
 #include "flow/RewardReel.h"
 #include "flow/SkinFigure.h"
@@ -158,6 +159,13 @@ void Game::BuildScreens() {
     popups_ = &popupsObj.AddComponent<NativePopupManager>();
     popups_->loadTemplate = [this] { return BuildPopupTemplate(); };
     e.ctx.slots.Put<NativePopupManager>(popups_);
+    // Tells the player when the progress cannot reach the disk, through the dialog above.
+    host::Object& guardObj = s.Create("SaveGuard");
+    saveGuard_ = &guardObj.AddComponent<SaveGuard>();
+    saveGuard_->prefs = prefs_.get();
+    saveGuard_->gm = &gm;
+    saveGuard_->popups = popups_;
+    e.ctx.slots.Put<SaveGuard>(saveGuard_);
     gm.buildScreen = [this](UIState which) { BuildScreen(which); };
     BuildConsole();
     BuildScreen(UIState::MAINMENU);

@@ -55,7 +55,12 @@ void Game::BuildStore() {
     std::vector<std::string> problems;
     store_->catalog = StoreCatalog::Load(contentDir_ + "/config/products.json", problems);
     for (const std::string& p : problems) host::Log("Store catalog: ", p, "; that product is not sold.");
-    store_->prefs = prefs_.get();
+    // Receipts kept before they had a file of their own move there once.
+    if (!receipts_->HasKey(SandboxStore::OWNED_PREF) && prefs_->HasKey(SandboxStore::OWNED_PREF)) {
+        receipts_->SetString(SandboxStore::OWNED_PREF, prefs_->GetString(SandboxStore::OWNED_PREF));
+        receipts_->Flush();
+    }
+    store_->prefs = receipts_.get();
     store_->Install(e.native, SandboxStore::STORE_CLASS);
     store_->buildSheet = [this](const StoreProduct& p, host::Object& parent) { return BuildStoreSheet(p, parent); };
 
@@ -66,6 +71,7 @@ void Game::BuildStore() {
     iap_->ads = adsModify_.get();
     iap_->adSdk = adSdk_;
     iap_->popups = popups_;
+    iap_->saveGuard = saveGuard_;
     e.ctx.slots.Put<IAPManger>(iap_);
 }
 

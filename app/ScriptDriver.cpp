@@ -156,6 +156,11 @@ ScriptDriver::Result ScriptDriver::Run(const std::string& text, const std::strin
         else break;
     }
     game_ = std::make_unique<Game>(options_);
+    if (game_->Refused()) {
+        r = {2, "plimo: " + game_->RefusalMessage()};
+        game_.reset();
+        return r;
+    }
     for (auto& [n, args] : lines) {
         if (!Command(args, r, true)) {
             r.message = name + ":" + std::to_string(n) + ": " + r.message;
@@ -381,6 +386,9 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
     } else if (c == "dump") {
         if (a.size() != 1) return takes("nothing");
         if (!run) return true;
+        // What the dump says of the disk is what the writers have done
+        // with everything asked of them so far.
+        game_->SettleDisk();
         out_ << game_->Dump().dump() << "\n";
         out_.flush();
     } else if (c == "expect") {
@@ -390,6 +398,7 @@ bool ScriptDriver::Command(const std::vector<std::string>& a, Result& r, bool ru
         for (const char* op : ops) known = known || a[2] == op;
         if (!known) return bad("expect: unknown comparison '" + a[2] + "'");
         if (!run) return true;
+        game_->SettleDisk();
         nlohmann::json d = game_->Dump();
         const nlohmann::json* v = FindPath(d, a[1]);
         if (!v) return fail("expect " + a[1] + ": no such field in the dump");

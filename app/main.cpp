@@ -17,6 +17,7 @@
 #include "app/ScriptDriver.h"
 #include "app/Settings.h"
 #include "app/StopSignals.h"
+#include "host/FolderLock.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 
@@ -100,6 +101,13 @@ int main(int argc, char** argv) {
     // first frame, so that it replays exactly.
     options.soundsLater = !options.headless;
     plimo::Game game(options);
+    if (game.Refused()) {
+        // Said where the player looks: the terminal, and in a window the system's message box.
+        std::cerr << "plimo: " << game.RefusalMessage() << "\n";
+        if (!options.headless && !host::ShowErrorBox(game.RefusalTitle(), game.RefusalMessage()))
+            host::Log("No message box could be shown; the message is on the terminal.");
+        return 2;
+    }
     if (options.headless) return RunHeadless(game, frames < 0 ? 600 : frames);
     return RunWindow(game);
 }

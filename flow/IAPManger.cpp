@@ -6,6 +6,7 @@
 
 #include "flow/AdsModify.h"
 #include "flow/GameManager.h"
+#include "flow/SaveGuard.h"
 #include "flow/TimeController.h"
 #include "host/Log.h"
 #include "host/Native.h"
@@ -32,6 +33,14 @@ void IAPManger::OnDestroy() {
     if (host::Native* n = ctx().native) n->StopReceiving(receiverObject_, RECEIVER);
 }
 
+bool IAPManger::MayTrade(const char* what, const std::string& productId) {
+    if (!saveGuard || saveGuard->ProgressKept()) return true;
+    host::Log("Purchases: ", what, productId.empty() ? "" : " '", productId, productId.empty() ? "" : "'",
+              " refused: the progress cannot be kept on the disk now.");
+    if (popups) popups->Popup(SaveGuard::TROUBLE_TITLE, SaveGuard::PURCHASE_PAUSED);
+    return false;
+}
+
 void IAPManger::Purchase(const std::string& productId) {
     if (IsAdRemoval(productId) && AdsRemoved()) {
         // Either product removes the same ads: the other one would be paid for nothing.
@@ -39,11 +48,13 @@ void IAPManger::Purchase(const std::string& productId) {
         if (popups) popups->Popup(OWNED_TITLE, OWNED);
         return;
     }
+    if (!MayTrade("buying", productId)) return;
     host::Log("Purchases: buying '", productId, "'.");
     if (host::Native* n = ctx().native) n->CallStatic(SandboxStore::STORE_CLASS, "purchase", {productId});
 }
 
 void IAPManger::OnRestoreBtnClick() {
+    if (!MayTrade("restoring", "")) return;
     host::Log("Purchases: restoring.");
     if (host::Native* n = ctx().native) n->CallStatic(SandboxStore::STORE_CLASS, "restoreTransactions");
 }

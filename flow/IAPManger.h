@@ -26,6 +26,7 @@ class TimeController;
 class AdsModify;
 class AdSDK;
 class NativePopupManager;
+class SaveGuard;
 
 class IAPManger : public host::Component {
 public:
@@ -47,6 +48,9 @@ public:
     AdsModify* ads = nullptr;
     AdSDK* adSdk = nullptr;
     NativePopupManager* popups = nullptr;
+    // While it says the progress cannot be kept, nothing is sold or restored:
+    // what the player paid for would be gone at the next start.
+    const SaveGuard* saveGuard = nullptr;
     // The coin shop's offers of ad removal and its restore button, once it exists.
     host::Object* restoreBtn = nullptr;
     host::Object* noAdsSalesObj = nullptr;
@@ -85,6 +89,8 @@ private:
     bool AdsRemoved() const;
     void ShowOffers(bool show);
     void RemoveAds();
+    // False (and the player told why) while the progress cannot be kept.
+    bool MayTrade(const char* what, const std::string& productId);
     bool initialised_ = false;
     std::string receiverObject_;
 };

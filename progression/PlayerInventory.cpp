@@ -66,16 +66,19 @@ int PlayerInventory::LoadPlayerData(const std::string& dataArchive) {
     return stage;
 }
 
+void PlayerInventory::SetSaveDir(std::string dir, double retrySeconds) {
+    saves_.reset();  // what it still holds is written first
+    saveDir_ = std::move(dir);
+    if (!saveDir_.empty()) saves_ = std::make_unique<SaveQueue>(SaveFilePath(), retrySeconds);
+}
+
 void PlayerInventory::SavePlayerData(int currStage) const {
-    if (saveDir_.empty()) return;
+    if (!saves_) return;
     PlayerData data;
     data.currStage = currStage;
     data.currCoin = coins_;
     for (const SkinData& s : skins_) data.currSkinData.push_back({s.skinIdx, s.skinName, s.hasCustomTrail});
-    std::string error, notes;
-    bool saved = SavePlayerDataFile(SaveFilePath(), data, error, &notes);
-    if (!notes.empty()) host::Log(notes);
-    if (!saved) host::Log("Save: ", error);
+    saves_->Put(data);
 }
 
 int PlayerInventory::SaturatedBalance(int coins, int64_t n) {

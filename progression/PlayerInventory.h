@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "progression/SaveQueue.h"
 #include "progression/SkinData.h"
 
 namespace host {
@@ -30,17 +32,22 @@ public:
     static constexpr int MAX_COINS = 999'999'999;
 
     // Where playerData.save lives; empty (a test, a game without a data
-    // folder) keeps everything in memory and saves nothing.
-    void SetSaveDir(std::string dir) { saveDir_ = std::move(dir); }
+    // folder) keeps everything in memory and saves nothing. Saves go to the
+    // disk on a worker of their own (SaveQueue); `retrySeconds` is its wait
+    // between attempts at a save the disk refused.
+    void SetSaveDir(std::string dir, double retrySeconds = 2.0);
     const std::string& SaveDir() const { return saveDir_; }
     std::string SaveFilePath() const { return saveDir_.empty() ? std::string() : saveDir_ + "/" + SAVE_FILE_NAME; }
     // Reads the save (its backup, or a new player with skin 0 as the data
     // archive describes it) and returns the highest stage unlocked. The worn
     // skin is skin 0 until UpdateSelectedSkinIdx.
     int LoadPlayerData(const std::string& dataArchive);
-    // Writes the save with `currStage` as the highest stage; a failure is
-    // logged and the game goes on.
+    // Hands the save with `currStage` as the highest stage to the save's
+    // writer, which writes it after the saves before it; a failure is logged,
+    // tried again, and the game goes on.
     void SavePlayerData(int currStage) const;
+    // The save's writer (null when nothing is saved).
+    SaveQueue* Saves() const { return saves_.get(); }
 
     int Coins() const { return coins_; }
     // The balance stops at 0 and at MAX_COINS, whatever `n` is (a log line
@@ -80,6 +87,7 @@ private:
     }
 
     std::string saveDir_;
+    std::unique_ptr<SaveQueue> saves_;
     int coins_ = 0;
     std::vector<SkinData> skins_;
     int worn_ = 0;

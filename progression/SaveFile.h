@@ -54,10 +54,12 @@ void SanitisePlayerData(PlayerData& data, std::vector<std::string>& notes);
 // there. Anything in the way under these names that is not a file (a folder, a
 // pipe), and a current file that is not a save, is moved aside as
 // "<name>.damaged" (".damaged.2" ... when that exists) so that saving goes on.
-// True when the save is on disk; false with `error` when a step fails. `log`,
-// when given, gets one line for each thing moved aside or a backup not kept.
+// True when the save is on disk; false with `error` when a step fails (and
+// `errorNumber`, when given, the errno of that step: ENOSPC for a full disk).
+// `log`, when given, gets one line for each thing moved aside or a backup not
+// kept.
 bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string& error,
-                        std::string* log = nullptr);
+                        std::string* log = nullptr, int* errorNumber = nullptr);
 
 // The steps of a save, in order, for a test that stops a save after one of
 // them (the hook may kill the process). No hook is set outside tests.

@@ -28,7 +28,12 @@ void Reached(SaveStep step) {
     if (saveStepHook) saveStepHook(step);
 }
 
+// The errno of the last failed step, for the caller to tell a full disk
+// from a folder that cannot be written.
+thread_local int lastErrno = 0;
+
 std::string Errno(const std::string& what, const std::string& path) {
+    lastErrno = errno;
     return what + " '" + path + "': " + std::strerror(errno);
 }
 
@@ -266,8 +271,10 @@ void Join(const std::vector<std::string>& lines, std::string& out) {
 
 void SetSaveStepHook(void (*hook)(SaveStep)) { saveStepHook = hook; }
 
-bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string& error, std::string* log) {
+bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string& error, std::string* log,
+                        int* errorNumber) {
     std::vector<std::string> notes;
+    lastErrno = 0;
     bool ok = false;
     try {
         const std::vector<uint8_t> bytes = WritePlayerData(data);
@@ -284,6 +291,7 @@ bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::st
         log->clear();
         Join(notes, *log);
     }
+    if (errorNumber) *errorNumber = ok ? 0 : lastErrno;
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,4 +177,102 @@ TEST(ProcessTest, WithoutTheFontTheGameStartsAndNamesIt) {
     for (const char* said : {"'WenQuanYi Micro Hei' is not installed", "fonts-wqy-microhei", "runs without them"})
         EXPECT_NE(err.find(said), std::string::npos) << said << "\n" << err;
     EXPECT_TRUE(fs::exists(dir / "data" / "playerData.save"));
+}
+
+namespace {
+
+// The game started with its standard error on a pipe, read to the end, and
+// (when `fileSizeLimit` >= 0) no file it writes may grow past that many
+// bytes: a disk that is full for this process whoever runs it, root
+// included. A pipe is no file, so the game's lines all come through.
+struct Limited {
+    int status = 0;
+    std::string err;
+};
+Limited RunLimited(const std::vector<std::string>& args, long fileSizeLimit) {
+    Limited out;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return out;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 2);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        close(pipeFds[0]);
+        if (fileSizeLimit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            struct rlimit lim {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        std::vector<std::string> all{PLIMO_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(PLIMO_BINARY, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) out.err.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    waitpid(pid, &out.status, 0);
+    return out;
+}
+
+}  // namespace
+
+// One game per data folder: a second one on the same folder, headless or in
+// a window, says so and ends with exit code 2 instead of playing over the
+// first one's progress. The lock goes with the process, even one killed
+// with SIGKILL, so the next start is never refused by a game that is gone.
+TEST(ProcessTest, ASecondGameOnTheSameDataFolderSaysSoAndDoesNotStart) {
+    fs::path dir = Scratch("second");
+    fs::path data = dir / "data";
+    Game first({"--headless", "--frames", "100000000", "--data-dir", data.string()}, {}, dir / "first.txt");
+    ASSERT_GT(first.pid, 0);
+    ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << first.Err();
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"headless", {"--headless", "--frames", "5", "--data-dir", data.string()}},
+        {"a script", {"--headless", "--script", (dir / "s.plimo").string(), "--data-dir", data.string()}},
+        {"in a window", {"--data-dir", data.string()}},
+    };
+    std::ofstream(dir / "s.plimo") << "frames 5\n";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Game second(r.args, {"SDL_VIDEODRIVER=offscreen"}, dir / "second.txt");
+        ASSERT_TRUE(second.Wait(30s));
+        ASSERT_TRUE(WIFEXITED(second.status));
+        EXPECT_EQ(WEXITSTATUS(second.status), 2);
+        std::string err = second.Err();
+        EXPECT_NE(err.find("in use by another game (process " + std::to_string(first.pid) + ")"), std::string::npos)
+            << err;
+        // The player's own words (a first start speaks Simplified Chinese).
+        EXPECT_NE(err.find("另一个 Plimo 游戏正在使用这位玩家的数据"), std::string::npos) << err;
+    }
+    EXPECT_EQ(waitpid(first.pid, nullptr, WNOHANG), 0) << "the first game plays on";
+    ASSERT_EQ(kill(first.pid, SIGKILL), 0);
+    ASSERT_TRUE(first.Wait(30s));
+    Game after({"--headless", "--frames", "5", "--data-dir", data.string()}, {}, dir / "after.txt");
+    ASSERT_TRUE(after.Wait(60s));
+    ASSERT_TRUE(WIFEXITED(after.status));
+    EXPECT_EQ(WEXITSTATUS(after.status), 0) << after.Err();
+}
+
+// A new player on a full disk: the empty store file the game has just
+// created is not called damaged; the log says the disk is full, and the
+// game tells the player that the progress cannot be kept.
+TEST(ProcessTest, ANewPlayerOnAFullDiskIsToldTheDiskIsFull) {
+    fs::path data = Scratch("full") / "data";
+    Limited run = RunLimited({"--headless", "--frames", "30", "--data-dir", data.string()}, 0);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+    EXPECT_EQ(run.err.find("could not be read"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite.damaged"));
+    EXPECT_NE(run.err.find("the disk is full"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Progress: cannot be kept on the disk (full)"), std::string::npos) << run.err;
 }

@@ -28,8 +28,10 @@ TEST(StartTest, TheFirstFrameCommitsTheStartsSettingsOnce) {
         ASSERT_TRUE(g->prefs().Persistent());
         EXPECT_EQ(g->prefs().Commits(), 0);
         test::Frames(*g, 1);
+        g->SettleDisk();  // the writer's commit, once it has made it
         EXPECT_EQ(g->prefs().Commits(), 1);
         test::Frames(*g, 5);
+        g->SettleDisk();
         EXPECT_EQ(g->prefs().Commits(), 1);  // nothing else was asked to be kept
         // What the start wrote is on the disk, not only in memory.
         host::Prefs onDisk(dir + "/prefs.sqlite");

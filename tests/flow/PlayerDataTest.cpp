@@ -62,6 +62,7 @@ TEST_F(PlayerDataTest, ANewPlayerHasTheClassicFrogAndNoFileUntilTheFirstSave) {
     EXPECT_EQ(gm().skinCountText[0]->text, "1/28");
     EXPECT_FALSE(fs::exists(SavePath()));
     gm().SavePlayerData();
+    game->SettleDisk();  // the save's writer has written it
     EXPECT_TRUE(fs::exists(SavePath()));
 }
 
@@ -126,6 +127,7 @@ TEST_F(PlayerDataTest, AWornSkinThatIsNotOwnedFallsBackToTheClassicFrog) {
 TEST_F(PlayerDataTest, ADamagedFileFallsBackToTheBackupThenToANewPlayer) {
     gm().GetCoin(10);  // saved: the first file
     gm().GetCoin(20);  // saved again: the first becomes the backup
+    game->SettleDisk();
     {
         std::ofstream f(SavePath(), std::ios::binary | std::ios::trunc);
         f << "this is not a save file";
@@ -212,6 +214,7 @@ TEST_F(PlayerDataTest, EndlessOpensAtStageNineAndClimbsFloorsKeepingTheBest) {
         EXPECT_EQ(gm().playerState(), PlayerState::PLAYING);
         EXPECT_FLOAT_EQ(game->frog().object().Position().y, gm().endlessModeCirclePoint->Position().y);
     }
+    game->SettleDisk();
     EXPECT_TRUE(fs::exists(SavePath()));  // every new floor saves
     for (int i = 6; i < 60; ++i) gm().SetEndlessCircle();
     EXPECT_EQ(gm().bgIdx, 0);  // floor 60 wraps to the first theme

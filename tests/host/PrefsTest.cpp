@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "support/TestWorld.h"
+#include "support/StoreLock.h"
 #include "support/Watchdog.h"
 
 using namespace host;
@@ -59,11 +61,14 @@ TEST(PrefsTest, HeldCommitsBecomeOneCommitWhenLetGo) {
         p.Flush();
         EXPECT_EQ(p.Commits(), 0);
         p.HoldCommits(false);
+        p.Settle();  // the writer's commits, once it has made them
         EXPECT_EQ(p.Commits(), 1);
         p.Flush();  // nothing new: no commit
+        p.Settle();
         EXPECT_EQ(p.Commits(), 1);
         p.SetInt("UserAudioToggle", 0);
         p.Flush();  // no longer held
+        p.Settle();
         EXPECT_EQ(p.Commits(), 2);
     }
     Prefs again(path);
@@ -97,6 +102,7 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndANewStoreStarts) {
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     p.SetInt("k", 3);
     p.Flush();
+    p.Settle();
     Prefs again(path);
     EXPECT_EQ(again.GetInt("k"), 3);
 }
@@ -123,7 +129,8 @@ class PrefsInTheWay : public ::testing::TestWithParam<InTheWay> {};
 
 // Whatever stands under the store's names is kept aside, the start never
 // blocks, and settings are kept again from then on. A journal in the way costs
-// nothing of the store.
+// nothing of the store, and a store in the way costs nothing either: its
+// backup brings the settings back.
 TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
     namespace fs = std::filesystem;
     const InTheWay& p = GetParam();
@@ -151,8 +158,7 @@ TEST_P(PrefsInTheWay, IsMovedAsideAndSettingsAreKept) {
         Prefs store(path);
         EXPECT_TRUE(log.Contains("'" + at + "'"));
         EXPECT_TRUE(store.Persistent());
-        const bool storeKept = std::string(p.suffix) != "";
-        EXPECT_EQ(store.GetInt("UserAudioToggle", 1), storeKept ? 0 : 1);
+        EXPECT_EQ(store.GetInt("UserAudioToggle", 1), 0);
         store.SetInt("UserVibrationToggle", 0);
         store.Flush();
     }
@@ -176,3 +182,144 @@ INSTANTIATE_TEST_SUITE_P(PrefsNames, PrefsInTheWay,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace recovery {
+
+namespace fs = std::filesystem;
+
+// What the player would miss most, written as the game writes it.
+void WriteProgress(const std::string& path) {
+    Prefs p(path);
+    p.SetInt("StageStar_1", 3);
+    p.SetInt("stored_StoredNoAds", 1);
+    p.SetInt("UserLanguage", 2);
+    p.Flush();
+}
+
+void ExpectProgress(const Prefs& p) {
+    EXPECT_EQ(p.GetInt("StageStar_1", -1), 3);
+    EXPECT_EQ(p.GetInt("stored_StoredNoAds", -1), 1);
+    EXPECT_EQ(p.GetInt("UserLanguage", -1), 2);
+}
+
+void Overwrite(const std::string& path, long offset, const std::string& bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const std::string& path);
+};
+
+class PrefsDamage : public ::testing::TestWithParam<Damage> {};
+
+// A store that does not read is moved aside, and its backup (a copy written
+// after every commit) brings everything back; the store is whole again after.
+TEST_P(PrefsDamage, TheBackupBringsTheProgressBack) {
+    const std::string path = (plimo::test::Scratch(std::string("prefs-damage-") + GetParam().name) / "prefs.sqlite").string();
+    WriteProgress(path);
+    ASSERT_GE(fs::file_size(path), 3 * 4096u) << "the store should have its table and key pages";
+    GetParam().apply(path);
+    {
+        LogCapture log;
+        Prefs p(path);
+        ExpectProgress(p);
+        EXPECT_TRUE(log.Contains("restored from its backup")) << log.Text();
+        EXPECT_TRUE(fs::exists(path + ".damaged"));  // kept for a look, as before
+    }
+    // Made anew from the backup: it reads by itself.
+    fs::remove(path + ".bak");
+    LogCapture log;
+    Prefs again(path);
+    ExpectProgress(again);
+    EXPECT_FALSE(log.Contains("could not be read")) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, PrefsDamage,
+    ::testing::Values(
+        Damage{"badHeader", [](const std::string& p) { Overwrite(p, 0, "not SQLite at all"); }},
+        // The table's page (page 2) turned to noise: the header still reads.
+        Damage{"badPage", [](const std::string& p) { Overwrite(p, 4096, std::string(4096, '\xa5')); }},
+        Damage{"truncated", [](const std::string& p) { fs::resize_file(p, 4096 + 1000); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holding the store under an exclusive lock when the game
+// starts: the file is the player's and stays where it is; the game plays on
+// with the backup and writes there once the lock is gone.
+TEST(PrefsLock, AStoreLockedAtStartIsWaitedOutNeverMovedAside) {
+    const std::string path = (plimo::test::Scratch("prefs-locked-start") / "prefs.sqlite").string();
+    WriteProgress(path);
+    {
+        std::optional<plimo::test::StoreLock> lock(std::in_place, path);
+        LogCapture log;
+        Prefs p(path);
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+        EXPECT_FALSE(log.Contains("could not be read")) << log.Text();
+        ExpectProgress(p);
+        p.SetInt("StageStar_2", 2);
+        p.Flush();
+        lock.reset();  // the other program lets go while the game runs
+    }
+    Prefs again(path);
+    ExpectProgress(again);
+    EXPECT_EQ(again.GetInt("StageStar_2", -1), 2);
+}
+
+// A program that takes the store while the game plays holds up nothing: the
+// write waits in memory and lands when the lock goes, or, when the game quits
+// first, in the backup, which the next start loads.
+TEST(PrefsLock, AWriteWhileAnotherProgramHoldsTheStoreIsKept) {
+    for (bool releasedBeforeQuit : {true, false}) {
+        SCOPED_TRACE(releasedBeforeQuit ? "released while the game runs" : "held through the quit");
+        const std::string path =
+            (plimo::test::Scratch(releasedBeforeQuit ? "prefs-locked-play" : "prefs-locked-quit") / "prefs.sqlite").string();
+        WriteProgress(path);
+        {
+            Prefs p(path);
+            std::optional<plimo::test::StoreLock> lock(std::in_place, path);
+            p.SetInt("stored_StoredNoAds", 0);
+            p.SetInt("StageStar_7", 3);
+            p.Flush();
+            if (releasedBeforeQuit) lock.reset();
+        }
+        Prefs again(path);
+        EXPECT_EQ(again.GetInt("StageStar_7", -1), 3);
+        EXPECT_EQ(again.GetInt("stored_StoredNoAds", -1), 0);
+        EXPECT_EQ(again.GetInt("StageStar_1", -1), 3);
+    }
+}
+
+// A disk that refuses the writes (here the data folder replaced by a file,
+// which stops root too): they wait in memory, Health says why, and they land
+// when the folder is back.
+TEST(PrefsLock, WritesTheDiskRefusesWaitUntilItTakesThem) {
+    const fs::path dir = plimo::test::Scratch("prefs-refused") / "data";
+    fs::create_directories(dir);
+    const std::string path = (dir / "prefs.sqlite").string();
+    PrefsOptions o;
+    o.retrySeconds = 0.05;
+    Prefs p(path, o);
+    p.SetInt("UserAudioToggle", 1);
+    p.Flush();
+    ASSERT_TRUE(p.Settle());
+    fs::rename(dir, dir.string() + ".away");
+    Put(dir, "a file where the folder was");
+    p.SetInt("StageStar_4", 3);
+    p.Flush();
+    EXPECT_FALSE(p.Settle());
+    PrefsHealth h = p.Health();
+    EXPECT_EQ(h.trouble, WriteTrouble::READ_ONLY) << h.why;
+    EXPECT_GT(h.pending, 0);
+    fs::remove(dir);
+    fs::rename(dir.string() + ".away", dir);
+    p.RetryNow();
+    EXPECT_TRUE(p.Settle());
+    EXPECT_EQ(p.Health().trouble, WriteTrouble::NONE);
+    Prefs onDisk(path);
+    EXPECT_EQ(onDisk.GetInt("StageStar_4", -1), 3);
+}
+
+}  // namespace recovery

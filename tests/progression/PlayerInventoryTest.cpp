@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "host/Log.h"
 #include "progression/PlayerInventory.h"
+#include "progression/SaveFile.h"
 #include "support/TestWorld.h"
 
 namespace plimo {
@@ -72,6 +77,7 @@ TEST(PlayerInventoryTest, TheSaveKeepsTheStageItIsHandedWithTheCoinsAndSkins) {
     a.GetNewSkin({9, "frog_09", true}, 100);
     a.GetNewSkin({4, "frog_04", false}, 50);
     a.SavePlayerData(12);
+    a.Saves()->Settle();  // on the disk once its writer has written it
 
     PlayerInventory b;
     b.SetSaveDir(dir);
@@ -88,4 +94,55 @@ TEST(PlayerInventoryTest, TheSaveKeepsTheStageItIsHandedWithTheCoinsAndSkins) {
 }
 
 }  // namespace
+}  // namespace plimo
+
+namespace plimo {
+namespace {
+// A save held at its last sync until the test lets it go, and the thread it ran on.
+std::atomic<bool> saveReleased{false}, saveHeld{false};
+std::thread::id saveThread;
+void HoldAtSync(SaveStep step) {
+    if (step != SaveStep::TEMPORARY_SYNCED) return;
+    saveThread = std::this_thread::get_id();
+    saveHeld = true;
+    // Bounded, so a save on the caller's own thread cannot hang the suite.
+    for (int i = 0; i < 1000 && !saveReleased; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+}  // namespace
+
+// A save is written by the save's own worker, not by whoever asked for it
+// (a frame never waits for the disk's syncs), and the saves made meanwhile
+// follow in their order: the newest is the save, the one before the backup.
+TEST(PlayerInventoryTest, SavesAreWrittenOffTheCallersThreadInTheirOrder) {
+    std::string dir = test::Scratch("inventory-queue").string();
+    host::LogCapture quiet;
+    saveReleased = false;
+    saveHeld = false;
+    SetSaveStepHook(HoldAtSync);
+    {
+        PlayerInventory inv;
+        inv.SetSaveDir(dir);
+        inv.LoadPlayerData("");
+        inv.AddCoins(5);
+        inv.SavePlayerData(3);
+        for (int i = 0; i < 1000 && !saveHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(saveHeld);
+        EXPECT_NE(saveThread, std::this_thread::get_id());
+        inv.AddCoins(7);
+        inv.SavePlayerData(4);  // behind the one held
+        saveReleased = true;
+    }  // what is queued is written before the inventory goes
+    SetSaveStepHook(nullptr);
+    PlayerInventory b;
+    b.SetSaveDir(dir);
+    EXPECT_EQ(b.LoadPlayerData(""), 4);
+    EXPECT_EQ(b.Coins(), 12);
+    PlayerData backup;
+    std::string log;
+    std::filesystem::remove(dir + "/playerData.save");
+    ASSERT_EQ(LoadPlayerDataFile(dir + "/playerData.save", backup, log), LoadResult::FROM_BACKUP);
+    EXPECT_EQ(backup.currStage, 3);
+    EXPECT_EQ(backup.currCoin, 5);
+}
+
 }  // namespace plimo

@@ -210,6 +210,7 @@ TEST(AnalyticsSession, AFolderWhereTheFileGoesLeavesTheGamePlayingAndTheFolderAl
     EXPECT_EQ(Count(log.Text(), "数据上报失败"), 1u) << log.Text();
     EXPECT_EQ(g->analytics().Written(), 0);
     EXPECT_EQ(g->gm().SelectedStage(), 4);
+    g->SettleDisk();
     EXPECT_TRUE(fs::exists(dir / "playerData.save"));  // the save is made all the same
     ASSERT_TRUE(fs::is_directory(dir / AnalyticsModify::FILE_NAME));
     std::ifstream keep(dir / AnalyticsModify::FILE_NAME / "keep.txt");

@@ -32,6 +32,7 @@ std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o) {
     go.showSplashAd = o.showSplashAd;
     go.splash = o.splash;
     go.replay = o.replay;
+    go.diskRetrySeconds = o.diskRetrySeconds;
     go.contentDir = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     return std::make_unique<Game>(go);
 }

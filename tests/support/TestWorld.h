@@ -25,6 +25,7 @@ struct GameFixtureOptions {
     std::optional<bool> showSplashAd{};  // unset: the build asset's switch
     bool splash = false;                 // open with the splash scene, as the window does
     bool replay = false;                 // record the replay, as the window does
+    double diskRetrySeconds = 2.0;       // the writers' wait between attempts the disk refused
 };
 
 std::unique_ptr<Game> MakeGame(const GameFixtureOptions& o = {});
