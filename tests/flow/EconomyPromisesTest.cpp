@@ -51,6 +51,7 @@ struct EconomyPromises : ::testing::Test {
     std::unique_ptr<Game> game;
 
     void Fresh(test::GameFixtureOptions o = {}) {
+        game.reset();  // let go of its data folder first: one game per folder
         game = test::MakeGame(o);
         ASSERT_TRUE(test::FramesUntil(*game, [this] { return game->iap().IsInitialised(); }, 120));
         game->adNetwork().FinishLoads();
@@ -444,6 +445,7 @@ TEST_F(EconomyPromises, NoPathThatPaysCoinsLeavesTheBalanceOutOfRange) {
         EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
         // And the save holds what the player sees.
         Gm().SavePlayerData();
+        game->SettleDisk();  // the save's writer has written it
         PlayerData saved;
         std::string notes;
         ASSERT_NE(LoadPlayerDataFile(Gm().SaveFilePath(), saved, notes), LoadResult::NEW_PLAYER);
