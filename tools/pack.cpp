@@ -1,17 +1,77 @@
 // Packs content files into one archive for the game to load:
 //   pack OUT.archive BASE_DIR FILE...
 // Entry names are the files' paths relative to BASE_DIR, in the order given.
+//   pack --line-breaks OUT.archive TEXTS_DIR
+// works out where each text of each language may break a line
+// (tools/TextBreaks.h) and packs one entry per language, named after it: a
+// JSON object of term -> [checksum of the text, offset, offset ...].
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/Archive.h"
+#include "host/LineBreaks.h"
+#include "host/Localization.h"
 #include "host/Paths.h"
+#include "tools/TextBreaks.h"
+
+namespace {
+
+bool WriteArchive(const char* path, const std::vector<host::ArchiveEntry>& entries) {
+    std::string bytes = host::Archive::Write(entries);
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        std::fprintf(stderr, "pack: cannot write %s\n", path);
+        if (f) std::fclose(f);
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// Every language the game offers must be there and read: a text without its
+// breaks would still show, but cut wherever the general rules allow.
+int PackLineBreaks(const char* out, const std::string& dir) {
+    std::vector<host::ArchiveEntry> entries;
+    for (const std::string& language : host::Localization::LANGUAGES) {
+        std::string path = dir + "/" + language + ".json", data;
+        if (!host::ReadFile(path, data)) {
+            std::fprintf(stderr, "pack: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        nlohmann::json doc = nlohmann::json::parse(data, nullptr, false);
+        if (!doc.is_object()) {
+            std::fprintf(stderr, "pack: %s: must hold one object of term -> text\n", path.c_str());
+            return 1;
+        }
+        nlohmann::json table = nlohmann::json::object();
+        for (const auto& item : doc.items()) {
+            if (!item.value().is_string()) continue;  // the game leaves such an entry out too
+            const std::string& text = item.value().get_ref<const std::string&>();
+            host::BreakOffsets breaks;
+            std::string error;
+            if (!tools::TextBreaks(text, language, breaks, error)) {
+                std::fprintf(stderr, "pack: %s: %s: %s\n", path.c_str(), item.key().c_str(), error.c_str());
+                return 1;
+            }
+            nlohmann::json row = nlohmann::json::array({host::TextChecksum(text)});
+            for (uint32_t b : breaks) row.push_back(b);
+            table[item.key()] = std::move(row);
+        }
+        entries.push_back({language, table.dump()});
+    }
+    return WriteArchive(out, entries) ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--line-breaks") return PackLineBreaks(argv[2], argv[3]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: pack OUT BASE_DIR FILE...\n");
+        std::fprintf(stderr, "usage: pack OUT BASE_DIR FILE...\n       pack --line-breaks OUT TEXTS_DIR\n");
         return 2;
     }
     std::string base = argv[2];
@@ -26,13 +86,5 @@ int main(int argc, char** argv) {
         std::string name = path.rfind(base, 0) == 0 ? path.substr(base.size()) : path;
         entries.push_back({name, data});
     }
-    std::string bytes = host::Archive::Write(entries);
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        std::fprintf(stderr, "pack: cannot write %s\n", argv[1]);
-        if (f) std::fclose(f);
-        return 1;
-    }
-    std::fclose(f);
-    return 0;
+    return WriteArchive(argv[1], entries) ? 0 : 1;
 }

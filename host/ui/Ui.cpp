@@ -196,15 +196,26 @@ std::string Text::Displayed() const {
     return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
-namespace {
-// The byte offsets where a UTF-8 character starts.
-std::vector<size_t> CharStarts(const std::string& s) {
-    std::vector<size_t> at;
-    for (size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
-    return at;
+BreakableText Text::Breakable() const {
+    Localization* loc = object().scene() ? ctx().localization : nullptr;
+    if (!term.empty() && loc) return loc->Translate(term, args);
+    BreakableText out;
+    out.text = term.empty() ? text : FormatText(term, args);
+    out.breaks = RuntimeBreaks(out.text, loc ? loc->CurrentLanguage() : std::string());
+    return out;
 }
-// The code point starting at byte `at` (0 for a broken sequence).
+
+namespace {
+// About how wide a character is drawn, in half-widths: the scripts of
+// square characters take two, the rest one. Enough to weigh two halves of a
+// line against each other without drawing them.
+int Columns(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+                   (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                   (cp >= 0xFFE0 && cp <= 0xFFE6)
+               ? 2
+               : 1;
+}
 char32_t CodePointAt(const std::string& s, size_t at) {
     auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
     unsigned c = b(at);
@@ -215,52 +226,47 @@ char32_t CodePointAt(const std::string& s, size_t at) {
         return ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
     return 0;
 }
-// Scripts written without spaces, where a line may break between any two characters.
-bool BreaksAnywhere(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-// Punctuation that must not begin a line (closing marks, CJK full stops and commas).
-bool NoLineStart(const std::string& s, size_t at) {
-    static const char* marks[] = {"!", "?", ".", ",", ":", ";", ")", "%", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xE3\x80\x82",
-                                  "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9A", "\xC2\xA0"};
-    for (const char* m : marks)
-        if (s.compare(at, std::strlen(m), m) == 0) return true;
-    return false;
+// The spaces a line ends with before a break: they are not drawn.
+size_t TrimmedEnd(const std::string& s, size_t end) {
+    for (;;) {
+        if (end > 0 && s[end - 1] == ' ') end -= 1;
+        else if (end >= 3 && s.compare(end - 3, 3, "\xE3\x80\x80") == 0) end -= 3;  // the ideographic space
+        else return end;
+    }
+    return end;
 }
 }  // namespace
 
-bool Text::SplitLine(const std::string& line, std::string& head, std::string& tail) {
-    // At the space nearest the middle; with none, between the characters nearest it.
-    size_t mid = line.size() / 2, best = std::string::npos;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == ' ' && i > 0 && i + 1 < line.size() && !NoLineStart(line, i + 1) &&
-            (best == std::string::npos || (i > mid ? i - mid : mid - i) < (best > mid ? best - mid : mid - best)))
-            best = i;
-    if (best != std::string::npos) {
-        head = line.substr(0, best);
-        tail = line.substr(best + 1);
-        return true;
+size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks) {
+    // Columns up to each character start, so each candidate costs nothing to weigh.
+    std::vector<int> before(line.size() + 1, 0);
+    int cols = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        before[i] = cols;
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cols += Columns(CodePointAt(line, i));
     }
-    std::vector<size_t> at = CharStarts(line);
-    if (at.size() < 2) return false;
-    size_t pick = 0;
-    for (size_t j = 1; j < at.size(); ++j) {
-        if (NoLineStart(line, at[j])) continue;
-        // Never inside a word of a script that spaces its words.
-        if (!BreaksAnywhere(CodePointAt(line, at[j - 1])) && !BreaksAnywhere(CodePointAt(line, at[j]))) continue;
-        if (pick == 0 || (at[j] > mid ? at[j] - mid : mid - at[j]) < (at[pick] > mid ? at[pick] - mid : mid - at[pick])) pick = j;
+    before[line.size()] = cols;
+    size_t best = 0;
+    int bestWidest = 0, bestGap = 0;
+    for (uint32_t b : breaks) {
+        if (b == 0 || b >= line.size()) continue;
+        size_t end = TrimmedEnd(line, b);
+        if (end == 0) continue;
+        int head = before[end], tail = cols - before[b];
+        int widest = std::max(head, tail), gap = std::abs(head - tail);
+        if (best == 0 || widest < bestWidest || (widest == bestWidest && gap < bestGap)) {
+            best = b;
+            bestWidest = widest;
+            bestGap = gap;
+        }
     }
-    if (pick == 0) return false;
-    head = line.substr(0, at[pick]);
-    tail = line.substr(at[pick]);
-    return true;
+    return best;
 }
 
 Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     Layout out;
-    std::string shown = Displayed();
-    if (shown.empty()) return out;
+    BreakableText shown = Breakable();
+    if (shown.text.empty()) return out;
     auto* rt = object().GetComponent<RectTransform>();
     Canvas* cv = rt ? rt->canvas() : nullptr;
     if (!cv) return out;
@@ -268,9 +274,16 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
     std::vector<std::string>& lines = out.lines;
+    // Each line's break offsets, from its own start.
+    std::vector<BreakOffsets> lineBreaks;
     for (size_t at = 0;;) {
-        size_t nl = shown.find('\n', at);
-        lines.push_back(shown.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+        size_t nl = shown.text.find('\n', at);
+        size_t end = nl == std::string::npos ? shown.text.size() : nl;
+        lines.push_back(shown.text.substr(at, end - at));
+        out.starts.push_back(at);
+        BreakOffsets& lb = lineBreaks.emplace_back();
+        for (uint32_t b : shown.breaks)
+            if (b > at && b < end) lb.push_back(static_cast<uint32_t>(b - at));
         if (nl == std::string::npos) break;
         at = nl + 1;
     }
@@ -293,10 +306,21 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
         for (size_t i = 1; i < lines.size(); ++i)
             if (widthOf(i) > widthOf(widest)) widest = i;
         if (widthOf(widest) <= v.w) break;
-        std::string head, tail;
-        if (!SplitLine(lines[widest], head, tail)) break;
-        lines[widest] = head;
-        lines.insert(lines.begin() + static_cast<long>(widest) + 1, tail);
+        const std::string line = lines[widest];
+        const BreakOffsets breaks = lineBreaks[widest];
+        size_t at = BestBreak(line, breaks);
+        if (at == 0) break;
+        BreakOffsets headBreaks, tailBreaks;
+        for (uint32_t b : breaks) {
+            if (b < at) headBreaks.push_back(b);
+            else if (b > at) tailBreaks.push_back(static_cast<uint32_t>(b - at));
+        }
+        auto pos = static_cast<long>(widest);
+        lines[widest] = line.substr(0, TrimmedEnd(line, at));
+        lineBreaks[widest] = std::move(headBreaks);
+        lines.insert(lines.begin() + pos + 1, line.substr(at));
+        lineBreaks.insert(lineBreaks.begin() + pos + 1, std::move(tailBreaks));
+        out.starts.insert(out.starts.begin() + pos + 1, out.starts[widest] + at);
         out.textures = render(px);
     }
     // A translation longer than the label's box is drawn smaller rather than
@@ -326,7 +350,7 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     return out;
 }
 
-bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
+bool Text::Measure(Renderer& r, Rect& ink, float& fit, std::vector<std::string>* lines) const {
     auto* rt = object().GetComponent<RectTransform>();
     if (!rt) return false;
     Layout l = LayOut(r, rt->VisualRect(), {1, 1, 1, 1});
@@ -341,6 +365,15 @@ bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
         any = true;
     }
     fit = l.fit;
+    if (lines) {
+        // Exactly as the text reads, the spaces before each break included.
+        std::string shown = Displayed();
+        lines->clear();
+        for (size_t i = 0; i < l.starts.size(); ++i) {
+            size_t end = i + 1 < l.starts.size() ? l.starts[i + 1] : shown.size();
+            lines->push_back(shown.substr(l.starts[i], end - l.starts[i]));
+        }
+    }
     return any;
 }
 
