@@ -6,7 +6,12 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <set>
+
+#include "host/Localization.h"
+#include "host/Paths.h"
 
 namespace tools {
 
@@ -124,6 +129,38 @@ bool TextBreaks(const std::string& text, const std::string& language, host::Brea
         }
         if (nl == std::string::npos) break;
         from = nl + 1;
+    }
+    return true;
+}
+
+bool PackTextBreaks(const std::string& dir, std::vector<host::ArchiveEntry>& out, std::string& error) {
+    out.clear();
+    for (const std::string& language : host::Localization::LANGUAGES) {
+        std::string path = dir + "/" + language + ".json", data;
+        if (!host::ReadFile(path, data)) {
+            error = "cannot read " + path;
+            return false;
+        }
+        nlohmann::json doc = nlohmann::json::parse(data, nullptr, false);
+        if (!doc.is_object()) {
+            error = path + ": must hold one object of term -> text";
+            return false;
+        }
+        nlohmann::json table = nlohmann::json::object();
+        for (const auto& item : doc.items()) {
+            if (!item.value().is_string()) continue;  // the game leaves such an entry out too
+            const std::string& text = item.value().get_ref<const std::string&>();
+            host::BreakOffsets breaks;
+            std::string why;
+            if (!TextBreaks(text, language, breaks, why)) {
+                error = path + ": " + item.key() + ": " + why;
+                return false;
+            }
+            nlohmann::json row = nlohmann::json::array({host::TextChecksum(text)});
+            for (uint32_t b : breaks) row.push_back(b);
+            table[item.key()] = std::move(row);
+        }
+        out.push_back({language, table.dump()});
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Archive.h"
 #include "host/LineBreaks.h"
 
 namespace tools {
@@ -18,5 +19,12 @@ namespace tools {
 // placeholder is read as a number, the only kind of argument the game passes,
 // and never broken inside. False with the reason in `error`.
 bool TextBreaks(const std::string& text, const std::string& language, host::BreakOffsets& out, std::string& error);
+
+// The table the game loads (host::Localization::LoadBreaks) for the language
+// files in `dir`: one entry per language, named after it, a JSON object of
+// term -> [checksum of the text, offset, offset ...]. Every language the game
+// offers must be there and read: a text without its breaks would still show,
+// but cut wherever the general rules allow. False with the reason in `error`.
+bool PackTextBreaks(const std::string& dir, std::vector<host::ArchiveEntry>& out, std::string& error);
 
 }  // namespace tools

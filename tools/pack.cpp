@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/Archive.h"
-#include "host/LineBreaks.h"
-#include "host/Localization.h"
 #include "host/Paths.h"
 #include "tools/TextBreaks.h"
 
@@ -32,36 +28,12 @@ bool WriteArchive(const char* path, const std::vector<host::ArchiveEntry>& entri
     return true;
 }
 
-// Every language the game offers must be there and read: a text without its
-// breaks would still show, but cut wherever the general rules allow.
 int PackLineBreaks(const char* out, const std::string& dir) {
     std::vector<host::ArchiveEntry> entries;
-    for (const std::string& language : host::Localization::LANGUAGES) {
-        std::string path = dir + "/" + language + ".json", data;
-        if (!host::ReadFile(path, data)) {
-            std::fprintf(stderr, "pack: cannot read %s\n", path.c_str());
-            return 1;
-        }
-        nlohmann::json doc = nlohmann::json::parse(data, nullptr, false);
-        if (!doc.is_object()) {
-            std::fprintf(stderr, "pack: %s: must hold one object of term -> text\n", path.c_str());
-            return 1;
-        }
-        nlohmann::json table = nlohmann::json::object();
-        for (const auto& item : doc.items()) {
-            if (!item.value().is_string()) continue;  // the game leaves such an entry out too
-            const std::string& text = item.value().get_ref<const std::string&>();
-            host::BreakOffsets breaks;
-            std::string error;
-            if (!tools::TextBreaks(text, language, breaks, error)) {
-                std::fprintf(stderr, "pack: %s: %s: %s\n", path.c_str(), item.key().c_str(), error.c_str());
-                return 1;
-            }
-            nlohmann::json row = nlohmann::json::array({host::TextChecksum(text)});
-            for (uint32_t b : breaks) row.push_back(b);
-            table[item.key()] = std::move(row);
-        }
-        entries.push_back({language, table.dump()});
+    std::string error;
+    if (!tools::PackTextBreaks(dir, entries, error)) {
+        std::fprintf(stderr, "pack: %s\n", error.c_str());
+        return 1;
     }
     return WriteArchive(out, entries) ? 0 : 1;
 }

@@ -237,7 +237,7 @@ size_t TrimmedEnd(const std::string& s, size_t end) {
 }
 }  // namespace
 
-size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks) {
+size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks, float fitColumns) {
     // Columns up to each character start, so each candidate costs nothing to weigh.
     std::vector<int> before(line.size() + 1, 0);
     int cols = 0;
@@ -246,21 +246,31 @@ size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks) {
         if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cols += Columns(CodePointAt(line, i));
     }
     before[line.size()] = cols;
-    size_t best = 0;
-    int bestWidest = 0, bestGap = 0;
+    struct Pick {
+        size_t at = 0;
+        int widest = 0, gap = 0;
+        void Offer(size_t b, int head, int tail) {
+            int w = std::max(head, tail), g = std::abs(head - tail);
+            if (at == 0 || w < widest || (w == widest && g < gap)) *this = {b, w, g};
+        }
+    } even, afterMark;
     for (uint32_t b : breaks) {
         if (b == 0 || b >= line.size()) continue;
         size_t end = TrimmedEnd(line, b);
         if (end == 0) continue;
         int head = before[end], tail = cols - before[b];
-        int widest = std::max(head, tail), gap = std::abs(head - tail);
-        if (best == 0 || widest < bestWidest || (widest == bestWidest && gap < bestGap)) {
-            best = b;
-            bestWidest = widest;
-            bestGap = gap;
-        }
+        even.Offer(b, head, tail);
+        // After the end of a sentence or clause a break reads best, so it is
+        // taken when both lines still fit, even if less even.
+        size_t last = end - 1;
+        while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
+        static const std::string_view marks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x8C", "\xEF\xBC\x81",
+                                                 "\xEF\xBC\x9F", "\xEF\xBC\x9A", "\xEF\xBC\x9B", "!", "?", ".", ",", ":", ";"};
+        bool mark = false;
+        for (std::string_view m : marks) mark = mark || std::string_view(line).substr(last, end - last) == m;
+        if (mark && fitColumns > 0 && std::max(head, tail) <= fitColumns) afterMark.Offer(b, head, tail);
     }
-    return best;
+    return afterMark.at ? afterMark.at : even.at;
 }
 
 Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
@@ -308,7 +318,12 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
         if (widthOf(widest) <= v.w) break;
         const std::string line = lines[widest];
         const BreakOffsets breaks = lineBreaks[widest];
-        size_t at = BestBreak(line, breaks);
+        // The box's width in the columns BestBreak weighs, from this line's own.
+        int lineCols = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) lineCols += Columns(CodePointAt(line, i));
+        float fitColumns = widthOf(widest) > 0 ? v.w / widthOf(widest) * static_cast<float>(lineCols) : 0;
+        size_t at = BestBreak(line, breaks, fitColumns);
         if (at == 0) break;
         BreakOffsets headBreaks, tailBreaks;
         for (uint32_t b : breaks) {

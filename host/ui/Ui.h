@@ -125,8 +125,10 @@ private:
 
 public:
     // Of a line's break offsets, the one whose two lines come out most even
-    // (the wider of them narrowest); 0 when none is of use.
-    static size_t BestBreak(const std::string& line, const BreakOffsets& breaks);
+    // (the wider of them narrowest), unless one after a full stop or comma
+    // keeps both within `fitColumns` (the box's width, in half-widths of
+    // character; 0: unknown); 0 when none is of use.
+    static size_t BestBreak(const std::string& line, const BreakOffsets& breaks, float fitColumns);
 };
 
 // Stacks the active children from the top down (their anchors and pivots
