@@ -533,8 +533,10 @@ void Game::BuildScreen(UIState which) {
         clearPanel.SetActive(false);
         gm.stageClearRect = &clearPanel;
         host::Object& clearTexts = FullPanel(clearPanel, "Texts");
-        auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
-                                pal.clearTitle, 12);
+        // Sized for the longest translation ("Уровень пройден!") to stand on
+        // one line across the screen at nearly its full size.
+        auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 124,
+                                pal.clearTitle, 11);
         auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
         auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
         clearNumber.text = "1";
@@ -797,7 +799,9 @@ const host::Object* Game::BuildPopupTemplate() {
         t.outlineColor = pal.ink;
         return t;
     };
-    constexpr float CARD_WIDTH = 940, DIALOG_RIBBON = 900, BUTTON_HEIGHT = 140;
+    // The ribbon reaches past the card's sides and is taller than a screen's:
+    // a dialog's title is often a whole sentence, which takes two lines.
+    constexpr float CARD_WIDTH = 940, DIALOG_RIBBON = 1000, DIALOG_RIBBON_HEIGHT = 250, BUTTON_HEIGHT = 140;
     // The narrowest a button is: its picture is drawn that wide and its
     // middle stretched for wider ones, its round ends kept.
     constexpr float NARROWEST = 400;
@@ -816,16 +820,18 @@ const host::Object* Game::BuildPopupTemplate() {
     cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
     auto& stack = card.AddComponent<ui::VerticalLayout>();
     stack.skip = {"Ribbon"};
-    stack.paddingTop = 220;
+    stack.paddingTop = DIALOG_RIBBON_HEIGHT + 40;
     stack.paddingBottom = 70;
     stack.spacing = 40;
     popup.stack = &stack;
     popup.paddingWithoutTitle = 70;
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, 190});
-    AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(190), pal.ribbon)));
-    uiart::PixelRect band = uiart::RibbonBand(U(DIALOG_RIBBON), U(190));
-    float bandWidth = band.w / uiPx - 40;
-    popup.titleText = &text(Element(ribbon, "Title", CENTRE, {0, 14}, {bandWidth, 110}), 60, kWhite, 6);
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, DIALOG_RIBBON_HEIGHT});
+    AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(DIALOG_RIBBON_HEIGHT), pal.ribbon)));
+    Vec2 titlePos, titleSize;
+    RibbonTitleBox(DIALOG_RIBBON, DIALOG_RIBBON_HEIGHT, titlePos, titleSize);
+    ui::Text& title = text(Element(ribbon, "Title", CENTRE, titlePos, titleSize), 56, kWhite, 6);
+    title.maxLines = 2;
+    popup.titleText = &title;
     popup.titleHolder = &ribbon;
     auto& message = text(Element(card, "Message", TOP, {0, 0}, {820, 230}), 54, pal.ink, 0);
     message.maxLines = 3;

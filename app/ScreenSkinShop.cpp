@@ -167,9 +167,10 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     host::Object& confirmCoin = Element(confirmPrice, "Coin", CENTRE, {-90, 0}, {90, 90});
     AddImage(confirmCoin, kit.Tex(uiart::Coin(U(90)))).raycastTarget = false;
     snap.confirmPriceTMP = &kit.Text(confirmPrice, "Count", CENTRE, {50, 2}, {220, 96}, "", 72, pal.clearTitle, 7);
-    kit.Labelled(box, "confirmBuy", BOTTOM, {190, 110}, {360, 130}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "BUY",
+    // As wide as the card lets two buttons be: "Abbrechen" and its kin need the room.
+    kit.Labelled(box, "confirmBuy", BOTTOM, {210, 110}, {400, 130}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "BUY",
                  [&snap] { snap.PurchaseBySelect(); });
-    kit.Labelled(box, "confirmCancel", BOTTOM, {-190, 110}, {360, 130}, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE,
+    kit.Labelled(box, "confirmCancel", BOTTOM, {-210, 110}, {400, 130}, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE,
                  "CANCEL", [&snap] { snap.ActivateRectFaster(); }, true);
     confirm.SetActive(false);
     snap.confirmObj = &confirm;

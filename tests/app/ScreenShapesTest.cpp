@@ -154,10 +154,13 @@ const ScreenLayout SKIN_SHOP_EARN{"skin shop earn", {"Skin/Card"}, {}, {}};
 const ScreenLayout SKIN_SHOP_CONFIRM{"skin shop confirm", {"Skin/Confirm/Card"}, {}, {}};
 const ScreenLayout COIN_SHOP{"coin shop", {"Shop/Card"}, {}, {}};
 const ScreenLayout STAR_FROG_TIP{"star frog tip", {"TutorialStarFrog/Card"}, {}, {}};
-const ScreenLayout RATE{"rate", {"Rate/Card"}, {}, {}};
+// The shine behind the frog reaches under the prompt.
+const ScreenLayout RATE{"rate", {"Rate/Card"}, {}, {{"Card/Show", "Card/Text"}}};
 // Stage five's free skin: the way into the shop lit, then the shop's random button.
-const ScreenLayout FREE_SKIN_MENU{"free skin tip", {"FreeSkinTutorial"}, {}, {}};
-const ScreenLayout FREE_SKIN_SHOP{"free skin shop", {"FreeSkinTutorial", "Skin/Card"}, {}, {}};
+// The tip stands over the dimmed screen below it.
+const ScreenLayout FREE_SKIN_MENU{"free skin tip", {"FreeSkinTutorial/Step0"}, {}, {}};
+const ScreenLayout FREE_SKIN_SHOP{"free skin shop", {"FreeSkinTutorial/Step1", "Skin/Card"}, {},
+                                  {{"Step1/Tip", "Card/Coins"}, {"Step1/Tip", "Card/Owned"}}};
 // The game-over screen's replay panel, playing.
 const ScreenLayout REPLAY{"replay", {"GameOver/Replay/Card"}, {}, {}};
 
@@ -538,6 +541,8 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.CurrUIState() == UIState::RATE; }, 60));
         test::Frames(g, 30);
         inEveryLanguage(RATE);
+        g.gm().toggleUI[static_cast<int>(UIState::RATE)]->GetComponent<RateModify>()->btnClose->Click();
+        test::Frames(g, 10);
         // Stage five's free skin, begun while it is the furthest stage reached.
         gm.SetStateByIdx(0);
         test::Frames(g, 5);
