@@ -24,24 +24,6 @@ const char* UnibreakLanguage(std::string_view language) {
     return nullptr;
 }
 
-// The code point ending just before byte `end` and the one starting at
-// `at`; 0 for a broken sequence. Only Hangul is asked about, so a broken
-// sequence simply is not Hangul.
-char32_t DecodeAt(std::string_view s, size_t at) {
-    auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-    unsigned c = b(at);
-    if (c < 0x80) return c;
-    if ((c & 0xE0) == 0xC0) return ((c & 0x1F) << 6) | (b(at + 1) & 0x3F);
-    if ((c & 0xF0) == 0xE0) return ((c & 0x0F) << 12) | ((b(at + 1) & 0x3F) << 6) | (b(at + 2) & 0x3F);
-    if ((c & 0xF8) == 0xF0)
-        return ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
-    return 0;
-}
-char32_t DecodeBefore(std::string_view s, size_t end) {
-    size_t at = end;
-    while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80) --at;
-    return at > 0 ? DecodeAt(s, at - 1) : 0;
-}
 bool IsHangul(char32_t cp) {
     return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F);
 }
@@ -90,8 +72,14 @@ BreakableText Format(std::string_view pattern, const BreakOffsets* patternBreaks
         out.text.push_back(c);
         ++i;
     }
-    // A break where the text ends, or one an empty argument left doubled, is none.
-    while (!out.breaks.empty() && out.breaks.back() >= out.text.size()) out.breaks.pop_back();
+    // A break where the text ends is none, and an empty argument can leave
+    // one doubled or, in a damaged text, in front of half a character.
+    BreakOffsets kept;
+    for (uint32_t b : out.breaks)
+        if (b > 0 && b < out.text.size() && (kept.empty() || b > kept.back()) &&
+            (static_cast<unsigned char>(out.text[b]) & 0xC0) != 0x80)
+            kept.push_back(b);
+    out.breaks = std::move(kept);
     return out;
 }
 
@@ -111,15 +99,39 @@ BreakOffsets RuntimeBreaks(std::string_view text, std::string_view language) {
     if (text.size() < 2) return out;
     static std::once_flag once;
     std::call_once(once, init_linebreak);
-    std::vector<char> brks(text.size());
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), UnibreakLanguage(language),
-                        brks.data());
+    // Decoded here rather than by libunibreak: its UTF-8 reader stops the
+    // process (an assertion) on some damaged sequences, and a text from the
+    // network may be damaged. A byte that starts no valid sequence counts as
+    // one replacement character.
+    std::vector<utf32_t> cps;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        unsigned c = b(i);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        bool ok = n > 0 && i + n <= text.size();
+        for (size_t k = 1; ok && k < n; ++k) {
+            ok = (b(i + k) & 0xC0) == 0x80;
+            cp = (cp << 6) | (b(i + k) & 0x3F);
+        }
+        static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= least[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        starts.push_back(i);
+        cps.push_back(ok ? cp : 0xFFFD);
+        i += ok ? n : 1;
+    }
+    starts.push_back(text.size());
+    std::vector<char> brks(cps.size());
+    set_linebreaks_utf32(cps.data(), cps.size(), UnibreakLanguage(language), brks.data());
     bool keepWords = language == "KOREAN";
-    // brks[k] tells of the gap after byte k; the last one is the text's end.
-    for (size_t k = 0; k + 1 < text.size(); ++k) {
+    // brks[k] tells of the gap after character k; the last one is the text's end.
+    for (size_t k = 0; k + 1 < cps.size(); ++k) {
         if (brks[k] != LINEBREAK_ALLOWBREAK) continue;
-        size_t at = k + 1;
-        if (keepWords && IsHangul(DecodeBefore(text, at)) && IsHangul(DecodeAt(text, at))) continue;
+        size_t at = starts[k + 1];
+        // Never inside a damaged sequence: a line must not start with half a character.
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (keepWords && IsHangul(cps[k]) && IsHangul(cps[k + 1])) continue;
         out.push_back(static_cast<uint32_t>(at));
     }
     return out;

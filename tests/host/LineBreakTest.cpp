@@ -191,6 +191,24 @@ TEST_F(LineBreakTest, ArgumentsKeepThePackedBreaksAndAStaleTableIsIgnored) {
     EXPECT_EQ(loc.Translate("stale").text, "スキンをたくさん集めよう");
 }
 
+// A damaged text from the network breaks where a line can start and stops
+// nothing: libunibreak's own UTF-8 reader aborts the process on these bytes.
+TEST_F(LineBreakTest, ADamagedTextBreaksOnlyAtWholeCharacters) {
+    const std::string texts[] = {"\xc9\xff\xef\xff\xff", "ok \xc9\xff\xef\xff\xff \xe4\xb8\x80\xe4\xb8 x",
+                                 std::string("\xe5\x96\x9c\xe6\x6d\x6f\x20\x00\xfb\x99", 10)};
+    for (const std::string& t : texts)
+        for (const char* language : {"S_CHINESE", "KOREAN", "ENGLISH"}) {
+            BreakOffsets b = RuntimeBreaks(t, language);
+            EXPECT_TRUE(BreaksFit(t, b)) << language;
+        }
+    EXPECT_EQ(RuntimeBreaks("ok \xc9\xff\xef\xff\xff \xe4\xb8\x80\xe4\xb8 x", "ENGLISH"), (BreakOffsets{3, 9, 12, 15}));
+    // An empty argument must not leave the break before it in front of half a character.
+    std::string pattern = "a {0}\x96" "b";
+    BreakableText t = FormatWithBreaks(pattern, RuntimeBreaks(pattern, "ENGLISH"), {""}, "ENGLISH");
+    EXPECT_EQ(t.text, "a \x96" "b");
+    EXPECT_TRUE(BreaksFit(t.text, t.breaks)) << t.breaks.size();
+}
+
 // A damaged table is refused with a reason and costs nothing else: the
 // texts still read and break.
 TEST_F(LineBreakTest, ADamagedTableIsRefused) {
