@@ -237,8 +237,23 @@ size_t TrimmedEnd(const std::string& s, size_t end) {
 }
 }  // namespace
 
-size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks, float fitColumns) {
-    // Columns up to each character start, so each candidate costs nothing to weigh.
+namespace {
+// Whether a cut at `end` (the spaces before a break already left out) comes
+// right after the end of a sentence or clause, where a break reads best.
+bool AfterMark(const std::string& line, size_t end) {
+    size_t last = end - 1;
+    while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
+    static const std::string_view marks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x8C", "\xEF\xBC\x81", "\xEF\xBC\x9F",
+                                             "\xEF\xBC\x9A", "\xEF\xBC\x9B", "!", "?", ".", ",", ":", ";"};
+    std::string_view ch = std::string_view(line).substr(last, end - last);
+    for (std::string_view m : marks)
+        if (ch == m) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<uint32_t> Text::Partition(const std::string& line, const BreakOffsets& breaks, int count, float fitColumns) {
+    // Columns up to each byte, so each line of a candidate costs nothing to weigh.
     std::vector<int> before(line.size() + 1, 0);
     int cols = 0;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -246,31 +261,57 @@ size_t Text::BestBreak(const std::string& line, const BreakOffsets& breaks, floa
         if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cols += Columns(CodePointAt(line, i));
     }
     before[line.size()] = cols;
-    struct Pick {
-        size_t at = 0;
-        int widest = 0, gap = 0;
-        void Offer(size_t b, int head, int tail) {
-            int w = std::max(head, tail), g = std::abs(head - tail);
-            if (at == 0 || w < widest || (w == widest && g < gap)) *this = {b, w, g};
+    // Where lines may begin: the start, then every usable break.
+    std::vector<uint32_t> at{0};
+    for (uint32_t b : breaks)
+        if (b > at.back() && b < line.size() && TrimmedEnd(line, b) > at.back()) at.push_back(b);
+    const int n = static_cast<int>(at.size());
+    if (count < 2 || count > n) return {};
+    // Lines that all fit are as good as each other on width; among them a
+    // cut after a full stop or comma is preferred, then the most even lines.
+    // When they cannot all fit, the narrowest widest line comes first.
+    struct Cost {
+        int widest = 0, plainCuts = 0;
+        long squares = 0;
+        bool valid = false;
+    };
+    auto fits = [&](int widest) { return fitColumns > 0 && widest <= fitColumns; };
+    auto better = [&](const Cost& a, const Cost& b) {
+        if (!b.valid) return a.valid;
+        if (!a.valid) return false;
+        int wa = fits(a.widest) ? 0 : a.widest, wb = fits(b.widest) ? 0 : b.widest;
+        if (wa != wb) return wa < wb;
+        if (a.plainCuts != b.plainCuts) return a.plainCuts < b.plainCuts;
+        if (a.widest != b.widest) return a.widest < b.widest;
+        return a.squares < b.squares;
+    };
+    // best[m][j]: the text before at[j] (or all of it, j == n) in m lines.
+    std::vector<std::vector<Cost>> best(count + 1, std::vector<Cost>(n + 1));
+    std::vector<std::vector<int>> from(count + 1, std::vector<int>(n + 1, -1));
+    best[0][0].valid = true;
+    for (int m = 1; m <= count; ++m)
+        for (int j = 1; j <= n; ++j) {
+            size_t end = j == n ? line.size() : TrimmedEnd(line, at[j]);
+            for (int i = 0; i < j; ++i) {
+                if (!best[m - 1][i].valid || end <= at[i]) continue;
+                int w = before[end] - before[at[i]];
+                Cost c = best[m - 1][i];
+                c.widest = std::max(c.widest, w);
+                c.squares += static_cast<long>(w) * w;
+                if (j < n && !AfterMark(line, end)) ++c.plainCuts;
+                if (better(c, best[m][j])) {
+                    best[m][j] = c;
+                    from[m][j] = i;
+                }
+            }
         }
-    } even, afterMark;
-    for (uint32_t b : breaks) {
-        if (b == 0 || b >= line.size()) continue;
-        size_t end = TrimmedEnd(line, b);
-        if (end == 0) continue;
-        int head = before[end], tail = cols - before[b];
-        even.Offer(b, head, tail);
-        // After the end of a sentence or clause a break reads best, so it is
-        // taken when both lines still fit, even if less even.
-        size_t last = end - 1;
-        while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
-        static const std::string_view marks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x8C", "\xEF\xBC\x81",
-                                                 "\xEF\xBC\x9F", "\xEF\xBC\x9A", "\xEF\xBC\x9B", "!", "?", ".", ",", ":", ";"};
-        bool mark = false;
-        for (std::string_view m : marks) mark = mark || std::string_view(line).substr(last, end - last) == m;
-        if (mark && fitColumns > 0 && std::max(head, tail) <= fitColumns) afterMark.Offer(b, head, tail);
+    if (!best[count][n].valid) return {};
+    std::vector<uint32_t> cuts;
+    for (int m = count, j = n; m > 1; --m) {
+        j = from[m][j];
+        cuts.insert(cuts.begin(), at[static_cast<size_t>(j)]);
     }
-    return afterMark.at ? afterMark.at : even.at;
+    return cuts;
 }
 
 Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
@@ -284,19 +325,41 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
     std::vector<std::string>& lines = out.lines;
-    // Each line's break offsets, from its own start.
-    std::vector<BreakOffsets> lineBreaks;
+    // The text's own lines ('\n'), each laid out in as many lines as it takes.
+    struct Hard {
+        size_t start;
+        std::string text;
+        BreakOffsets breaks;  // from its own start
+        std::vector<uint32_t> cuts;
+    };
+    std::vector<Hard> hards;
     for (size_t at = 0;;) {
         size_t nl = shown.text.find('\n', at);
         size_t end = nl == std::string::npos ? shown.text.size() : nl;
-        lines.push_back(shown.text.substr(at, end - at));
-        out.starts.push_back(at);
-        BreakOffsets& lb = lineBreaks.emplace_back();
+        Hard& h = hards.emplace_back(Hard{at, shown.text.substr(at, end - at), {}, {}});
         for (uint32_t b : shown.breaks)
-            if (b > at && b < end) lb.push_back(static_cast<uint32_t>(b - at));
+            if (b > at && b < end) h.breaks.push_back(static_cast<uint32_t>(b - at));
         if (nl == std::string::npos) break;
         at = nl + 1;
     }
+    std::vector<size_t> hardOf;  // each line's own line
+    auto split = [&] {
+        lines.clear();
+        out.starts.clear();
+        hardOf.clear();
+        for (size_t h = 0; h < hards.size(); ++h) {
+            const Hard& hd = hards[h];
+            size_t from = 0;
+            for (size_t c = 0; c <= hd.cuts.size(); ++c) {
+                size_t to = c < hd.cuts.size() ? hd.cuts[c] : hd.text.size();
+                lines.push_back(hd.text.substr(from, (c < hd.cuts.size() ? TrimmedEnd(hd.text, to) : to) - from));
+                out.starts.push_back(hd.start + from);
+                hardOf.push_back(h);
+                from = to;
+            }
+        }
+    };
+    split();
     float k = r.OutputScale();
     float px = std::round(fontSize * toOutput);
     Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
@@ -308,34 +371,29 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     };
     out.textures = render(px);
     auto widthOf = [&](size_t i) { return out.textures[i] ? out.textures[i]->width / k : 0.0f; };
-    // Too wide: break the widest line in two while lines are left, as long as
-    // the box is tall enough for one more line at this size.
+    auto columnsOf = [&](const std::string& l) {
+        int c = 0;
+        for (size_t i = 0; i < l.size(); ++i)
+            if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) c += Columns(CodePointAt(l, i));
+        return c;
+    };
+    // Too wide: the own line of the widest line takes one line more, its
+    // breaks chosen afresh over the whole of it, while lines are left and the
+    // box is tall enough for one more at this size.
     while (v.w > 0 && static_cast<int>(lines.size()) < maxLines &&
            (v.h <= 0 || (lines.size() + 1) * px * 1.15f / k <= v.h * 1.02f)) {
         size_t widest = 0;
         for (size_t i = 1; i < lines.size(); ++i)
             if (widthOf(i) > widthOf(widest)) widest = i;
         if (widthOf(widest) <= v.w) break;
-        const std::string line = lines[widest];
-        const BreakOffsets breaks = lineBreaks[widest];
-        // The box's width in the columns BestBreak weighs, from this line's own.
-        int lineCols = 0;
-        for (size_t i = 0; i < line.size(); ++i)
-            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) lineCols += Columns(CodePointAt(line, i));
-        float fitColumns = widthOf(widest) > 0 ? v.w / widthOf(widest) * static_cast<float>(lineCols) : 0;
-        size_t at = BestBreak(line, breaks, fitColumns);
-        if (at == 0) break;
-        BreakOffsets headBreaks, tailBreaks;
-        for (uint32_t b : breaks) {
-            if (b < at) headBreaks.push_back(b);
-            else if (b > at) tailBreaks.push_back(static_cast<uint32_t>(b - at));
-        }
-        auto pos = static_cast<long>(widest);
-        lines[widest] = line.substr(0, TrimmedEnd(line, at));
-        lineBreaks[widest] = std::move(headBreaks);
-        lines.insert(lines.begin() + pos + 1, line.substr(at));
-        lineBreaks.insert(lineBreaks.begin() + pos + 1, std::move(tailBreaks));
-        out.starts.insert(out.starts.begin() + pos + 1, out.starts[widest] + at);
+        Hard& h = hards[hardOf[widest]];
+        // The box's width in the columns Partition weighs, from the widest line's own.
+        int cols = columnsOf(lines[widest]);
+        float fitColumns = widthOf(widest) > 0 && cols > 0 ? v.w / widthOf(widest) * static_cast<float>(cols) : 0;
+        std::vector<uint32_t> cuts = Partition(h.text, h.breaks, static_cast<int>(h.cuts.size()) + 2, fitColumns);
+        if (cuts.empty()) break;
+        h.cuts = std::move(cuts);
+        split();
         out.textures = render(px);
     }
     // A translation longer than the label's box is drawn smaller rather than

@@ -99,9 +99,9 @@ public:
     Color outlineColor{0, 0, 0, 0.6f};
     Align align = Align::CENTER;
     VAlign valign = VAlign::MIDDLE;
-    // A line too wide for the box breaks, at the offset of Breakable() that
-    // best evens out the two halves, until there are this many lines; only
-    // then is the text drawn smaller.
+    // A line too wide for the box breaks at offsets of Breakable()
+    // (Partition), into as many lines as it takes up to this many; only then
+    // is the text drawn smaller.
     int maxLines = 1;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
     // Where the drawn letters stand on screen (pixels, every line together)
@@ -124,11 +124,13 @@ private:
     Layout LayOut(Renderer& r, Rect visual, Color tint) const;
 
 public:
-    // Of a line's break offsets, the one whose two lines come out most even
-    // (the wider of them narrowest), unless one after a full stop or comma
-    // keeps both within `fitColumns` (the box's width, in half-widths of
-    // character; 0: unknown); 0 when none is of use.
-    static size_t BestBreak(const std::string& line, const BreakOffsets& breaks, float fitColumns);
+    // Where to cut a line at its break offsets into `count` lines: so that
+    // each fits `fitColumns` (the box's width in half-widths of character; 0:
+    // unknown), preferring cuts after a full stop or comma, then the most
+    // even lines; when they cannot all fit, the narrowest widest line. Empty
+    // when there are not breaks enough.
+    static std::vector<uint32_t> Partition(const std::string& line, const BreakOffsets& breaks, int count,
+                                           float fitColumns);
 };
 
 // Stacks the active children from the top down (their anchors and pivots
