@@ -469,9 +469,11 @@ void Game::BuildScreen(UIState which) {
         gm.progressBar[1] = &overFillImg;
         gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, pal.ink);
         // The revive offer: a video for another go, while the ring runs down.
-        host::Object& revive = Element(overCard, "Revive", TOP, {0, 0}, {860, 420});
-        AddImage(revive, tex(uiart::Panel(U(860), U(420), pal.blueTop, pal.blueBottom))).raycastTarget = false;
-        host::Object& ringObj = Element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
+        // Tall enough for its line to take two lines under the ring: in
+        // German or Portuguese it is a whole sentence.
+        host::Object& revive = Element(overCard, "Revive", TOP, {0, 0}, {860, 460});
+        AddImage(revive, tex(uiart::Panel(U(860), U(460), pal.blueTop, pal.blueBottom))).raycastTarget = false;
+        host::Object& ringObj = Element(revive, "Ring", CENTRE, {0, 55}, {300, 300});
         AddImage(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
         host::Object& ringFill = Element(ringObj, "Fill", CENTRE, {}, {300, 300});
         auto& ringImg = AddImage(ringFill, tex(uiart::Ring(U(300), U(22), pal.yellowTop)));
@@ -480,11 +482,12 @@ void Game::BuildScreen(UIState which) {
         ringFill.SetActive(false);  // the countdown starts when the offer shows
         auto& radial = ringFill.AddComponent<ProgressRadial>();
         radial.radialImg = &ringImg;
-        ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
+        ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 55}, {210, 210},
                                        round(210, pal.greenTop, pal.greenBottom, uiart::Icon::VIDEO),
                                        [&gm] { gm.WatchRewardAdAndRevive(); });
         gm.reviveButton = &reviveBtn;
-        auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
+        auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 76}, {800, 104}, "REVIVE_TIP", 42, kWhite, 5);
+        reviveTip.maxLines = 2;
         gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
         gm.gameoverTexts[0] = &reviveTip;
         // The continue part: the best floor in endless mode, the button on, and

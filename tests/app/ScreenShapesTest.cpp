@@ -208,6 +208,8 @@ void CheckTutorial(std::vector<std::string>& all, Game& g, const std::string& sh
         all.push_back(shape + " tutorial: the tip leaves the screen");
     if (rects["TutorialUIMask/Tip"]["fit"].get<float>() < READABLE)
         all.push_back(shape + " tutorial: the tip shrunk to " + rects["TutorialUIMask/Tip"]["fit"].dump());
+    for (const std::string& f : test::TextFaults(rects, {"TutorialUIMask"}, g.localization().CurrentLanguage(), 0))
+        all.push_back(shape + " tutorial: " + f);
     if (rects.contains("InGame/pause") && tip.Overlaps(BoxOf(rects["InGame/pause"])))
         all.push_back(shape + " tutorial: the tip overlaps the pause button");
     host::Vec2 c = g.jumpTutorial().mask->HoleScreenPoint();
@@ -543,6 +545,21 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         inEveryLanguage(RATE);
         g.gm().toggleUI[static_cast<int>(UIState::RATE)]->GetComponent<RateModify>()->btnClose->Click();
         test::Frames(g, 10);
+        // An endless run's game over, with a revive on offer.
+        gm.SetStateByIdx(0);
+        test::Frames(g, 5);
+        gm.SetVideoReadySource([] { return true; });
+        gm.SetEndlessMode(true);
+        gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return !gm.fader->IsPlaying(); }, 120));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 300));
+        Launch(g, s);
+        test::Frames(g, 5);
+        f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.CurrUIState() == UIState::GAMEOVER; }, 400));
+        test::Frames(g, 180);
+        inEveryLanguage(GAME_OVER);
+        gm.SetEndlessMode(false);
         // Stage five's free skin, begun while it is the furthest stage reached.
         gm.SetStateByIdx(0);
         test::Frames(g, 5);
