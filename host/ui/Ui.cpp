@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "host/Input.h"
 #include "host/Localization.h"
@@ -216,6 +215,7 @@ int Columns(char32_t cp) {
                ? 2
                : 1;
 }
+// The code point starting at byte `at` (0 for a broken sequence).
 char32_t CodePointAt(const std::string& s, size_t at) {
     auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
     unsigned c = b(at);
@@ -233,11 +233,7 @@ size_t TrimmedEnd(const std::string& s, size_t end) {
         else if (end >= 3 && s.compare(end - 3, 3, "\xE3\x80\x80") == 0) end -= 3;  // the ideographic space
         else return end;
     }
-    return end;
 }
-}  // namespace
-
-namespace {
 // Whether a cut at `end` (the spaces before a break already left out) comes
 // right after the end of a sentence or clause, where a break reads best.
 bool AfterMark(const std::string& line, size_t end) {
