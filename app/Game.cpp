@@ -166,6 +166,10 @@ Game::Game(const GameOptions& o) {
     std::string textError;
     if (!localization_->Load(contentDir_ + "/texts", textError))
         host::Log("Texts: ", textError, "; screens show their terms.");
+    // Without the packed breaks (a build that skipped them, a damaged file)
+    // every text still breaks, by the general rules.
+    if (std::string breaksError; !localization_->LoadBreaks(assetDir_ + "/Android/assetbundle/linebreaks", breaksError))
+        host::Log("Texts: ", breaksError, "; lines break by the general rules.");
     engine_->ctx.localization = localization_.get();
     tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     palette_ = ScreenPalette::Load(contentDir_ + "/tuning/screens.json");

@@ -152,6 +152,7 @@ public:
     CameraFollow& cameraFollow() { return *cameraFollow_; }
     CrossPlatformManager& crossPlatform() { return *cpm_; }
     NativePopupManager& popups() { return *popups_; }
+    host::Localization& localization() { return *localization_; }
     host::ui::Canvas& canvas() { return *canvas_; }
     host::Prefs& prefs() { return *prefs_; }
     SoundManager& sound() { return *sound_; }

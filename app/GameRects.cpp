@@ -53,6 +53,7 @@ void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohma
     bool any = false;
     Rect rect;
     float fit = -1;
+    std::vector<std::string> lines;
     for (auto& c : o.Components()) {
         auto* g = dynamic_cast<ui::Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
@@ -62,7 +63,7 @@ void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohma
             if (t->color.a * t->GroupAlpha() <= 0.01f || !r) continue;
             Rect ink;
             float f = 1;
-            if (!t->Measure(*r, ink, f)) continue;
+            if (!t->Measure(*r, ink, f, &lines)) continue;
             rect = any ? Union(rect, ink) : ink;
             fit = f;
             any = true;
@@ -81,6 +82,7 @@ void Collect(host::Renderer* r, host::Object& o, const std::string& path, nlohma
         if (int n = ++seen[path]; n > 1) key += "#" + std::to_string(n);
         nlohmann::json j = RectJson(rect);
         if (fit >= 0) j["fit"] = Round1(fit * 100) / 100;
+        if (lines.size() > 1) j["lines"] = lines;
         out[key] = j;
     }
     for (host::Object* ch : o.Children())

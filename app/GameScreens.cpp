@@ -492,9 +492,11 @@ void Game::BuildScreen(UIState which) {
         gm.progressBar[1] = &overFillImg;
         gm.progressText = &text(overCard, "Percent", TOP, {0, 0}, {400, 80}, "", 56, pal.ink);
         // The revive offer: a video for another go, while the ring runs down.
-        host::Object& revive = Element(overCard, "Revive", TOP, {0, 0}, {860, 420});
-        AddImage(revive, tex(uiart::Panel(U(860), U(420), pal.blueTop, pal.blueBottom))).raycastTarget = false;
-        host::Object& ringObj = Element(revive, "Ring", CENTRE, {0, 35}, {300, 300});
+        // Tall enough for its line to take two lines under the ring: in
+        // German or Portuguese it is a whole sentence.
+        host::Object& revive = Element(overCard, "Revive", TOP, {0, 0}, {860, 460});
+        AddImage(revive, tex(uiart::Panel(U(860), U(460), pal.blueTop, pal.blueBottom))).raycastTarget = false;
+        host::Object& ringObj = Element(revive, "Ring", CENTRE, {0, 55}, {300, 300});
         AddImage(ringObj, tex(uiart::RingTrack(U(300), U(26)))).raycastTarget = false;
         host::Object& ringFill = Element(ringObj, "Fill", CENTRE, {}, {300, 300});
         auto& ringImg = AddImage(ringFill, tex(uiart::Ring(U(300), U(22), pal.yellowTop)));
@@ -503,11 +505,12 @@ void Game::BuildScreen(UIState which) {
         ringFill.SetActive(false);  // the countdown starts when the offer shows
         auto& radial = ringFill.AddComponent<ProgressRadial>();
         radial.radialImg = &ringImg;
-        ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 35}, {210, 210},
+        ui::Button& reviveBtn = button(revive, "revive", CENTRE, {0, 55}, {210, 210},
                                        round(210, pal.greenTop, pal.greenBottom, uiart::Icon::VIDEO),
                                        [&gm] { gm.WatchRewardAdAndRevive(); });
         gm.reviveButton = &reviveBtn;
-        auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 40}, {800, 64}, "REVIVE_TIP", 42, kWhite, 5);
+        auto& reviveTip = text(revive, "Tip", BOTTOM, {0, 76}, {800, 104}, "REVIVE_TIP", 42, kWhite, 5);
+        reviveTip.maxLines = 2;
         gm.gameoverImg = {&ringImg, reviveBtn.object().GetComponent<ui::Image>()};
         gm.gameoverTexts[0] = &reviveTip;
         // The continue part: the best floor in endless mode, the button on, and
@@ -560,8 +563,10 @@ void Game::BuildScreen(UIState which) {
         clearPanel.SetActive(false);
         gm.stageClearRect = &clearPanel;
         host::Object& clearTexts = FullPanel(clearPanel, "Texts");
-        auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 140,
-                                pal.clearTitle, 12);
+        // Sized for the longest translation ("Уровень пройден!") to stand on
+        // one line across the screen at nearly its full size.
+        auto& clearTitle = text(clearTexts, "Title", CENTRE, {0, titleY}, {1000, 200}, "STAGECLEAR", 124,
+                                pal.clearTitle, 11);
         auto& clearLabel = text(clearTexts, "Label", CENTRE, {0, labelY}, {700, 90}, "STAGE", 64, kWhite, 6);
         auto& clearNumber = text(clearTexts, "ClearedStage", CENTRE, {0, labelY - 120}, {700, 150}, "", 130, kWhite, 10);
         clearNumber.text = "1";
@@ -825,7 +830,9 @@ const host::Object* Game::BuildPopupTemplate() {
         t.outlineColor = pal.ink;
         return t;
     };
-    constexpr float CARD_WIDTH = 940, DIALOG_RIBBON = 900, BUTTON_HEIGHT = 140;
+    // The ribbon reaches past the card's sides and is taller than a screen's:
+    // a dialog's title is often a whole sentence, which takes two lines.
+    constexpr float CARD_WIDTH = 940, DIALOG_RIBBON = 1000, DIALOG_RIBBON_HEIGHT = 250, BUTTON_HEIGHT = 140;
     // The narrowest a button is: its picture is drawn that wide and its
     // middle stretched for wider ones, its round ends kept.
     constexpr float NARROWEST = 400;
@@ -844,16 +851,18 @@ const host::Object* Game::BuildPopupTemplate() {
     cardImg.sliceBorder = uiart::PanelSliceBorder(U(CARD_WIDTH), U(CARD_WIDTH));
     auto& stack = card.AddComponent<ui::VerticalLayout>();
     stack.skip = {"Ribbon"};
-    stack.paddingTop = 220;
+    stack.paddingTop = DIALOG_RIBBON_HEIGHT + 40;
     stack.paddingBottom = 70;
     stack.spacing = 40;
     popup.stack = &stack;
     popup.paddingWithoutTitle = 70;
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, 190});
-    AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(190), pal.ribbon)));
-    uiart::PixelRect band = uiart::RibbonBand(U(DIALOG_RIBBON), U(190));
-    float bandWidth = band.w / uiPx - 40;
-    popup.titleText = &text(Element(ribbon, "Title", CENTRE, {0, 14}, {bandWidth, 110}), 60, kWhite, 6);
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {DIALOG_RIBBON, DIALOG_RIBBON_HEIGHT});
+    AddImage(ribbon, tex(uiart::Ribbon(U(DIALOG_RIBBON), U(DIALOG_RIBBON_HEIGHT), pal.ribbon)));
+    Vec2 titlePos, titleSize;
+    RibbonTitleBox(DIALOG_RIBBON, DIALOG_RIBBON_HEIGHT, titlePos, titleSize);
+    ui::Text& title = text(Element(ribbon, "Title", CENTRE, titlePos, titleSize), 56, kWhite, 6);
+    title.maxLines = 2;
+    popup.titleText = &title;
     popup.titleHolder = &ribbon;
     auto& message = text(Element(card, "Message", TOP, {0, 0}, {820, 230}), 54, pal.ink, 0);
     message.maxLines = 3;

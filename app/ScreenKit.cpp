@@ -23,6 +23,15 @@ host::Object& FullPanel(host::Object& parent, const std::string& name) {
     return ui::MakeElement(parent, name, {0, 0}, {1, 1}, {}, {});
 }
 
+void RibbonTitleBox(float ribbonWidth, float ribbonHeight, Vec2& pos, Vec2& size) {
+    // Worked out at ten pixels a unit, so the band's rounding costs nothing.
+    constexpr float K = 10;
+    uiart::PixelRect band = uiart::RibbonBand(static_cast<int>(std::lround(ribbonWidth * K)),
+                                              static_cast<int>(std::lround(ribbonHeight * K)));
+    size = {band.w / K - 2 * RIBBON_TITLE_MARGIN, band.h / K};
+    pos = {0, ribbonHeight / 2 - (band.y / K + size.y / 2)};
+}
+
 ui::Image& AddImage(host::Object& o, host::TexturePtr t, Color c) {
     auto& img = o.AddComponent<ui::Image>();
     img.texture = std::move(t);
@@ -74,6 +83,15 @@ ui::Button& ScreenKit::Labelled(host::Object& parent, const std::string& name, V
     return b;
 }
 
+host::Object& ScreenKit::TitleRibbon(host::Object& card, const std::string& titleTerm) const {
+    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
+    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon))).raycastTarget = false;
+    Vec2 pos, size;
+    RibbonTitleBox(RIBBON_WIDTH, RIBBON_HEIGHT, pos, size);
+    Text(ribbon, "Title", CENTRE, pos, size, titleTerm, RIBBON_TITLE_SIZE, WHITE, 7);
+    return ribbon;
+}
+
 ui::Button& ScreenKit::CloseButton(host::Object& parent, std::function<void()> onClick) {
     return Button(parent, "close", TOP_RIGHT, {-20, -20}, {130, 130}, Round(130, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE),
                   std::move(onClick), true);
@@ -83,9 +101,7 @@ host::Object& ScreenKit::ScreenCard(host::Object& panel, const std::string& titl
                                     Color bottom) {
     host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, height});
     AddImage(card, Tex(uiart::Panel(U(940), U(height), top, bottom)));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
-    Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
+    TitleRibbon(card, titleTerm);
     return card;
 }
 
@@ -94,9 +110,7 @@ host::Object& ScreenKit::StackCard(host::Object& panel, const std::string& title
     host::Object& card = Element(panel, "Card", CENTRE, {0, 0}, {940, 940});
     auto& img = AddImage(card, Tex(uiart::Panel(U(940), U(940), top, bottom)));
     img.sliceBorder = uiart::PanelSliceBorder(U(940), U(940));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
-    Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
+    TitleRibbon(card, titleTerm);
     auto& stack = card.AddComponent<ui::VerticalLayout>();
     stack.skip = {"Ribbon", "close"};
     stack.paddingTop = 230;
@@ -111,9 +125,7 @@ host::Object& ScreenKit::TallCard(host::Object& panel, const std::string& titleT
                                          {w, -(TALL_CARD_TOP + TALL_CARD_BOTTOM)});
     auto& img = AddImage(card, Tex(uiart::Panel(U(w), U(w), pal.cardTop, bottom)));
     img.sliceBorder = uiart::PanelSliceBorder(U(w), U(w));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -RIBBON_DROP}, {RIBBON_WIDTH, RIBBON_HEIGHT});
-    AddImage(ribbon, Tex(uiart::Ribbon(U(RIBBON_WIDTH), U(RIBBON_HEIGHT), pal.ribbon)));
-    Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, titleTerm, 80, WHITE, 7);
+    TitleRibbon(card, titleTerm);
     GameManager& g = gm;
     CloseButton(card, [&g] { g.CancelUI(); });
     return card;

@@ -29,6 +29,13 @@ inline constexpr host::Vec2 TOP{0.5f, 1}, BOTTOM{0.5f, 0}, CENTRE{0.5f, 0.5f}, T
 inline constexpr float RIBBON_WIDTH = 760;
 // Its height, and how far its middle hangs below the card's top edge.
 inline constexpr float RIBBON_HEIGHT = 190, RIBBON_DROP = 10;
+// A ribbon's title stands on the ribbon's front band, centred on it, this
+// far (reference units) clear of the band's ends: letters that reach the
+// folds look squeezed in.
+inline constexpr float RIBBON_TITLE_MARGIN = 24;
+// The title's box on a ribbon of that size: its place from the ribbon's
+// centre and its size (reference units).
+void RibbonTitleBox(float ribbonWidth, float ribbonHeight, host::Vec2& pos, host::Vec2& size);
 
 host::Object& Element(host::Object& parent, const std::string& name, host::Vec2 anchor, host::Vec2 pos,
                       host::Vec2 size);
@@ -59,6 +66,9 @@ struct ScreenKit {
     host::ui::Button& Labelled(host::Object& parent, const std::string& name, host::Vec2 anchor, host::Vec2 pos,
                                host::Vec2 size, host::Color top, host::Color bottom, uiart::Icon icon,
                                const std::string& term, std::function<void()> onClick, bool isClose = false);
+    // The title ribbon across the top of a card, its title on the band.
+    static constexpr float RIBBON_TITLE_SIZE = 68;
+    host::Object& TitleRibbon(host::Object& card, const std::string& titleTerm) const;
     // On the card's corner, clear of the title ribbon.
     host::ui::Button& CloseButton(host::Object& parent, std::function<void()> onClick);
     // A full-screen card with a title ribbon, for the screens over the play field.

@@ -64,9 +64,7 @@ const host::Object* Game::BuildMoreGameTemplate(bool landscape) {
     host::Object& bg = Element(root, MoreGameWebView::BACKGROUND, CENTRE, {0, 0}, card);
     auto& bgImg = AddImage(bg, kit.Tex(uiart::Panel(kit.U(940), kit.U(940), pal.cardTop, pal.cardWarm)));
     bgImg.sliceBorder = uiart::PanelSliceBorder(kit.U(940), kit.U(940));
-    host::Object& ribbon = Element(bg, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, kit.Tex(uiart::Ribbon(kit.U(RIBBON_WIDTH), kit.U(190), pal.ribbon)));
-    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "MORE_GAMES", 80, WHITE, 7);
+    kit.TitleRibbon(bg, "MORE_GAMES");
     kit.Button(bg, "onClose", TOP_RIGHT, {-20, -20}, {130, 130}, kit.Round(130, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE),
                {}, true);
 

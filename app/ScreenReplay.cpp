@@ -39,9 +39,7 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
                                          {cardW, -(cardTop + cardBottom)});
     auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(kit.U(cardW), kit.U(cardW), pal.cardTop, pal.cardCool)));
     cardImg.sliceBorder = uiart::PanelSliceBorder(kit.U(cardW), kit.U(cardW));
-    host::Object& ribbon = Element(card, "Ribbon", TOP, {0, -10}, {RIBBON_WIDTH, 190});
-    AddImage(ribbon, kit.Tex(uiart::Ribbon(kit.U(RIBBON_WIDTH), kit.U(190), pal.ribbon))).raycastTarget = false;
-    kit.Text(ribbon, "Title", CENTRE, {0, 14}, {RIBBON_WIDTH - 250, 110}, "REPLAY", 80, WHITE, 7);
+    kit.TitleRibbon(card, "REPLAY");
     kit.Button(card, "replayClose", TOP_RIGHT, {-20, -20}, {130, 130},
                kit.Round(130, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE), [&gm] { gm.OnGameReplayButtonClick(false); },
                true);

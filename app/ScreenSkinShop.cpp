@@ -161,16 +161,17 @@ host::Object& Game::BuildSkinScreen(ScreenKit& kit) {
     // The confirmation of a direct purchase, over the card.
     host::Object& confirm = FullPanel(panel, "Confirm");
     AddImage(confirm, nullptr, {0, 0, 0, 0.45f});
-    host::Object& box = Element(confirm, "Card", CENTRE, {0, 0}, {860, 560});
-    AddImage(box, kit.Tex(uiart::Panel(U(860), U(560), pal.cardTop, pal.cardWarm)));
+    host::Object& box = Element(confirm, "Card", CENTRE, {0, 0}, {940, 560});
+    AddImage(box, kit.Tex(uiart::Panel(U(940), U(560), pal.cardTop, pal.cardWarm)));
     kit.Text(box, "Question", TOP, {0, -110}, {760, 90}, "SKIN_BUY_CONFIRM", 60, pal.ink);
     host::Object& confirmPrice = Element(box, "Price", TOP, {0, -230}, {400, 100});
     host::Object& confirmCoin = Element(confirmPrice, "Coin", CENTRE, {-90, 0}, {90, 90});
     AddImage(confirmCoin, kit.Tex(uiart::Coin(U(90)))).raycastTarget = false;
     snap.confirmPriceTMP = &kit.Text(confirmPrice, "Count", CENTRE, {50, 2}, {220, 96}, "", 72, pal.clearTitle, 7);
-    kit.Labelled(box, "confirmBuy", BOTTOM, {190, 110}, {360, 130}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "BUY",
+    // Wide enough for "Abbrechen" and its kin, on a card as wide as the screens'.
+    kit.Labelled(box, "confirmBuy", BOTTOM, {215, 110}, {400, 130}, pal.greenTop, pal.greenBottom, uiart::Icon::CHECK, "BUY",
                  [&snap] { snap.PurchaseBySelect(); });
-    kit.Labelled(box, "confirmCancel", BOTTOM, {-190, 110}, {360, 130}, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE,
+    kit.Labelled(box, "confirmCancel", BOTTOM, {-215, 110}, {400, 130}, pal.pinkTop, pal.pinkBottom, uiart::Icon::CLOSE,
                  "CANCEL", [&snap] { snap.ActivateRectFaster(); }, true);
     confirm.SetActive(false);
     snap.confirmObj = &confirm;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/Archive.h"
 #include "host/FieldReader.h"
 #include "host/Log.h"
 
@@ -10,37 +11,6 @@ namespace host {
 const std::vector<std::string> Localization::LANGUAGES = {
     "ENGLISH", "KOREAN", "JAPANESE", "S_CHINESE", "T_CHINESE", "FRENCH",
     "SPANISH", "PORTUGUESE", "GERMAN", "ITALIAN", "RUSSIAN"};
-
-std::string FormatText(std::string_view pattern, const std::vector<std::string>& args) {
-    std::string out;
-    out.reserve(pattern.size());
-    size_t i = 0;
-    while (i < pattern.size()) {
-        char c = pattern[i];
-        bool doubled = i + 1 < pattern.size() && pattern[i + 1] == c;
-        if ((c == '{' || c == '}') && doubled) {
-            out.push_back(c);
-            i += 2;
-            continue;
-        }
-        if (c == '{') {
-            // Only {digits} is a placeholder; the digit count is capped so a
-            // stray long number cannot overflow the index.
-            size_t j = i + 1;
-            size_t index = 0;
-            while (j < pattern.size() && j - i <= 6 && pattern[j] >= '0' && pattern[j] <= '9')
-                index = index * 10 + static_cast<size_t>(pattern[j++] - '0');
-            if (j > i + 1 && j < pattern.size() && pattern[j] == '}' && index < args.size()) {
-                out += args[index];
-                i = j + 1;
-                continue;
-            }
-        }
-        out.push_back(c);
-        ++i;
-    }
-    return out;
-}
 
 namespace {
 
@@ -108,17 +78,86 @@ void Localization::SetCurrentLanguage(const std::string& name) {
     language_.Set(name);
 }
 
-std::string Localization::Get(const std::string& term) const {
+Localization::Found Localization::Lookup(const std::string& term) const {
     const std::string& current = CurrentLanguage();
     if (auto t = tables_.find(current); t != tables_.end())
-        if (auto it = t->second.find(term); it != t->second.end()) return it->second;
+        if (auto it = t->second.find(term); it != t->second.end()) return {&it->second, &current};
     if (current != DEFAULT_LANGUAGE) {
         ReportMissing(current, term);
         if (auto t = tables_.find(DEFAULT_LANGUAGE); t != tables_.end())
-            if (auto it = t->second.find(term); it != t->second.end()) return it->second;
+            if (auto it = t->second.find(term); it != t->second.end()) return {&it->second, &t->first};
     }
     ReportMissing(DEFAULT_LANGUAGE, term);
-    return term;
+    return {nullptr, &current};
+}
+
+std::string Localization::Get(const std::string& term) const {
+    Found f = Lookup(term);
+    return f.text ? *f.text : term;
+}
+
+const BreakOffsets* Localization::PackedBreaks(const std::string& language, const std::string& term,
+                                               const std::string& text) const {
+    auto t = breaks_.find(language);
+    if (t == breaks_.end()) return nullptr;
+    auto it = t->second.find(term);
+    if (it == t->second.end()) return nullptr;
+    if (it->second.checksum != TextChecksum(text) || !BreaksFit(text, it->second.offsets)) {
+        // Worked out for another wording (texts edited since the last build,
+        // or another content folder): the run-time rule is the safe choice.
+        if (staleReported_.emplace(language, term).second)
+            Log("Localization: the packed line breaks of '", term, "' in ", language,
+                " are for another text; breaking it by the general rules.");
+        return nullptr;
+    }
+    return &it->second.offsets;
+}
+
+BreakableText Localization::Translate(const std::string& term, const std::vector<std::string>& args) const {
+    Found f = Lookup(term);
+    const std::string& pattern = f.text ? *f.text : term;
+    if (const BreakOffsets* packed = f.text ? PackedBreaks(*f.language, term, pattern) : nullptr)
+        return FormatWithBreaks(pattern, *packed, args, *f.language);
+    BreakableText out;
+    out.text = FormatText(pattern, args);
+    out.breaks = RuntimeBreaks(out.text, *f.language);
+    return out;
+}
+
+bool Localization::LoadBreaks(const std::string& archivePath, std::string& error) {
+    breaks_.clear();
+    staleReported_.clear();
+    Archive archive;
+    if (!Archive::Load(archivePath, archive, error)) return false;
+    for (const ArchiveEntry& entry : archive.entries) {
+        nlohmann::json doc = nlohmann::json::parse(entry.data, nullptr, false);
+        if (!doc.is_object()) {
+            Log("Localization: ", archivePath, ": ", entry.name, ": must hold one object of term -> breaks; ignored.");
+            continue;
+        }
+        auto& table = breaks_[entry.name];
+        for (const auto& item : doc.items()) {
+            const nlohmann::json& v = item.value();
+            // [checksum, offset, offset ...]
+            bool ok = v.is_array() && !v.empty() && v.size() <= MAX_TEXT_BYTES;
+            for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number_unsigned() && v[i].get<uint64_t>() <= UINT32_MAX;
+            if (!ok) {
+                Log("Localization: ", archivePath, ": ", entry.name, ": ", item.key(), ": not a list of numbers; ignored.");
+                continue;
+            }
+            PackedEntry e;
+            e.checksum = v[0].get<uint32_t>();
+            for (size_t i = 1; i < v.size(); ++i) e.offsets.push_back(v[i].get<uint32_t>());
+            table[item.key()] = std::move(e);
+        }
+    }
+    return true;
+}
+
+bool Localization::HasPackedBreaks(const std::string& language, const std::string& term) const {
+    const Texts* t = TextsOf(language);
+    auto it = t ? t->find(term) : Texts::const_iterator{};
+    return t && it != t->end() && PackedBreaks(language, term, it->second);
 }
 
 void Localization::ReportMissing(const std::string& language, const std::string& term) const {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/LineBreaks.h"
 #include "host/Observable.h"
 
 namespace host {
@@ -52,6 +53,17 @@ public:
 
     std::string Get(const std::string& term) const;
 
+    // The packed line breaks of the game's texts (tools/pack): an archive
+    // with one entry per language, term -> [checksum of the text, offsets
+    // ...]. Without it, or for a text it does not know as it reads now, the
+    // text breaks by the run-time rule; false (with why) when it cannot be read.
+    bool LoadBreaks(const std::string& archivePath, std::string& error);
+    // The term's text, formatted, with the offsets it may break at: the
+    // packed ones where they fit the text, else the run-time rule's.
+    BreakableText Translate(const std::string& term, const std::vector<std::string>& args = {}) const;
+    // Whether that language's text of the term breaks at packed offsets.
+    bool HasPackedBreaks(const std::string& language, const std::string& term) const;
+
     // Format("LIVES_LEFT", 3): the term's text with its placeholders filled.
     template <class... Args>
     std::string Format(const std::string& term, const Args&... args) const {
@@ -72,6 +84,20 @@ private:
         return out.str();
     }
     void ReportMissing(const std::string& language, const std::string& term) const;
+    // The text a term reads as now and the language it came from (English
+    // for a gap); text null when neither has it.
+    struct Found {
+        const std::string* text;
+        const std::string* language;
+    };
+    Found Lookup(const std::string& term) const;
+    const BreakOffsets* PackedBreaks(const std::string& language, const std::string& term, const std::string& text) const;
+    struct PackedEntry {
+        uint32_t checksum = 0;
+        BreakOffsets offsets;
+    };
+    std::map<std::string, std::map<std::string, PackedEntry>> breaks_;
+    mutable std::set<std::pair<std::string, std::string>> staleReported_;
 
     std::map<std::string, Texts> tables_;
     Observable<std::string> language_{DEFAULT_LANGUAGE};

@@ -14,6 +14,8 @@ PACKAGES=(
   libgif-dev
   zlib1g-dev  # the replay's frames are kept deflated
   libfontconfig-dev
+  libunibreak-dev  # line breaks of the texts that arrive at run time
+  libicu-dev  # tools/pack: the game's own texts' line breaks, with its dictionaries (build time only)
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang  # the second compiler every change builds warning-free with; the fuzz targets' libFuzzer

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "host/Input.h"
 #include "host/Localization.h"
@@ -196,13 +195,25 @@ std::string Text::Displayed() const {
     return loc ? FormatText(loc->Get(term), args) : FormatText(term, args);
 }
 
+BreakableText Text::Breakable() const {
+    Localization* loc = object().scene() ? ctx().localization : nullptr;
+    if (!term.empty() && loc) return loc->Translate(term, args);
+    BreakableText out;
+    out.text = term.empty() ? text : FormatText(term, args);
+    out.breaks = RuntimeBreaks(out.text, loc ? loc->CurrentLanguage() : std::string());
+    return out;
+}
+
 namespace {
-// The byte offsets where a UTF-8 character starts.
-std::vector<size_t> CharStarts(const std::string& s) {
-    std::vector<size_t> at;
-    for (size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
-    return at;
+// About how wide a character is drawn, in half-widths: the scripts of
+// square characters take two, the rest one. Enough to weigh two halves of a
+// line against each other without drawing them.
+int Columns(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+                   (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                   (cp >= 0xFFE0 && cp <= 0xFFE6)
+               ? 2
+               : 1;
 }
 // The code point starting at byte `at` (0 for a broken sequence).
 char32_t CodePointAt(const std::string& s, size_t at) {
@@ -215,52 +226,94 @@ char32_t CodePointAt(const std::string& s, size_t at) {
         return ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
     return 0;
 }
-// Scripts written without spaces, where a line may break between any two characters.
-bool BreaksAnywhere(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
+// The spaces a line ends with before a break: they are not drawn.
+size_t TrimmedEnd(const std::string& s, size_t end) {
+    for (;;) {
+        if (end > 0 && s[end - 1] == ' ') end -= 1;
+        else if (end >= 3 && s.compare(end - 3, 3, "\xE3\x80\x80") == 0) end -= 3;  // the ideographic space
+        else return end;
+    }
 }
-// Punctuation that must not begin a line (closing marks, CJK full stops and commas).
-bool NoLineStart(const std::string& s, size_t at) {
-    static const char* marks[] = {"!", "?", ".", ",", ":", ";", ")", "%", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xE3\x80\x82",
-                                  "\xEF\xBC\x8C", "\xE3\x80\x81", "\xEF\xBC\x9A", "\xC2\xA0"};
-    for (const char* m : marks)
-        if (s.compare(at, std::strlen(m), m) == 0) return true;
+// Whether a cut at `end` (the spaces before a break already left out) comes
+// right after the end of a sentence or clause, where a break reads best.
+bool AfterMark(const std::string& line, size_t end) {
+    size_t last = end - 1;
+    while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
+    static const std::string_view marks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x8C", "\xEF\xBC\x81", "\xEF\xBC\x9F",
+                                             "\xEF\xBC\x9A", "\xEF\xBC\x9B", "!", "?", ".", ",", ":", ";"};
+    std::string_view ch = std::string_view(line).substr(last, end - last);
+    for (std::string_view m : marks)
+        if (ch == m) return true;
     return false;
 }
 }  // namespace
 
-bool Text::SplitLine(const std::string& line, std::string& head, std::string& tail) {
-    // At the space nearest the middle; with none, between the characters nearest it.
-    size_t mid = line.size() / 2, best = std::string::npos;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == ' ' && i > 0 && i + 1 < line.size() && !NoLineStart(line, i + 1) &&
-            (best == std::string::npos || (i > mid ? i - mid : mid - i) < (best > mid ? best - mid : mid - best)))
-            best = i;
-    if (best != std::string::npos) {
-        head = line.substr(0, best);
-        tail = line.substr(best + 1);
-        return true;
+std::vector<uint32_t> Text::Partition(const std::string& line, const BreakOffsets& breaks, int count, float fitColumns) {
+    // Columns up to each byte, so each line of a candidate costs nothing to weigh.
+    std::vector<int> before(line.size() + 1, 0);
+    int cols = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        before[i] = cols;
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cols += Columns(CodePointAt(line, i));
     }
-    std::vector<size_t> at = CharStarts(line);
-    if (at.size() < 2) return false;
-    size_t pick = 0;
-    for (size_t j = 1; j < at.size(); ++j) {
-        if (NoLineStart(line, at[j])) continue;
-        // Never inside a word of a script that spaces its words.
-        if (!BreaksAnywhere(CodePointAt(line, at[j - 1])) && !BreaksAnywhere(CodePointAt(line, at[j]))) continue;
-        if (pick == 0 || (at[j] > mid ? at[j] - mid : mid - at[j]) < (at[pick] > mid ? at[pick] - mid : mid - at[pick])) pick = j;
+    before[line.size()] = cols;
+    // Where lines may begin: the start, then every usable break.
+    std::vector<uint32_t> at{0};
+    for (uint32_t b : breaks)
+        if (b > at.back() && b < line.size() && TrimmedEnd(line, b) > at.back()) at.push_back(b);
+    const int n = static_cast<int>(at.size());
+    if (count < 2 || count > n) return {};
+    // Lines that all fit are as good as each other on width; among them a
+    // cut after a full stop or comma is preferred, then the most even lines.
+    // When they cannot all fit, the narrowest widest line comes first.
+    struct Cost {
+        int widest = 0, plainCuts = 0;
+        long squares = 0;
+        bool valid = false;
+    };
+    auto fits = [&](int widest) { return fitColumns > 0 && widest <= fitColumns; };
+    auto better = [&](const Cost& a, const Cost& b) {
+        if (!b.valid) return a.valid;
+        if (!a.valid) return false;
+        int wa = fits(a.widest) ? 0 : a.widest, wb = fits(b.widest) ? 0 : b.widest;
+        if (wa != wb) return wa < wb;
+        if (a.plainCuts != b.plainCuts) return a.plainCuts < b.plainCuts;
+        if (a.widest != b.widest) return a.widest < b.widest;
+        return a.squares < b.squares;
+    };
+    // best[m][j]: the text before at[j] (or all of it, j == n) in m lines.
+    std::vector<std::vector<Cost>> best(count + 1, std::vector<Cost>(n + 1));
+    std::vector<std::vector<int>> from(count + 1, std::vector<int>(n + 1, -1));
+    best[0][0].valid = true;
+    for (int m = 1; m <= count; ++m)
+        for (int j = 1; j <= n; ++j) {
+            size_t end = j == n ? line.size() : TrimmedEnd(line, at[j]);
+            for (int i = 0; i < j; ++i) {
+                if (!best[m - 1][i].valid || end <= at[i]) continue;
+                int w = before[end] - before[at[i]];
+                Cost c = best[m - 1][i];
+                c.widest = std::max(c.widest, w);
+                c.squares += static_cast<long>(w) * w;
+                if (j < n && !AfterMark(line, end)) ++c.plainCuts;
+                if (better(c, best[m][j])) {
+                    best[m][j] = c;
+                    from[m][j] = i;
+                }
+            }
+        }
+    if (!best[count][n].valid) return {};
+    std::vector<uint32_t> cuts;
+    for (int m = count, j = n; m > 1; --m) {
+        j = from[m][j];
+        cuts.insert(cuts.begin(), at[static_cast<size_t>(j)]);
     }
-    if (pick == 0) return false;
-    head = line.substr(0, at[pick]);
-    tail = line.substr(at[pick]);
-    return true;
+    return cuts;
 }
 
 Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     Layout out;
-    std::string shown = Displayed();
-    if (shown.empty()) return out;
+    BreakableText shown = Breakable();
+    if (shown.text.empty()) return out;
     auto* rt = object().GetComponent<RectTransform>();
     Canvas* cv = rt ? rt->canvas() : nullptr;
     if (!cv) return out;
@@ -268,12 +321,41 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     float scale = base.h > 0 ? v.h / base.h : 1;  // follows a pop or shrink of the element
     float toOutput = cv->ScaleFactor() * r.OutputScale() * scale;
     std::vector<std::string>& lines = out.lines;
+    // The text's own lines ('\n'), each laid out in as many lines as it takes.
+    struct Hard {
+        size_t start;
+        std::string text;
+        BreakOffsets breaks;  // from its own start
+        std::vector<uint32_t> cuts;
+    };
+    std::vector<Hard> hards;
     for (size_t at = 0;;) {
-        size_t nl = shown.find('\n', at);
-        lines.push_back(shown.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+        size_t nl = shown.text.find('\n', at);
+        size_t end = nl == std::string::npos ? shown.text.size() : nl;
+        Hard& h = hards.emplace_back(Hard{at, shown.text.substr(at, end - at), {}, {}});
+        for (uint32_t b : shown.breaks)
+            if (b > at && b < end) h.breaks.push_back(static_cast<uint32_t>(b - at));
         if (nl == std::string::npos) break;
         at = nl + 1;
     }
+    std::vector<size_t> hardOf;  // each line's own line
+    auto split = [&] {
+        lines.clear();
+        out.starts.clear();
+        hardOf.clear();
+        for (size_t h = 0; h < hards.size(); ++h) {
+            const Hard& hd = hards[h];
+            size_t from = 0;
+            for (size_t c = 0; c <= hd.cuts.size(); ++c) {
+                size_t to = c < hd.cuts.size() ? hd.cuts[c] : hd.text.size();
+                lines.push_back(hd.text.substr(from, (c < hd.cuts.size() ? TrimmedEnd(hd.text, to) : to) - from));
+                out.starts.push_back(hd.start + from);
+                hardOf.push_back(h);
+                from = to;
+            }
+        }
+    };
+    split();
     float k = r.OutputScale();
     float px = std::round(fontSize * toOutput);
     Color fillColor{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a};
@@ -285,18 +367,29 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     };
     out.textures = render(px);
     auto widthOf = [&](size_t i) { return out.textures[i] ? out.textures[i]->width / k : 0.0f; };
-    // Too wide: break the widest line in two while lines are left, as long as
-    // the box is tall enough for one more line at this size.
+    auto columnsOf = [&](const std::string& l) {
+        int c = 0;
+        for (size_t i = 0; i < l.size(); ++i)
+            if ((static_cast<unsigned char>(l[i]) & 0xC0) != 0x80) c += Columns(CodePointAt(l, i));
+        return c;
+    };
+    // Too wide: the own line of the widest line takes one line more, its
+    // breaks chosen afresh over the whole of it, while lines are left and the
+    // box is tall enough for one more at this size.
     while (v.w > 0 && static_cast<int>(lines.size()) < maxLines &&
            (v.h <= 0 || (lines.size() + 1) * px * 1.15f / k <= v.h * 1.02f)) {
         size_t widest = 0;
         for (size_t i = 1; i < lines.size(); ++i)
             if (widthOf(i) > widthOf(widest)) widest = i;
         if (widthOf(widest) <= v.w) break;
-        std::string head, tail;
-        if (!SplitLine(lines[widest], head, tail)) break;
-        lines[widest] = head;
-        lines.insert(lines.begin() + static_cast<long>(widest) + 1, tail);
+        Hard& h = hards[hardOf[widest]];
+        // The box's width in the columns Partition weighs, from the widest line's own.
+        int cols = columnsOf(lines[widest]);
+        float fitColumns = widthOf(widest) > 0 && cols > 0 ? v.w / widthOf(widest) * static_cast<float>(cols) : 0;
+        std::vector<uint32_t> cuts = Partition(h.text, h.breaks, static_cast<int>(h.cuts.size()) + 2, fitColumns);
+        if (cuts.empty()) break;
+        h.cuts = std::move(cuts);
+        split();
         out.textures = render(px);
     }
     // A translation longer than the label's box is drawn smaller rather than
@@ -326,7 +419,7 @@ Text::Layout Text::LayOut(Renderer& r, Rect v, Color tint) const {
     return out;
 }
 
-bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
+bool Text::Measure(Renderer& r, Rect& ink, float& fit, std::vector<std::string>* lines) const {
     auto* rt = object().GetComponent<RectTransform>();
     if (!rt) return false;
     Layout l = LayOut(r, rt->VisualRect(), {1, 1, 1, 1});
@@ -341,6 +434,15 @@ bool Text::Measure(Renderer& r, Rect& ink, float& fit) const {
         any = true;
     }
     fit = l.fit;
+    if (lines) {
+        // Exactly as the text reads, the spaces before each break included.
+        std::string shown = Displayed();
+        lines->clear();
+        for (size_t i = 0; i < l.starts.size(); ++i) {
+            size_t end = i + 1 < l.starts.size() ? l.starts[i + 1] : shown.size();
+            lines->push_back(shown.substr(l.starts[i], end - l.starts[i]));
+        }
+    }
     return any;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/LineBreaks.h"
 #include "host/Renderer.h"
 
 namespace host::ui {
@@ -90,25 +91,30 @@ public:
     }
     // What is on screen now (translated and formatted).
     std::string Displayed() const;
+    // The same with the offsets it may break at (host/LineBreaks.h).
+    BreakableText Breakable() const;
     float fontSize = 60;  // (reference units)
     bool bold = true;
     float outline = 0;    // (reference units)
     Color outlineColor{0, 0, 0, 0.6f};
     Align align = Align::CENTER;
     VAlign valign = VAlign::MIDDLE;
-    // A line too wide for the box breaks (at the space nearest its middle,
-    // or between two characters of a script written without spaces) until
-    // there are this many lines; only then is the text drawn smaller.
+    // A line too wide for the box breaks at offsets of Breakable()
+    // (Partition), into as many lines as it takes up to this many; only then
+    // is the text drawn smaller.
     int maxLines = 1;
     void DrawUi(Renderer& r, Rect visual, Color tint) override;
     // Where the drawn letters stand on screen (pixels, every line together)
-    // and how far the text was shrunk to fit its box (1: its set size).
-    // False when there is nothing to draw.
-    bool Measure(Renderer& r, Rect& ink, float& fit) const;
+    // and how far the text was shrunk to fit its box (1: its set size);
+    // `lines`, when given, gets the lines as broken, each with the spaces it
+    // ends with, so that together they are Displayed(). False when there is
+    // nothing to draw.
+    bool Measure(Renderer& r, Rect& ink, float& fit, std::vector<std::string>* lines = nullptr) const;
 
 private:
     struct Layout {
         std::vector<std::string> lines;
+        std::vector<size_t> starts;        // where each line begins in the text (bytes)
         std::vector<TexturePtr> textures;  // a line each; none for an empty line
         std::vector<Rect> rects;           // screen pixels
         float px = 0;                      // output pixels the letters are drawn at
@@ -118,9 +124,13 @@ private:
     Layout LayOut(Renderer& r, Rect visual, Color tint) const;
 
 public:
-    // Breaks one line in two where a reader would (see maxLines); false when
-    // it cannot be broken.
-    static bool SplitLine(const std::string& line, std::string& head, std::string& tail);
+    // Where to cut a line at its break offsets into `count` lines: so that
+    // each fits `fitColumns` (the box's width in half-widths of character; 0:
+    // unknown), preferring cuts after a full stop or comma, then the most
+    // even lines; when they cannot all fit, the narrowest widest line. Empty
+    // when there are not breaks enough.
+    static std::vector<uint32_t> Partition(const std::string& line, const BreakOffsets& breaks, int count,
+                                           float fitColumns);
 };
 
 // Stacks the active children from the top down (their anchors and pivots

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "flow/Fader.h"
+#include "flow/FreeSkinTutorial.h"
+#include "flow/RateModify.h"
+#include "flow/TimeController.h"
 #include "flow/GameManager.h"
 #include "flow/ScrollRectSnap.h"
 #include "flow/IAPManger.h"
@@ -22,6 +25,7 @@
 #include "host/Browser.h"
 #include "host/Camera.h"
 #include "host/Localization.h"
+#include "host/Log.h"
 #include "host/Physics.h"
 #include "host/ui/Ui.h"
 #include "playfield/CameraFollow.h"
@@ -35,7 +39,9 @@
 #include "services/NativePopupManager.h"
 #include "services/SandboxStore.h"
 #include "app/GameParts.h"
+#include "services/VoskSDK.h"
 #include "support/TestWorld.h"
+#include "support/TextChecks.h"
 
 namespace plimo {
 namespace {
@@ -150,10 +156,18 @@ const ScreenLayout SKIN_SHOP{"skin shop", {"Skin/Card"}, {}, {}};
 const ScreenLayout SKIN_SHOP_EARN{"skin shop earn", {"Skin/Card"}, {}, {}};
 const ScreenLayout SKIN_SHOP_CONFIRM{"skin shop confirm", {"Skin/Confirm/Card"}, {}, {}};
 const ScreenLayout COIN_SHOP{"coin shop", {"Shop/Card"}, {}, {}};
+const ScreenLayout STAR_FROG_TIP{"star frog tip", {"TutorialStarFrog/Card"}, {}, {}};
+// The shine behind the frog reaches under the prompt.
+const ScreenLayout RATE{"rate", {"Rate/Card"}, {}, {{"Card/Show", "Card/Text"}}};
+// Stage five's free skin: the way into the shop lit, then the shop's random button.
+// The tip stands over the dimmed screen below it.
+const ScreenLayout FREE_SKIN_MENU{"free skin tip", {"FreeSkinTutorial/Step0"}, {}, {}};
+const ScreenLayout FREE_SKIN_SHOP{"free skin shop", {"FreeSkinTutorial/Step1", "Skin/Card"}, {},
+                                  {{"Step1/Tip", "Card/Coins"}, {"Step1/Tip", "Card/Owned"}}};
 // The game-over screen's replay panel, playing.
 const ScreenLayout REPLAY{"replay", {"GameOver/Replay/Card"}, {}, {}};
 
-constexpr float READABLE = 0.85f;  // a text drawn smaller than this share of its size reads as a mistake
+using test::READABLE;
 
 void Click(Game& g, const std::string& name) {
     host::ui::Button* b = g.FindClickableButton(name);
@@ -167,7 +181,11 @@ void Click(Game& g, const std::string& name) {
 // Checks a screen's layout; with PLIMO_LAYOUT_SHOTS set to a folder, also
 // writes its picture there, so every screen on every shape can be looked at.
 void Check(std::vector<std::string>& all, Game& g, const std::string& shape, const ScreenLayout& layout, int w, int h) {
-    for (const std::string& f : LayoutFaults(g.Rects(), layout, w, h, READABLE)) all.push_back(shape + " " + f);
+    json rects = g.Rects();
+    for (const std::string& f : LayoutFaults(rects, layout, w, h, READABLE)) all.push_back(shape + " " + f);
+    // Its texts' lines and ribbon titles (their sizes are checked above).
+    for (const std::string& f : test::TextFaults(rects, layout.pools, g.localization().CurrentLanguage(), 0))
+        all.push_back(shape + " " + layout.name + ": " + f);
     if (const char* dir = std::getenv("PLIMO_LAYOUT_SHOTS"); dir && *dir) {
         g.engine().Render();
         std::string name = layout.name;
@@ -193,6 +211,8 @@ void CheckTutorial(std::vector<std::string>& all, Game& g, const std::string& sh
         all.push_back(shape + " tutorial: the tip leaves the screen");
     if (rects["TutorialUIMask/Tip"]["fit"].get<float>() < READABLE)
         all.push_back(shape + " tutorial: the tip shrunk to " + rects["TutorialUIMask/Tip"]["fit"].dump());
+    for (const std::string& f : test::TextFaults(rects, {"TutorialUIMask"}, g.localization().CurrentLanguage(), 0))
+        all.push_back(shape + " tutorial: " + f);
     if (rects.contains("InGame/pause") && tip.Overlaps(BoxOf(rects["InGame/pause"])))
         all.push_back(shape + " tutorial: the tip overlaps the pause button");
     host::Vec2 c = g.jumpTutorial().mask->HoleScreenPoint();
@@ -405,7 +425,7 @@ TEST(ScreenShapesTest, EveryShapePlaysAndLaysOut) {
 // reached once and read in all eleven.
 TEST(ScreenShapesTest, EveryLanguageReads) {
     std::vector<std::string> faults;
-    const Shape shapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+    const Shape shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1536, 2048}};
     for (const Shape& s : shapes) {
         std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
         MoreGameSettings promo;
@@ -438,6 +458,24 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
             test::Frames(g, 30);
             if (layout) inEveryLanguage(*layout);
         }
+        // The skin shop on a special skin not earned yet, and the
+        // confirmation of a purchase.
+        Click(g, "skin");
+        test::Frames(g, 30);
+        gm.SkinShop()->CentreOn(6);
+        test::Frames(g, 60);
+        inEveryLanguage(SKIN_SHOP_EARN);
+        gm.Inventory().AddCoins(500);
+        gm.SkinShop()->CentreOn(2);
+        test::Frames(g, 60);
+        Click(g, "buy");
+        test::Frames(g, 5);
+        inEveryLanguage(SKIN_SHOP_CONFIRM);
+        Click(g, "confirmCancel");
+        test::Frames(g, 5);
+        gm.Inventory().AddCoins(-500);
+        Click(g, "close");
+        test::Frames(g, 30);
         ASSERT_EQ(gm.CurrUIState(), UIState::MAINMENU);
         // The star box, shut and open.
         Click(g, "starbox");
@@ -498,6 +536,67 @@ TEST(ScreenShapesTest, EveryLanguageReads) {
         Click(g, "replay");
         test::Frames(g, 20);
         inEveryLanguage(REPLAY);
+        Click(g, "replayClose");
+        test::Frames(g, 2);
+
+        // A stage cleared: the stage-clear screen's texts round the Moon.
+        test::StartStage(g, 2);
+        Launch(g, s);
+        test::Frames(g, 5);
+        f.object().SetPosition({0, gm.GoalLine()->Position().y - 2.5f, f.object().Position().z});
+        f.rb->SetVelocity({0, 12});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return g.moon().anim->CurrentStateName() == "full_idle"; }, 900));
+        test::Frames(g, 90);
+        inEveryLanguage(STAGE_CLEAR);
+        // Stage eight's star frog tip, shown once when it is first set up.
+        gm.SetCurrStage(8);
+        test::StartStage(g, 8);
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.CurrUIState() == UIState::TUTORIAL_STAR_FROG; }, 120));
+        test::Frames(g, 30);
+        inEveryLanguage(STAR_FROG_TIP);
+        gm.ShowUI(UIState::INGAME);
+        test::Frames(g, 10);
+        // The rating prompt with the configuration's wording, which comes
+        // without packed breaks.
+        ASSERT_TRUE(g.vosk().ReadDocument(json{{"errno", 100},
+                                               {"info",
+                                                {{"rate_interval", 1},
+                                                 {"rrr", "text:喜欢 Plimo 吗？\\n给我们一个五星好评吧！\nbtn_text:五星好评-下次再说\nreward:50\nsingle_btn:0\n"}}}}
+                                              .dump()));
+        g.engine().ctx.slots.Get<TimeController>()->GetIntDailyRefresh(TimeCtrlKey::EveryDayRateCount).Set(1);
+        gm.NeedScreen(UIState::RATE);
+        ASSERT_TRUE(gm.toggleUI[static_cast<int>(UIState::RATE)]->GetComponent<RateModify>()->ShowRate()) << [] { std::string o; for (auto& l : host::RecentLogLines(8)) o += l + "\n"; return o; }();
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.CurrUIState() == UIState::RATE; }, 60));
+        test::Frames(g, 30);
+        inEveryLanguage(RATE);
+        g.gm().toggleUI[static_cast<int>(UIState::RATE)]->GetComponent<RateModify>()->btnClose->Click();
+        test::Frames(g, 10);
+        // An endless run's game over, with a revive on offer.
+        gm.SetStateByIdx(0);
+        test::Frames(g, 5);
+        gm.SetVideoReadySource([] { return true; });
+        gm.SetEndlessMode(true);
+        gm.fader->FadeOutAndIn(static_cast<int>(PlayerState::READY));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return !gm.fader->IsPlaying(); }, 120));
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.IsReady(); }, 300));
+        Launch(g, s);
+        test::Frames(g, 5);
+        f.object().SetPosition({0, dead->Position().y, f.object().Position().z});
+        ASSERT_TRUE(test::FramesUntil(g, [&] { return gm.CurrUIState() == UIState::GAMEOVER; }, 400));
+        test::Frames(g, 180);
+        inEveryLanguage(GAME_OVER);
+        gm.SetEndlessMode(false);
+        // Stage five's free skin, begun while it is the furthest stage reached.
+        gm.SetStateByIdx(0);
+        test::Frames(g, 5);
+        gm.SetCurrStage(5);
+        test::StartStage(g, 5);
+        ASSERT_TRUE(g.freeSkinTutorial().Running());
+        test::Frames(g, 40);
+        inEveryLanguage(FREE_SKIN_MENU);
+        g.freeSkinTutorial().tutorialMask->Click();
+        test::Frames(g, 60);
+        inEveryLanguage(FREE_SKIN_SHOP);
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }

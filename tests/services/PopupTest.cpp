@@ -17,6 +17,7 @@
 #include "host/ui/Ui.h"
 #include "services/NativePopupManager.h"
 #include "support/TestWorld.h"
+#include "support/TextChecks.h"
 
 namespace plimo {
 namespace {
@@ -309,6 +310,11 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
                 {"coins", "次数用完了", "您今日的领取次数已经用完了!", "ok", "", ""},
                 {"payment", "支付失败", "The card was declined by the bank", "ok", "", ""},
                 {"restore", "恢复购买", "恢复购买完成!", "ok", "", ""},
+                {"restoreFailed", "恢复购买", "恢复购买失败,请稍后再试", "ok", "", ""},
+                {"storeFailed", "加载失败", "未获取内购项目信息,请检查网络", "ok", "", ""},
+                {"upload", "gif上传失败", "请检查网络", "ok", "", ""},
+                {"shared", "分享", "分享完成!", "ok", "", ""},
+                {"notShared", "分享", "分享失败!", "ok", "", ""},
                 {"rated", "完成", "评价成功!", "ok", "", ""},
                 {"untitled", "", "评价成功!", "ok", "", ""},
                 {"two", "LANGUAGE", "STAR_FROG_TUTORIAL", "YES", "NO", ""},
@@ -366,9 +372,14 @@ TEST(PopupLayoutTest, FitsEveryShapeInEveryLanguage) {
                 } else if (!rects.contains(base + "/Ribbon/Title")) {
                     faults.push_back(where + "no title");
                 }
+                // Lines broken between words, the title clear of its ribbon's edges.
+                for (const std::string& f : test::TextFaults(rects, {base}, lang, 0)) faults.push_back(where + f);
                 // Every text of these is a term: none may show as its name.
                 json d = g.Dump()["dialog"];
-                if (std::string(a.name) != "payment" && d["message"] == a.content && lang != "S_CHINESE")
+                // (Traditional Chinese may write a message with the same characters.)
+                const host::Localization::Texts* table = g.localization().TextsOf(lang);
+                if (std::string(a.name) != "payment" && d["message"] == a.content && lang != "S_CHINESE" &&
+                    !(lang == "T_CHINESE" && table && table->count(a.content)))
                     faults.push_back(where + "the message is not translated");
                 if (shots && *shots && (lang == "ENGLISH" || lang == "JAPANESE" || lang == "RUSSIAN")) {
                     g.engine().Render();
