@@ -62,8 +62,12 @@ void IAPManger::OnRestoreBtnClick() {
 bool IAPManger::AdsRemoved() const { return timers && timers->GetStoredIntData(TimeCtrlKey::StoredNoAds) == 1; }
 
 void IAPManger::ShowOffers(bool show) {
-    for (host::Object* o : {noAdsSalesObj, noAdsObj})
-        if (o && o->ActiveSelf() != show) o->SetActive(show);
+    // The "limited" offer is the same ad removal at the same price under a
+    // second product id, and nothing ever ends it: shown beside the other it
+    // is a second row that reads the same, so it stays hidden, as it always
+    // was, and ad removal is offered by its own row until it is bought.
+    if (noAdsSalesObj && noAdsSalesObj->ActiveSelf()) noAdsSalesObj->SetActive(false);
+    if (noAdsObj && noAdsObj->ActiveSelf() != show) noAdsObj->SetActive(show);
     if (restoreBtn) restoreBtn->SetActive(false);
 }
 

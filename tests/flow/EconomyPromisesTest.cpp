@@ -199,13 +199,15 @@ TEST_F(EconomyPromises, TheCoinShopOffersAdRemovalOnlyUntilItIsBought) {
     std::string dir = test::Scratch("econ-rows").string();
     Fresh({.dataDir = dir});
     Show(UIState::SHOP);
-    const std::vector<std::string> all(std::begin(PRODUCTS), std::end(PRODUCTS));
+    // One row sells ad removal: the second product id for it, once a
+    // "limited" offer with no end, would be a row that reads the same.
+    const std::vector<std::string> all = {"ads_6", "gold_6", "gold_12", "gold_30"};
     EXPECT_EQ(Offered(), all);
-    const float top = RowY("time_6"), second = RowY("ads_6");
+    const float top = RowY("ads_6"), second = RowY("gold_6");
     host::Object* removed = Gm().toggleUI[static_cast<int>(UIState::SHOP)]->Find("Card/AdsRemoved");
     ASSERT_NE(removed, nullptr);
     EXPECT_FALSE(removed->ActiveSelf());
-    // Bought while the shop shows: the rows go at once, a line in their place
+    // Bought while the shop shows: the row goes at once, a line in its place
     // says ads are removed, and the packs move up under it.
     Buy("ads_6");
     const std::vector<std::string> packs = {"gold_6", "gold_12", "gold_30"};
@@ -222,13 +224,13 @@ TEST_F(EconomyPromises, TheCoinShopOffersAdRemovalOnlyUntilItIsBought) {
     Show(UIState::SHOP);
     EXPECT_EQ(Offered(), packs);
     EXPECT_EQ(RowY("gold_6"), second);
-    // Should the stored value say ads were never removed, the offers show again.
+    // Should the stored value say ads were never removed, the offer shows again.
     Back();
     Gm().SetStoredInt(K::StoredNoAds, 0);
     Show(UIState::SHOP);
     EXPECT_EQ(Offered(), all);
     EXPECT_FALSE(Gm().toggleUI[static_cast<int>(UIState::SHOP)]->Find("Card/AdsRemoved")->ActiveSelf());
-    EXPECT_EQ(RowY("gold_6"), RowY("time_6") - 2 * (RowY("time_6") - RowY("ads_6")));
+    EXPECT_EQ(RowY("ads_6"), top);
 }
 
 // ---- free skins owed --------------------------------------------------------------
