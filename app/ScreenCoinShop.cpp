@@ -50,7 +50,7 @@ host::Object& Game::BuildCoinShopScreen(ScreenKit& kit) {
         // The store's "time_6" was a limited-time offer, but nothing ends it:
         // it is ad removal at the same price, and says so.
         {"time_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::GIFT, pal.pinkTop, pal.pinkBottom},
-        {"ads_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::VIDEO, pal.purpleTop, pal.purpleBottom},
+        {"ads_6", "NO_ADS", {}, "SHOP_BONUS", {"200"}, uiart::Icon::NO_ADS, pal.pinkTop, pal.pinkBottom},
         {"gold_6", "SHOP_COIN_PACK", {"600"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
         {"gold_12", "SHOP_COIN_PACK", {"1800"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},
         {"gold_30", "SHOP_COIN_PACK", {"6000"}, "", {}, uiart::Icon::COIN, pal.yellowTop, pal.yellowBottom},

@@ -172,6 +172,13 @@ float IconVideo(Vec2 q) {
     return std::min(cam, Cut(Cut(reels, hubs), body - 0.035f));
 }
 
+float IconNoAds(Vec2 q) {
+    // The slash runs the other way from the vibration's, so it crosses the
+    // camera's body and lens rather than only its reels.
+    float slash = sdf::Segment(q, {-0.24f, -0.22f}, {0.24f, 0.22f}, LINE / 2);
+    return std::min(Cut(IconVideo(q), slash - 0.04f), slash);
+}
+
 float Speaker(Vec2 q) {
     static const std::vector<Vec2> cone{{-0.25f, 0.06f},  {-0.165f, 0.06f},  {-0.06f, 0.165f},
                                         {-0.06f, -0.165f}, {-0.165f, -0.06f}, {-0.25f, -0.06f}};
@@ -286,6 +293,7 @@ IconFn IconShape(Icon icon) {
         case Icon::GIFT: return IconGift;
         case Icon::SHARE: return IconShare;
         case Icon::CHECK: return IconCheck;
+        case Icon::NO_ADS: return IconNoAds;
         default: return nullptr;
     }
 }

@@ -38,8 +38,9 @@ enum class Icon {
     GIFT,   // a present with a bow
     SHARE,  // three linked dots
     CHECK,
+    NO_ADS,  // the film camera struck through: ads removed
 };
-inline constexpr int ICON_COUNT = static_cast<int>(Icon::CHECK) + 1;
+inline constexpr int ICON_COUNT = static_cast<int>(Icon::NO_ADS) + 1;
 
 // A glossy round button: top and bottom colours, a darker lip below.
 host::Image RoundButton(int size, host::Color top, host::Color bottom, Icon icon);
