@@ -139,6 +139,21 @@ bool ReadFile(const std::string& path, std::string& out, std::string* why) {
     return true;
 }
 
+bool SyncPath(const std::string& path, bool folder) {
+    int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+std::string FolderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& data) {
     std::string tmp = path + ".tmp";
     {

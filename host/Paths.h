@@ -43,6 +43,12 @@ std::string PathForPeople(const std::string& path);
 bool ReadFile(const std::string& path, std::string& out, std::string* why = nullptr);
 bool WriteFileAtomic(const std::string& path, const std::string& data);
 
+// Makes what was written to the file at `path`, or the names in the folder at
+// `path`, reach the disk (fsync); false with errno set when it could not.
+bool SyncPath(const std::string& path, bool folder);
+// The folder a file is in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
 // What a file mode's type is, in words for a log line: "a folder", "a pipe",
 // "a socket", "a device", "a file".
 const char* FileKind(unsigned mode);

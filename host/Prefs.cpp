@@ -82,20 +82,6 @@ bool NoRoomIn(const std::string& folder) {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool SyncPath(const std::string& path, bool folder) {
-    int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return ok;
-}
-
-std::string FolderOf(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    return dir.empty() ? "." : dir;
-}
 
 // A whole store read from disk.
 struct StoreRead {

@@ -192,17 +192,7 @@ bool WriteNewFile(const std::string& name, const std::vector<uint8_t>& bytes, bo
     return true;
 }
 
-bool SyncFolder(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return ok;
-}
+bool SyncFolder(const std::string& path) { return host::SyncPath(host::FolderOf(path), true); }
 
 // The current save becomes the backup without ever leaving the main name: a
 // second link to it is made as "<path>.bak.tmp" and renamed over the backup.

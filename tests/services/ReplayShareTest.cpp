@@ -24,6 +24,7 @@
 #include "services/EditorPopup.h"
 #include "services/NativePopupManager.h"
 #include "services/Uploader.h"
+#include "support/ClosedPort.h"
 #include "support/FtpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
@@ -110,18 +111,7 @@ TEST_F(ReplayShareTest, TheReplayIsUploadedOnceAndItsAddressShared) {
     EXPECT_EQ(files, 1u);
 }
 
-// A port of 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
+using test::ClosedPort;
 
 TEST_F(ReplayShareTest, AFailedUploadSaysWhatFailedInThePlayersLanguageAndSharesNothing) {
     const std::string down = "ftp://127.0.0.1:" + std::to_string(ClosedPort()) + "/";

@@ -24,6 +24,7 @@
 #include "host/Net.h"
 #include "host/Log.h"
 #include "services/Uploader.h"
+#include "support/ClosedPort.h"
 #include "support/FtpServer.h"
 #include "support/TestWorld.h"
 #include "support/Watchdog.h"
@@ -48,18 +49,7 @@ std::string ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-// A port of 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
+using test::ClosedPort;
 
 struct Outcome {
     bool success = false;
