@@ -119,48 +119,51 @@ bool WaitForFile(const fs::path& file, std::chrono::seconds limit) {
 
 }  // namespace
 
-TEST(ProcessTest, ASignalQuitsTheGameAndTheSaveIsWritten) {
-    struct Row {
-        const char* what;
-        int signal;
-        bool window;
-    };
-    const Row rows[] = {
-        {"Ctrl+C, headless", SIGINT, false},
-        {"SIGTERM, headless", SIGTERM, false},
-        {"Ctrl+C, in a window", SIGINT, true},
-        {"SIGTERM, in a window", SIGTERM, true},
-    };
-    int i = 0;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        fs::path dir = Scratch("signal" + std::to_string(i++));
-        fs::path data = dir / "data";
-        std::vector<std::string> args{"--data-dir", data.string(), "--seed", "3"};
-        if (!r.window) args.insert(args.begin(), {"--headless", "--frames", "100000000"});
-        // SDL's offscreen driver: a real window loop without a display.
-        Game game(args, {"SDL_VIDEODRIVER=offscreen"}, dir / "stderr.txt");
-        ASSERT_GT(game.pid, 0) << "cannot start " << PLIMO_BINARY;
-        // The preferences open once the game is being built, after the
-        // handlers are in place; the frames run on long after that.
-        ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << game.Err();
-        // A window opens with the splash: the run (and what it saves) begins
-        // once the game scene is made behind its cover.
-        if (r.window) {
-            ASSERT_TRUE(WaitForText(dir / "stderr.txt", "Splash: the game scene made", 30s)) << game.Err();
-        }
-        std::this_thread::sleep_for(200ms);
-        ASSERT_FALSE(fs::exists(data / "playerData.save")) << "saved before the signal";
-        ASSERT_EQ(kill(game.pid, r.signal), 0);
-        ASSERT_TRUE(game.Wait(30s)) << "still running after the signal";
-        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status) << "\n" << game.Err();
-        EXPECT_EQ(WEXITSTATUS(game.status), 0);
-        EXPECT_TRUE(fs::exists(data / "playerData.save")) << game.Err();
-        EXPECT_NE(game.Err().find(std::string("Stopping on ") + (r.signal == SIGINT ? "SIGINT" : "SIGTERM")),
-                  std::string::npos)
-            << game.Err();
+// Each way of stopping is a case of its own, so CTest runs the four side by
+// side: each waits seconds for a real process to start.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool window;
+};
+
+class ProcessSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(ProcessSignal, QuitsTheGameAndTheSaveIsWritten) {
+    const SignalCase& r = GetParam();
+    fs::path dir = Scratch(std::string("signal-") + r.name);
+    fs::path data = dir / "data";
+    std::vector<std::string> args{"--data-dir", data.string(), "--seed", "3"};
+    if (!r.window) args.insert(args.begin(), {"--headless", "--frames", "100000000"});
+    // SDL's offscreen driver: a real window loop without a display.
+    Game game(args, {"SDL_VIDEODRIVER=offscreen"}, dir / "stderr.txt");
+    ASSERT_GT(game.pid, 0) << "cannot start " << PLIMO_BINARY;
+    // The preferences open once the game is being built, after the
+    // handlers are in place; the frames run on long after that.
+    ASSERT_TRUE(WaitForFile(data / "prefs.sqlite", 30s)) << game.Err();
+    // A window opens with the splash: the run (and what it saves) begins
+    // once the game scene is made behind its cover.
+    if (r.window) {
+        ASSERT_TRUE(WaitForText(dir / "stderr.txt", "Splash: the game scene made", 30s)) << game.Err();
     }
+    std::this_thread::sleep_for(200ms);
+    ASSERT_FALSE(fs::exists(data / "playerData.save")) << "saved before the signal";
+    ASSERT_EQ(kill(game.pid, r.signal), 0);
+    ASSERT_TRUE(game.Wait(30s)) << "still running after the signal";
+    ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status) << "\n" << game.Err();
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+    EXPECT_TRUE(fs::exists(data / "playerData.save")) << game.Err();
+    EXPECT_NE(game.Err().find(std::string("Stopping on ") + (r.signal == SIGINT ? "SIGINT" : "SIGTERM")),
+              std::string::npos)
+        << game.Err();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, ProcessSignal,
+                         testing::Values(SignalCase{"CtrlCHeadless", SIGINT, false},
+                                         SignalCase{"SigtermHeadless", SIGTERM, false},
+                                         SignalCase{"CtrlCInAWindow", SIGINT, true},
+                                         SignalCase{"SigtermInAWindow", SIGTERM, true}),
+                         [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
 TEST(ProcessTest, WithoutTheFontTheGameStartsAndNamesIt) {
     fs::path dir = Scratch("nofont");

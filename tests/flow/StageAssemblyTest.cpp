@@ -179,8 +179,7 @@ TEST_F(AssemblyTest, ARefusedPatternLeavesOutOnlyItselfAndStartingStagesKeepThei
         std::snprintf(name, sizeof name, "x/x_%02d.json", n);
         return host::ArchiveEntry{name, text};
     };
-    std::string dir = ::testing::TempDir() + "/assembly-archives";
-    std::filesystem::create_directories(dir);
+    std::string dir = test::Scratch("assembly-archives").string();
     auto write = [&](const char* file, const std::vector<host::ArchiveEntry>& entries) {
         std::string path = dir + "/" + file;
         EXPECT_TRUE(host::WriteFileAtomic(path, host::Archive::Write(entries)));

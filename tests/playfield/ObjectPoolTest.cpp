@@ -215,7 +215,7 @@ TEST(EffectsTest, AnEffectWithAFieldOfTheWrongTypeIsLeftOutAndTheOthersKept) {
 }
 
 TEST(EffectsTest, ARunawayEffectOrARepeatedKeyIsLeftOutWithALogLine) {
-    std::string path = ::testing::TempDir() + "/runaway-effects.json";
+    std::string path = (test::Scratch("runaway-effects") / "effects.json").string();
     std::ofstream(path) << R"({"effects": [
         {"name": "Effect_Bounce", "rate": 1000, "lifetime": [1, 10], "loop": true},
         {"name": "Effect_Getcoin"},

@@ -17,6 +17,7 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "playfield/FrogArt.h"
+#include "support/TestWorld.h"
 
 namespace plimo {
 namespace {
@@ -210,8 +211,7 @@ TEST(SkinsTest, ABadLookNamesItsFileAndField) {
 
 TEST(SkinsTest, AMissingOrDamagedSkinWearsFrog00AndSaysSo) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "plimo_skins_test";
-    fs::create_directories(dir);
+    fs::path dir = test::Scratch("skins");
     fs::copy_file(SkinsDir() + "/frog_00.json", dir / "frog_00.json", fs::copy_options::overwrite_existing);
     std::ofstream(dir / "frog_05.json") << R"({"name": "Broken", "accessory": "jetpack"})";
     FrogArt art(nullptr, dir.string());
