@@ -98,6 +98,7 @@ Game::Game(const GameOptions& o) {
     eo.windowWidth = o.windowWidth;
     eo.windowHeight = o.windowHeight;
     eo.audio = o.audio;
+    eo.mixSound = o.mixSound || !o.audioOut.empty();
     engine_ = std::make_unique<host::Engine>(eo);
     paceRandom_.Seed(o.seed);
     Osvik::Utilities::Bind(&engine_->native, &engine_->random);

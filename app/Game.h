@@ -77,7 +77,11 @@ struct GameOptions {
     std::string assetDir;        // empty: the build's packed archives
     bool render = true;          // false: no renderer (logic-only tests)
     bool persistent = true;      // false: preferences kept in memory only
-    bool audio = true;           // false: no OpenAL (logic-only tests)
+    bool audio = true;           // false: no sound at all (logic-only tests)
+    // Headless: mix the sound in memory through OpenAL, as a WAV written with
+    // `audioOut` and the tests that listen need; false: nothing is mixed, the
+    // voices only keep time (what plays is still known; host/Audio.h).
+    bool mixSound = true;
     std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
     // false: the sounds are ready when the game is made, so a headless run

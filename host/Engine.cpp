@@ -34,10 +34,7 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
         renderer = Renderer::Headless(w, h, screen);
     }
     ctx.renderer = renderer.get();
-    if (o.audio) {
-        audio = std::make_unique<Audio>(headless_);
-        if (!audio->Available()) audio.reset();
-    }
+    if (o.audio) audio = std::make_unique<Audio>(headless_, o.mixSound);
     ctx.audio = audio.get();
     native.post = [this](std::function<void()> fn) { Post(std::move(fn)); };
     InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
@@ -165,7 +162,11 @@ void Engine::Frame(double realDt, bool render) {
     auto t6 = Clk::now();
     scheduler.ResumeEndOfFrame();
     scene->FlushDestroyed();
-    if (audio) audio->Advance(realDt);
+    if (audio) {
+        audio->Advance(realDt);
+        // After the frame's picture: the first one never waits for the sound device.
+        audio->Poll();
+    }
     auto t7 = Clk::now();
 
     profile = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), Ms(t5, t6), Ms(t6, t7),

@@ -11,7 +11,9 @@
 //   5. late        late frame hooks (aim indicator, camera)
 //   6. render      the picture (headless runs only when asked), then routines
 //                  waiting for the end of the frame; then the frame's sound is
-//                  mixed (in memory when headless)
+//                  mixed (in memory when headless), and a window's sound
+//                  device looked after (opened on a worker after the first
+//                  frame)
 //
 // Each phase is timed into `profile`, which the benchmarks and dump read.
 
@@ -59,7 +61,11 @@ struct EngineOptions {
     int windowHeight = 0;
     uint64_t seed = 1;
     bool render = true;         // false: no renderer at all (logic-only tests)
-    bool audio = true;          // false: no OpenAL at all
+    bool audio = true;          // false: no sound at all
+    // Headless: mix the sound in memory through OpenAL (a WAV to be written,
+    // a test that listens); false: nothing is mixed and the voices only keep
+    // time (host/Audio.h). A window plays on the sound device either way.
+    bool mixSound = true;
     std::string title = "Plimo";
 };
 
