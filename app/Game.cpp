@@ -308,21 +308,28 @@ void Game::BuildSound() {
 
     soundClips_.assign(SOUND_TYPE_COUNT, nullptr);
     // 23 clips, the music's 20 seconds among them, take longer to synthesise
-    // than the rest of the start: a worker makes them while the scene is
-    // built, touching nothing of the game (OpenAL and the sources stay here).
-    if (e.audio) {
-        std::string dir = contentDir_ + "/sounds";
-        soundsReady_ = std::async(std::launch::async, [dir] {
-            SoundWork w;
-            w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
-            return w;
-        });
-    }
+    // than the rest of the start: a worker makes them, touching nothing of
+    // the game (OpenAL and the sources stay here). A headless run has them
+    // before its first frame, so the worker starts now, while the scene is
+    // built; a window's come later anyway, so its worker starts after the
+    // first frame and never competes with it for a core.
+    if (e.audio && !soundsLater_) StartSynthesis();
+}
+
+void Game::StartSynthesis() {
+    if (soundsReady_.valid() || soundsInstalled_ || !engine_->audio) return;
+    std::string dir = contentDir_ + "/sounds";
+    soundsReady_ = std::async(std::launch::async, [dir] {
+        SoundWork w;
+        w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
+        return w;
+    });
 }
 
 void Game::InstallSounds() {
     host::Engine& e = *engine_;
     SoundWork w = soundsReady_.get();
+    soundsInstalled_ = true;
     w.bank.LogOutcome();
     if (!w.ok) {
         host::Log("Sounds: ", w.error, "; playing silent.");
@@ -348,6 +355,8 @@ void Game::InstallSounds() {
 void Game::PollSounds() {
     if (!soundsReady_.valid()) return;
     if (soundsLater_ && soundsReady_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // A window's device opens after the first frame; the clips go to it once it is there.
+    if (soundsLater_ && !engine_->audio->Available()) return;
     InstallSounds();
 }
 
@@ -742,6 +751,7 @@ void Game::Frame(double realDt, bool render) {
         firstFrameDone_ = true;
         startTimes_.firstFrame = Lap(lap);
         prefs_->HoldCommits(false);
+        if (soundsLater_) StartSynthesis();
         // What the first frame did not show (the Moon's glow, a picture a run
         // without drawing never needed) would hold its picture for the whole
         // game: it is drawn again when it is first seen, like the rest.
@@ -767,6 +777,11 @@ void Game::Frame(double realDt, bool render) {
         PendingArt a = std::move(artAfterFirstFrame_.front());
         artAfterFirstFrame_.erase(artAfterFirstFrame_.begin());
         if (!a.sprite->texture) a.sprite->texture = engine_->renderer->MakeTexture(a.draw());
+    } else if (gm_->Builder().PoolsPending()) {
+        // The pattern archives, one a frame at the menu, where frames have
+        // time to spare; the first stage started before they are all read
+        // reads the rest then.
+        gm_->Builder().LoadNextPool();
     }
 }
 

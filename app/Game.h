@@ -240,6 +240,7 @@ private:
     const host::Object* BuildMoreGameTemplate(bool landscape);
     static constexpr int MORE_GAME_SORT_ORDER = 25;  // over the fader, under the message dialog
     void BuildSound();
+    void StartSynthesis();
     void PollSounds();
     void InstallSounds();
     void BuildPool();
@@ -298,6 +299,7 @@ private:
     };
     std::future<SoundWork> soundsReady_;  // the worker's clips, until they are installed
     bool soundsLater_ = false;
+    bool soundsInstalled_ = false;
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;

@@ -119,6 +119,7 @@ int Child(const std::string& dataDir, Clock::time_point mainAt) {
     host::SetLogQuiet(true);
     plimo::GameOptions o = HeadlessOptions(dataDir);
     o.soundsLater = true;  // as a window starts: no frame waits for the music
+    o.mixSound = false;    // a window opens its sound device after the first frame
     auto g = std::make_unique<plimo::Game>(o);
     g->Frame(host::HEADLESS_FRAME_TIME, true);
     double total = std::chrono::duration<double, std::milli>(Clock::now() - mainAt).count();

@@ -268,16 +268,24 @@ void Renderer::Upload(Texture& t, const Image& img) {
     }
     bool opaque = true;
     int inset = 0;  // the deepest a see-through pixel lies from the nearest edge
+    const int w = img.width;
     for (int y = 0; y < img.height; ++y) {
-        int dy = std::min(y + 1, img.height - y);
+        const uint8_t* src = &img.rgba[static_cast<size_t>(y) * w * 4];
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < img.width; ++x) {
-            size_t i = static_cast<size_t>(y) * img.width + x;
-            const uint8_t* p = &img.rgba[i * 4];
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = src + x * 4;
             row[x] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-            if (p[3] != 255) {
+        }
+        // A see-through pixel is as deep as its distance from the nearer
+        // side, so the row's deepest is the one nearest the middle: looked
+        // for from the middle outwards, and only in rows deep enough to matter.
+        const int dy = std::min(y + 1, img.height - y);
+        if (!opaque && dy <= inset) continue;
+        for (int l = (w - 1) / 2, r = w / 2; l >= 0; --l, ++r) {
+            if (src[l * 4 + 3] != 255 || src[r * 4 + 3] != 255) {
                 opaque = false;
-                inset = std::max(inset, std::min(dy, std::min(x + 1, img.width - x)));
+                inset = std::max(inset, std::min(dy, l + 1));
+                break;
             }
         }
     }
