@@ -90,6 +90,26 @@ Game::Game(const GameOptions& o) {
             host::Log("Data folder: no lock file (", lock.why, "); another game on this folder would not be noticed.");
         folderLock_ = std::move(lock.lock);
     }
+    // Finding the font (fontconfig reads its whole configuration) and reading
+    // the eleven languages' texts need nothing of the game: workers do them
+    // while the engine and the preferences open.
+    std::future<host::FoundFont> font;
+    if (o.render)
+        font = std::async(std::launch::async, [file = contentDir_ + "/fonts.json"] {
+            return host::FindFont(host::LoadFontSetting(file));
+        });
+    struct ReadTexts {
+        std::unique_ptr<host::Localization> texts = std::make_unique<host::Localization>();
+        std::string textError, breaksError;
+        bool textsOk = false, breaksOk = false;
+    };
+    std::future<ReadTexts> texts = std::async(std::launch::async, [dir = contentDir_ + "/texts",
+                                                                   breaks = assetDir_ + "/Android/assetbundle/linebreaks"] {
+        ReadTexts r;
+        r.textsOk = r.texts->Load(dir, r.textError);
+        r.breaksOk = r.texts->LoadBreaks(breaks, r.breaksError);
+        return r;
+    });
     host::EngineOptions eo;
     eo.headless = o.headless;
     eo.screen = o.screen;
@@ -162,15 +182,16 @@ Game::Game(const GameOptions& o) {
     engine_->ctx.slots.Put<StageStars>(stageStars_.get());
     startTimes_.preferences = Lap(lap);
 
-    if (engine_->renderer) LoadFont();
-    localization_ = std::make_unique<host::Localization>();
-    std::string textError;
-    if (!localization_->Load(contentDir_ + "/texts", textError))
-        host::Log("Texts: ", textError, "; screens show their terms.");
+    if (font.valid()) {
+        host::FoundFont found = font.get();
+        if (engine_->renderer) LoadFont(found);
+    }
+    ReadTexts read = texts.get();
+    localization_ = std::move(read.texts);
+    if (!read.textsOk) host::Log("Texts: ", read.textError, "; screens show their terms.");
     // Without the packed breaks (a build that skipped them, a damaged file)
     // every text still breaks, by the general rules.
-    if (std::string breaksError; !localization_->LoadBreaks(assetDir_ + "/Android/assetbundle/linebreaks", breaksError))
-        host::Log("Texts: ", breaksError, "; lines break by the general rules.");
+    if (!read.breaksOk) host::Log("Texts: ", read.breaksError, "; lines break by the general rules.");
     engine_->ctx.localization = localization_.get();
     tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     palette_ = ScreenPalette::Load(contentDir_ + "/tuning/screens.json");
@@ -216,8 +237,7 @@ void Game::BuildGameScene() {
     startTimes_.sounds += Lap(lap);
 }
 
-void Game::LoadFont() {
-    host::FoundFont font = host::FindFont(host::LoadFontSetting(contentDir_ + "/fonts.json"));
+void Game::LoadFont(const host::FoundFont& font) {
     if (!font.message.empty()) host::Log("Fonts: ", font.message, ".");
     if (font.path.empty() || !engine_->renderer->LoadFont(font.path, font.face))
         host::Log("Fonts: no font to draw texts with; the game runs without them (set content/fonts.json "

@@ -59,6 +59,7 @@ struct ScreenKit;
 }
 namespace host {
 class Localization;
+struct FoundFont;
 struct AnimatorController;
 }
 namespace plimo {
@@ -244,7 +245,7 @@ private:
     void PollSounds();
     void InstallSounds();
     void BuildPool();
-    void LoadFont();
+    void LoadFont(const host::FoundFont& font);
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
     // The colour themes, the fish, the bubbles and the egg's ring of light (app/GameTheme.cpp).

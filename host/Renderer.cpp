@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -272,9 +273,19 @@ void Renderer::Upload(Texture& t, const Image& img) {
     for (int y = 0; y < img.height; ++y) {
         const uint8_t* src = &img.rgba[static_cast<size_t>(y) * w * 4];
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = src + x * 4;
-            row[x] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        if constexpr (std::endian::native == std::endian::little) {
+            // RGBA bytes read as one word are A B G R from the top: swapping
+            // the red and blue bytes gives ARGB.
+            for (int x = 0; x < w; ++x) {
+                uint32_t v;
+                std::memcpy(&v, src + x * 4, 4);
+                row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = src + x * 4;
+                row[x] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
         }
         // A see-through pixel is as deep as its distance from the nearer
         // side, so the row's deepest is the one nearest the middle: looked
