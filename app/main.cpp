@@ -38,6 +38,8 @@ int RunWindow(plimo::Game& game) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!game.QuitRequested() && !Stopped()) {
+        // At most the display's rate, whether or not presenting waits for it.
+        game.engine().PaceFrame();
         if (!game.engine().PollPlatform()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

@@ -27,6 +27,7 @@
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Context.h"
+#include "host/FramePacer.h"
 #include "host/Input.h"
 #include "host/Native.h"
 #include "host/Net.h"
@@ -112,6 +113,14 @@ public:
     std::function<void(bool hasFocus)> onFocusChanged;
     std::function<void()> onQuitRequested;
 
+    // Window runs: waits until the next frame is due at the display's
+    // refresh rate (host/FramePacer.h); at once when presenting the last
+    // frame already waited for the display. Call before each frame.
+    void PaceFrame();
+    // Whether the window can be seen at all (not minimised, not hidden): a
+    // window that cannot be seen is not drawn.
+    bool WindowShown() const;
+
     // Desktop fullscreen (the display's own mode, no mode switch); leaving it
     // puts the window back where it was, at the size it had.
     void SetFullscreen(bool on);
@@ -129,6 +138,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool touching_ = false;  // the left button went down on the screen and is held
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // before fullscreen
+    FramePacer pacer_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
 };
