@@ -71,6 +71,14 @@ double Lap(StartClock::time_point& t) {
 
 Game::Game(const GameOptions& o) {
     auto lap = StartClock::now();
+#ifdef __GLIBC__
+    // glibc gives each thread that allocates an arena of its own, up to eight
+    // a processor, and an arena keeps what its thread freed: the workers (the
+    // art, the texts, the sounds, the replay's recorder and its GIF) held
+    // about 6 MB that way through a session with the replay. The workers
+    // share one arena beside the main thread's; the start was no slower.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     host::Paths paths = host::Paths::Default(contentDir_);
