@@ -188,6 +188,8 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     const StartTimes& startTimes() const { return startTimes_; }
+    // Whether the sounds' synthesis has begun (a window's waits for its first frame).
+    bool SynthesisStarted() const { return soundsReady_.valid() || soundsInstalled_; }
     // Whether a screen has been built (each is, the first time it is needed).
     bool ScreenBuilt(UIState s) const { return screenBuilt_[static_cast<size_t>(s)]; }
 
