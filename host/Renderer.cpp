@@ -240,6 +240,19 @@ TexturePtr Renderer::MakeLazyTexture(int w, int h, std::function<Image()> draw) 
     return t;
 }
 
+namespace {
+// In place, a word a pixel. g++ vectorises this at -O3 only (clang at -O2).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void SwapRedAndBlue(uint32_t* __restrict row, int n) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t v = row[x];
+        row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+}
+}  // namespace
+
 void Renderer::Upload(Texture& t, const Image& img) {
     if (img.width <= 0 || img.height <= 0) return;
     // ARGB is the software renderer's own pixel layout: copies need no conversion.
@@ -271,16 +284,15 @@ void Renderer::Upload(Texture& t, const Image& img) {
     int inset = 0;  // the deepest a see-through pixel lies from the nearest edge
     const int w = img.width;
     for (int y = 0; y < img.height; ++y) {
-        const uint8_t* src = &img.rgba[static_cast<size_t>(y) * w * 4];
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
+        const uint8_t* __restrict src = &img.rgba[static_cast<size_t>(y) * w * 4];
+        uint32_t* __restrict row =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
         if constexpr (std::endian::native == std::endian::little) {
             // RGBA bytes read as one word are A B G R from the top: swapping
-            // the red and blue bytes gives ARGB.
-            for (int x = 0; x < w; ++x) {
-                uint32_t v;
-                std::memcpy(&v, src + x * 4, 4);
-                row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-            }
+            // the red and blue bytes gives ARGB. Copied first and swapped in
+            // place, the loop works on words alone, which compilers vectorise.
+            std::memcpy(row, src, static_cast<size_t>(w) * 4);
+            SwapRedAndBlue(row, w);
         } else {
             for (int x = 0; x < w; ++x) {
                 const uint8_t* p = src + x * 4;
