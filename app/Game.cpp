@@ -71,6 +71,14 @@ double Lap(StartClock::time_point& t) {
 
 Game::Game(const GameOptions& o) {
     auto lap = StartClock::now();
+#ifdef __GLIBC__
+    // glibc gives each thread that allocates an arena of its own, up to eight
+    // a processor, and an arena keeps what its thread freed: the workers (the
+    // art, the texts, the sounds, the replay's recorder and its GIF) held
+    // about 6 MB that way through a session with the replay. The workers
+    // share one arena beside the main thread's; the start was no slower.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     contentDir_ = o.contentDir.empty() ? PLIMO_CONTENT_DIR : o.contentDir;
     assetDir_ = o.assetDir.empty() ? PLIMO_ASSET_DIR : o.assetDir;
     host::Paths paths = host::Paths::Default(contentDir_);
@@ -90,6 +98,26 @@ Game::Game(const GameOptions& o) {
             host::Log("Data folder: no lock file (", lock.why, "); another game on this folder would not be noticed.");
         folderLock_ = std::move(lock.lock);
     }
+    // Finding the font (fontconfig reads its whole configuration) and reading
+    // the eleven languages' texts need nothing of the game: workers do them
+    // while the engine and the preferences open.
+    std::future<host::FoundFont> font;
+    if (o.render)
+        font = std::async(std::launch::async, [file = contentDir_ + "/fonts.json"] {
+            return host::FindFont(host::LoadFontSetting(file));
+        });
+    struct ReadTexts {
+        std::unique_ptr<host::Localization> texts = std::make_unique<host::Localization>();
+        std::string textError, breaksError;
+        bool textsOk = false, breaksOk = false;
+    };
+    std::future<ReadTexts> texts = std::async(std::launch::async, [dir = contentDir_ + "/texts",
+                                                                   breaks = assetDir_ + "/Android/assetbundle/linebreaks"] {
+        ReadTexts r;
+        r.textsOk = r.texts->Load(dir, r.textError);
+        r.breaksOk = r.texts->LoadBreaks(breaks, r.breaksError);
+        return r;
+    });
     host::EngineOptions eo;
     eo.headless = o.headless;
     eo.screen = o.screen;
@@ -98,6 +126,7 @@ Game::Game(const GameOptions& o) {
     eo.windowWidth = o.windowWidth;
     eo.windowHeight = o.windowHeight;
     eo.audio = o.audio;
+    eo.mixSound = o.mixSound || !o.audioOut.empty();
     engine_ = std::make_unique<host::Engine>(eo);
     paceRandom_.Seed(o.seed);
     Osvik::Utilities::Bind(&engine_->native, &engine_->random);
@@ -161,15 +190,16 @@ Game::Game(const GameOptions& o) {
     engine_->ctx.slots.Put<StageStars>(stageStars_.get());
     startTimes_.preferences = Lap(lap);
 
-    if (engine_->renderer) LoadFont();
-    localization_ = std::make_unique<host::Localization>();
-    std::string textError;
-    if (!localization_->Load(contentDir_ + "/texts", textError))
-        host::Log("Texts: ", textError, "; screens show their terms.");
+    if (font.valid()) {
+        host::FoundFont found = font.get();
+        if (engine_->renderer) LoadFont(found);
+    }
+    ReadTexts read = texts.get();
+    localization_ = std::move(read.texts);
+    if (!read.textsOk) host::Log("Texts: ", read.textError, "; screens show their terms.");
     // Without the packed breaks (a build that skipped them, a damaged file)
     // every text still breaks, by the general rules.
-    if (std::string breaksError; !localization_->LoadBreaks(assetDir_ + "/Android/assetbundle/linebreaks", breaksError))
-        host::Log("Texts: ", breaksError, "; lines break by the general rules.");
+    if (!read.breaksOk) host::Log("Texts: ", read.breaksError, "; lines break by the general rules.");
     engine_->ctx.localization = localization_.get();
     tuning_ = PlayTuning::Load(contentDir_ + "/tuning/play.json");
     palette_ = ScreenPalette::Load(contentDir_ + "/tuning/screens.json");
@@ -215,8 +245,7 @@ void Game::BuildGameScene() {
     startTimes_.sounds += Lap(lap);
 }
 
-void Game::LoadFont() {
-    host::FoundFont font = host::FindFont(host::LoadFontSetting(contentDir_ + "/fonts.json"));
+void Game::LoadFont(const host::FoundFont& font) {
     if (!font.message.empty()) host::Log("Fonts: ", font.message, ".");
     if (font.path.empty() || !engine_->renderer->LoadFont(font.path, font.face))
         host::Log("Fonts: no font to draw texts with; the game runs without them (set content/fonts.json "
@@ -307,21 +336,28 @@ void Game::BuildSound() {
 
     soundClips_.assign(SOUND_TYPE_COUNT, nullptr);
     // 23 clips, the music's 20 seconds among them, take longer to synthesise
-    // than the rest of the start: a worker makes them while the scene is
-    // built, touching nothing of the game (OpenAL and the sources stay here).
-    if (e.audio) {
-        std::string dir = contentDir_ + "/sounds";
-        soundsReady_ = std::async(std::launch::async, [dir] {
-            SoundWork w;
-            w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
-            return w;
-        });
-    }
+    // than the rest of the start: a worker makes them, touching nothing of
+    // the game (OpenAL and the sources stay here). A headless run has them
+    // before its first frame, so the worker starts now, while the scene is
+    // built; a window's come later anyway, so its worker starts after the
+    // first frame and never competes with it for a core.
+    if (e.audio && !soundsLater_) StartSynthesis();
+}
+
+void Game::StartSynthesis() {
+    if (soundsReady_.valid() || soundsInstalled_ || !engine_->audio) return;
+    std::string dir = contentDir_ + "/sounds";
+    soundsReady_ = std::async(std::launch::async, [dir] {
+        SoundWork w;
+        w.ok = SoundBank::Synthesise(dir, w.bank, w.error);
+        return w;
+    });
 }
 
 void Game::InstallSounds() {
     host::Engine& e = *engine_;
     SoundWork w = soundsReady_.get();
+    soundsInstalled_ = true;
     w.bank.LogOutcome();
     if (!w.ok) {
         host::Log("Sounds: ", w.error, "; playing silent.");
@@ -347,6 +383,8 @@ void Game::InstallSounds() {
 void Game::PollSounds() {
     if (!soundsReady_.valid()) return;
     if (soundsLater_ && soundsReady_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // A window's device opens after the first frame; the clips go to it once it is there.
+    if (soundsLater_ && !engine_->audio->Available()) return;
     InstallSounds();
 }
 
@@ -741,6 +779,7 @@ void Game::Frame(double realDt, bool render) {
         firstFrameDone_ = true;
         startTimes_.firstFrame = Lap(lap);
         prefs_->HoldCommits(false);
+        if (soundsLater_) StartSynthesis();
         // What the first frame did not show (the Moon's glow, a picture a run
         // without drawing never needed) would hold its picture for the whole
         // game: it is drawn again when it is first seen, like the rest.
@@ -766,6 +805,11 @@ void Game::Frame(double realDt, bool render) {
         PendingArt a = std::move(artAfterFirstFrame_.front());
         artAfterFirstFrame_.erase(artAfterFirstFrame_.begin());
         if (!a.sprite->texture) a.sprite->texture = engine_->renderer->MakeTexture(a.draw());
+    } else if (gm_->Builder().PoolsPending()) {
+        // The pattern archives, one a frame at the menu, where frames have
+        // time to spare; the first stage started before they are all read
+        // reads the rest then.
+        gm_->Builder().LoadNextPool();
     }
 }
 

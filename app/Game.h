@@ -59,6 +59,7 @@ struct ScreenKit;
 }
 namespace host {
 class Localization;
+struct FoundFont;
 struct AnimatorController;
 }
 namespace plimo {
@@ -77,7 +78,11 @@ struct GameOptions {
     std::string assetDir;        // empty: the build's packed archives
     bool render = true;          // false: no renderer (logic-only tests)
     bool persistent = true;      // false: preferences kept in memory only
-    bool audio = true;           // false: no OpenAL (logic-only tests)
+    bool audio = true;           // false: no sound at all (logic-only tests)
+    // Headless: mix the sound in memory through OpenAL, as a WAV written with
+    // `audioOut` and the tests that listen need; false: nothing is mixed, the
+    // voices only keep time (what plays is still known; host/Audio.h).
+    bool mixSound = true;
     std::string audioOut;        // headless: write everything played to this WAV file
     int windowWidth = 540, windowHeight = 0;  // 0: the screen's shape (host::EngineOptions)
     // false: the sounds are ready when the game is made, so a headless run
@@ -183,6 +188,8 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     const StartTimes& startTimes() const { return startTimes_; }
+    // Whether the sounds' synthesis has begun (a window's waits for its first frame).
+    bool SynthesisStarted() const { return soundsReady_.valid() || soundsInstalled_; }
     // Whether a screen has been built (each is, the first time it is needed).
     bool ScreenBuilt(UIState s) const { return screenBuilt_[static_cast<size_t>(s)]; }
 
@@ -236,10 +243,11 @@ private:
     const host::Object* BuildMoreGameTemplate(bool landscape);
     static constexpr int MORE_GAME_SORT_ORDER = 25;  // over the fader, under the message dialog
     void BuildSound();
+    void StartSynthesis();
     void PollSounds();
     void InstallSounds();
     void BuildPool();
-    void LoadFont();
+    void LoadFont(const host::FoundFont& font);
     void BuildStage(host::Object& camObj);
     void BuildMoon(host::Object& camObj);
     // The colour themes, the fish, the bubbles and the egg's ring of light (app/GameTheme.cpp).
@@ -294,6 +302,7 @@ private:
     };
     std::future<SoundWork> soundsReady_;  // the worker's clips, until they are installed
     bool soundsLater_ = false;
+    bool soundsInstalled_ = false;
     GameManager* gm_ = nullptr;
     Frog* frog_ = nullptr;
     Moon* moon_ = nullptr;

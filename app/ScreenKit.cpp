@@ -44,6 +44,13 @@ int ScreenKit::U(float units) const { return std::max(4, static_cast<int>(std::l
 
 host::TexturePtr ScreenKit::Tex(const host::Image& img) const { return MakeTex(e, img, keep); }
 
+host::TexturePtr ScreenKit::TexLater(int w, int h, std::function<host::Image()> draw) const {
+    if (!e.renderer) return nullptr;
+    auto t = e.renderer->MakeLazyTexture(w, h, std::move(draw));
+    keep.push_back(t);
+    return t;
+}
+
 host::TexturePtr ScreenKit::Round(float size, Color top, Color bottom, uiart::Icon icon) const {
     return Tex(uiart::RoundButton(U(size), top, bottom, icon));
 }

@@ -53,6 +53,9 @@ struct ScreenKit {
 
     int U(float units) const;
     host::TexturePtr Tex(const host::Image& img) const;
+    // A picture of `w` x `h` pixels drawn the first time it is drawn: for the
+    // big pieces of panels that most sessions never open.
+    host::TexturePtr TexLater(int w, int h, std::function<host::Image()> draw) const;
     host::TexturePtr Round(float size, host::Color top, host::Color bottom, uiart::Icon icon) const;
     // A text: a term of the texts (translated, following the language), or
     // none when the term is empty (then set `text`).

@@ -37,7 +37,11 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
     const float cardH = refH - cardTop - cardBottom, cardW = ScreenKit::TALL_CARD_WIDTH;
     host::Object& card = ui::MakeElement(panel, "Card", {0.5f, 0}, {0.5f, 1}, {0, (cardBottom - cardTop) / 2},
                                          {cardW, -(cardTop + cardBottom)});
-    auto& cardImg = AddImage(card, kit.Tex(uiart::Panel(kit.U(cardW), kit.U(cardW), pal.cardTop, pal.cardCool)));
+    // The panel's big pictures wait for its first showing: a player seldom opens it.
+    const int cardPx = kit.U(cardW);
+    auto& cardImg = AddImage(card, kit.TexLater(cardPx, cardPx, [cardPx, top = pal.cardTop, cool = pal.cardCool] {
+                                 return uiart::Panel(cardPx, cardPx, top, cool);
+                             }));
     cardImg.sliceBorder = uiart::PanelSliceBorder(kit.U(cardW), kit.U(cardW));
     kit.TitleRibbon(card, "REPLAY");
     kit.Button(card, "replayClose", TOP_RIGHT, {-20, -20}, {130, 130},
@@ -67,8 +71,10 @@ void Game::BuildReplayPanel(ScreenKit& kit, host::Object& over, host::Object& ex
     const float frameH = picH + 2 * border + padTop + padBottom;
     host::Object& frame = Element(card, "Frame", TOP, {0, -(roomTop + (room - frameH) / 2 + frameH / 2)},
                                   {picW + 2 * border, frameH});
-    AddImage(frame, kit.Tex(uiart::Panel(kit.U(picW + 2 * border), kit.U(frameH), pal.blueTop, pal.blueBottom))).raycastTarget =
-        false;
+    const int frameW = kit.U(picW + 2 * border), framePx = kit.U(frameH);
+    AddImage(frame, kit.TexLater(frameW, framePx, [frameW, framePx, top = pal.blueTop, bottom = pal.blueBottom] {
+                 return uiart::Panel(frameW, framePx, top, bottom);
+             })).raycastTarget = false;
     host::Object& pic = Element(frame, "Picture", CENTRE, {0, (padBottom - padTop) / 2}, {picW, picH});
     auto& picImg = AddImage(pic, nullptr, Color::Rgb8(0x1a, 0x33, 0x59));
     picImg.raycastTarget = false;

@@ -38,6 +38,8 @@ int RunWindow(plimo::Game& game) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!game.QuitRequested() && !Stopped()) {
+        // At most the display's rate, whether or not presenting waits for it.
+        game.engine().PaceFrame();
         if (!game.engine().PollPlatform()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     // start in the game scene unless they ask for the splash.
     options.splash = line.splash || (!options.headless && line.script.empty());
     options.replay = line.replay || !options.headless;
+    // A headless run's sound is heard only when it is written out: otherwise
+    // nothing is mixed, and OpenAL (about 9 MB for its context) stays closed.
+    if (options.headless || !line.script.empty()) options.mixSound = !options.audioOut.empty();
 
     if (!line.script.empty()) {
         if (!options.headless) std::cerr << "plimo: --script runs headless\n";

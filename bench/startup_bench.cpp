@@ -1,13 +1,19 @@
 // A cold start, measured: the game from exec to its first drawn frame on a
 // fresh data directory, beside bench/trivial_start (the same software picture,
 // the same font, one text), started alternately in one run so both see the
-// same machine. Then the peak memory of a scripted session: a stage clear and
-// a game over (bench/scripts/clear_and_game_over.plimo).
+// same machine, once on one processor and once on two (both programs pinned
+// to the same ones). Then the peak memory of two scripted sessions through
+// the driver: a stage clear and a game over
+// (bench/scripts/clear_and_game_over.plimo), and the same with the replay
+// recording and its GIF shared (bench/scripts/replay_share.plimo).
 //   ./build/bench/startup_bench [ROUNDS] [MEMORY_RUNS]
-// Goals: the first frame within 4 times the trivial program; the session's
-// peak under 48 MiB. Numbers are medians.
+// Goals: the first frame within 3 times the trivial program on one processor
+// and on two; the session's peak under 40 MiB, with the replay under 56 MiB.
+// Numbers are medians. The last lines, "BUDGET figure value goal", are for
+// scripts that collect the figures.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -119,6 +125,7 @@ int Child(const std::string& dataDir, Clock::time_point mainAt) {
     host::SetLogQuiet(true);
     plimo::GameOptions o = HeadlessOptions(dataDir);
     o.soundsLater = true;  // as a window starts: no frame waits for the music
+    o.mixSound = false;    // a window opens its sound device after the first frame
     auto g = std::make_unique<plimo::Game>(o);
     g->Frame(host::HEADLESS_FRAME_TIME, true);
     double total = std::chrono::duration<double, std::milli>(Clock::now() - mainAt).count();
@@ -153,6 +160,97 @@ int Session(const std::string& script, const std::string& dataDir) {
     return r.exitCode;
 }
 
+
+// The first `count` processors this process may run on, or none when it has fewer.
+bool PinTo(int count, const cpu_set_t& allowed, std::string& which) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int taken = 0;
+    which.clear();
+    for (int c = 0; c < CPU_SETSIZE && taken < count; ++c)
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &set);
+            which += (which.empty() ? "" : ",") + std::to_string(c);
+            ++taken;
+        }
+    return taken == count && sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+struct StartFigures {
+    double game = 0, trivial = 0, rss = 0;
+    std::map<std::string, std::vector<double>> phases;
+};
+
+// `rounds` cold starts of each, alternating who goes first, so neither always meets a warmer machine.
+bool ColdStarts(int rounds, const std::string& self, const std::string& trivial, const std::string& family,
+                StartFigures& out) {
+    std::vector<double> gameWall, trivialWall, gameRss;
+    for (int i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            bool game = (i + k) % 2 == 0;
+            if (game) {
+                std::string dir = FreshDir("data");
+                Run r = Spawn({self, "--child", dir}, true);
+                std::filesystem::remove_all(dir);
+                if (!r.ok) {
+                    std::fprintf(stderr, "startup_bench: the game's start failed\n");
+                    return false;
+                }
+                gameWall.push_back(r.wallMs);
+                gameRss.push_back(static_cast<double>(r.maxRssKiB) / 1024);
+                nlohmann::json j = nlohmann::json::parse(r.line, nullptr, false);
+                if (!j.is_object()) {
+                    std::fprintf(stderr, "startup_bench: the game said '%s'\n", r.line.c_str());
+                    return false;
+                }
+                for (const auto& item : j.items())
+                    if (item.value().is_number()) out.phases[item.key()].push_back(item.value().get<double>());
+            } else {
+                Run r = Spawn({trivial, family}, true);
+                if (!r.ok) {
+                    std::fprintf(stderr, "startup_bench: trivial_start failed\n");
+                    return false;
+                }
+                trivialWall.push_back(r.wallMs);
+            }
+        }
+    }
+    out.game = Median(gameWall);
+    out.trivial = Median(trivialWall);
+    out.rss = Median(gameRss);
+    return true;
+}
+
+// The peak memory of a script run by the driver, `runs` times, each on a fresh
+// data directory and home (where a shared GIF is kept).
+bool SessionPeaks(const std::string& script, int runs, std::vector<double>& peaks) {
+    for (int i = 0; i < runs; ++i) {
+        std::string dir = FreshDir("session");
+        std::string home = FreshDir("home");
+        std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", home.c_str(), 1);
+        Run r = Spawn({PLIMO_BINARY, "--headless", "--script", script, "--data-dir", dir}, false);
+        if (oldHome.empty()) unsetenv("HOME");
+        else setenv("HOME", oldHome.c_str(), 1);
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(home);
+        if (!r.ok) {
+            std::fprintf(stderr, "startup_bench: %s failed\n", script.c_str());
+            return false;
+        }
+        peaks.push_back(static_cast<double>(r.maxRssKiB) / 1024);
+    }
+    return true;
+}
+
+void PrintPeaks(const char* what, const std::vector<double>& peak, double goal) {
+    if (peak.empty()) return;
+    std::printf("%s, %zu runs: median %.1f MiB, min %.1f, max %.1f", what, peak.size(), Median(peak),
+                *std::min_element(peak.begin(), peak.end()), *std::max_element(peak.begin(), peak.end()));
+    if (goal > 0) std::printf(" (goal: under %.0f)", goal);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,62 +262,38 @@ int main(int argc, char** argv) {
     std::string self = std::filesystem::canonical("/proc/self/exe").string();
     std::string trivial = (std::filesystem::path(self).parent_path() / "trivial_start").string();
     std::string family = host::LoadFontSetting(std::string(PLIMO_CONTENT_DIR) + "/fonts.json").family;
+    constexpr double START_GOAL = 3, SESSION_GOAL = 40, REPLAY_GOAL = 56;
 
-    std::vector<double> gameWall, trivialWall, gameRss;
-    std::map<std::string, std::vector<double>> phases;
-    for (int i = 0; i < rounds; ++i) {
-        // Alternate who goes first, so neither always meets a warmer machine.
-        for (int k = 0; k < 2; ++k) {
-            bool game = (i + k) % 2 == 0;
-            if (game) {
-                std::string dir = FreshDir("data");
-                Run r = Spawn({self, "--child", dir}, true);
-                std::filesystem::remove_all(dir);
-                if (!r.ok) {
-                    std::fprintf(stderr, "startup_bench: the game's start failed\n");
-                    return 1;
-                }
-                gameWall.push_back(r.wallMs);
-                gameRss.push_back(static_cast<double>(r.maxRssKiB) / 1024);
-                nlohmann::json j = nlohmann::json::parse(r.line, nullptr, false);
-                if (!j.is_object()) {
-                    std::fprintf(stderr, "startup_bench: the game said '%s'\n", r.line.c_str());
-                    return 1;
-                }
-                for (const auto& item : j.items())
-                    if (item.value().is_number()) phases[item.key()].push_back(item.value().get<double>());
-            } else {
-                Run r = Spawn({trivial, family}, true);
-                if (!r.ok) {
-                    std::fprintf(stderr, "startup_bench: trivial_start failed\n");
-                    return 1;
-                }
-                trivialWall.push_back(r.wallMs);
-            }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<std::pair<std::string, double>> budget;
+    for (int cores : {1, 2}) {
+        if (rounds <= 0) break;
+        std::string which;
+        if (!PinTo(cores, allowed, which)) {
+            std::printf("cold start on %d processor(s): not measured (this process may not run on %d)\n", cores, cores);
+            continue;
         }
+        StartFigures f;
+        bool ok = ColdStarts(rounds, self, trivial, family, f);
+        sched_setaffinity(0, sizeof allowed, &allowed);
+        if (!ok) return 1;
+        std::printf("cold start on %d processor(s) (%s), %d rounds, medians (ms):\n", cores, which.c_str(), rounds);
+        for (const char* p : {"engine", "preferences", "content", "sounds", "art", "screens", "awake", "firstFrame",
+                              "fromMain", "commitMs", "commits"})
+            std::printf("  %-12s %8.2f\n", p, Median(f.phases[p]));
+        double ratio = f.trivial > 0 ? f.game / f.trivial : 0;
+        std::printf("  game, exec to first frame    %8.2f ms (peak %.1f MiB)\n", f.game, f.rss);
+        std::printf("  trivial_start, exec to text  %8.2f ms\n", f.trivial);
+        std::printf("  ratio                        %8.2f (goal: at most %.0f)\n", ratio, START_GOAL);
+        budget.push_back({"start_ratio_" + std::to_string(cores) + "core", ratio});
     }
-    std::printf("cold start, %d rounds, medians (ms):\n", rounds);
-    for (const char* p : {"engine", "preferences", "content", "sounds", "art", "screens", "awake", "firstFrame",
-                          "fromMain", "commitMs", "commits"})
-        std::printf("  %-12s %8.2f\n", p, Median(phases[p]));
-    double g = Median(gameWall), t = Median(trivialWall);
-    std::printf("  game, exec to first frame    %8.2f ms (peak %.1f MiB)\n", g, Median(gameRss));
-    std::printf("  trivial_start, exec to text  %8.2f ms\n", t);
-    std::printf("  ratio                        %8.2f (goal: at most 4)\n", t > 0 ? g / t : 0);
 
-    std::vector<double> peak;
+    std::vector<double> peak, replayPeak, drawnPeak;
+    if (!SessionPeaks(std::string(PLIMO_BENCH_DIR) + "/scripts/clear_and_game_over.plimo", memoryRuns, peak)) return 1;
+    if (!SessionPeaks(std::string(PLIMO_BENCH_DIR) + "/scripts/replay_share.plimo", memoryRuns, replayPeak)) return 1;
     std::string script = std::string(PLIMO_BENCH_DIR) + "/scripts/clear_and_game_over.plimo";
-    for (int i = 0; i < memoryRuns; ++i) {
-        std::string dir = FreshDir("session");
-        Run r = Spawn({PLIMO_BINARY, "--headless", "--script", script, "--data-dir", dir}, false);
-        std::filesystem::remove_all(dir);
-        if (!r.ok) {
-            std::fprintf(stderr, "startup_bench: %s failed\n", script.c_str());
-            return 1;
-        }
-        peak.push_back(static_cast<double>(r.maxRssKiB) / 1024);
-    }
-    std::vector<double> drawnPeak;
     for (int i = 0; i < memoryRuns; ++i) {
         std::string dir = FreshDir("drawn");
         Run r = Spawn({self, "--session", script, dir}, false);
@@ -230,15 +304,16 @@ int main(int argc, char** argv) {
         }
         drawnPeak.push_back(static_cast<double>(r.maxRssKiB) / 1024);
     }
-    if (!drawnPeak.empty())
-        std::printf("the same session drawn every frame (as a window), %d runs: median %.1f MiB, min %.1f, max %.1f\n",
-                    memoryRuns, Median(drawnPeak), *std::min_element(drawnPeak.begin(), drawnPeak.end()),
-                    *std::max_element(drawnPeak.begin(), drawnPeak.end()));
-    if (!peak.empty()) {
-        std::printf("session peak memory (stage clear and game over, the driver as it runs), %d runs: median %.1f MiB, min %.1f, max %.1f "
-                    "(goal: under 48)\n",
-                    memoryRuns, Median(peak), *std::min_element(peak.begin(), peak.end()),
-                    *std::max_element(peak.begin(), peak.end()));
+    PrintPeaks("the same session drawn every frame (as a window)", drawnPeak, 0);
+    PrintPeaks("session peak memory (stage clear and game over, the driver as it runs)", peak, SESSION_GOAL);
+    PrintPeaks("with the replay recording and its GIF shared", replayPeak, REPLAY_GOAL);
+    if (!peak.empty()) budget.push_back({"session_peak_mib", Median(peak)});
+    if (!replayPeak.empty()) budget.push_back({"replay_share_peak_mib", Median(replayPeak)});
+    for (const auto& b : budget) {
+        double goal = b.first.rfind("start_ratio", 0) == 0 ? START_GOAL
+                      : b.first == "session_peak_mib"      ? SESSION_GOAL
+                                                           : REPLAY_GOAL;
+        std::printf("BUDGET %s %.2f %.0f\n", b.first.c_str(), b.second, goal);
     }
     return 0;
 }

@@ -4,8 +4,14 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/Log.h"
@@ -16,53 +22,174 @@ namespace host {
 // ---- clips ------------------------------------------------------------------
 
 AudioClip::~AudioClip() {
-    if (buffer_ && audio_ && audio_->Available()) alDeleteBuffers(1, &buffer_);
+    if (buffer_ && audio_ && audio_->mode() != Audio::Mode::SILENT) alDeleteBuffers(1, &buffer_);
 }
 
 // ---- device -----------------------------------------------------------------
 
-Audio::Audio(bool headless) {
-    if (!headless) {
-        device_ = alcOpenDevice(nullptr);
-        if (device_) {
-            context_ = alcCreateContext(device_, nullptr);
-            if (!context_ || !alcMakeContextCurrent(context_)) {
-                Log("Audio: the sound device cannot be used; mixing in memory instead.");
-                Close();
-            }
-        } else {
-            Log("Audio: no sound device; mixing in memory instead.");
-        }
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// OpenAL Soft tries its backends in turn, and ALSA's library writes a screen
+// of errors of its own when there is no card, before anyone can say "no
+// device". So the backends are the ones whose device or server is there.
+// Empty: this machine has nothing to play sound on.
+std::string SystemBackends() {
+#ifdef __linux__
+    std::vector<std::string> found;
+    std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : std::string();
+    if (runtime.empty()) runtime = "/run/user/" + std::to_string(::getuid());
+    const char* pulseServer = std::getenv("PULSE_SERVER");
+    if ((pulseServer && *pulseServer) || Exists(runtime + "/pulse/native") || Exists("/run/pulse/native"))
+        found.push_back("pulse");
+    bool card = false;
+    if (DIR* d = ::opendir("/dev/snd")) {
+        while (dirent* e = ::readdir(d))
+            if (std::strncmp(e->d_name, "pcmC", 4) == 0) card = true;
+        ::closedir(d);
     }
-    if (!context_) {
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        auto supported =
-            reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-        renderSamples_ = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
-        if (!open || !supported || !renderSamples_) {
-            Log("Audio: OpenAL has no loopback device; the game runs silent.");
-            return;
-        }
-        device_ = open(nullptr);
-        if (!device_ || !supported(device_, MIX_RATE, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-            Log("Audio: the loopback device refuses 16-bit stereo; the game runs silent.");
-            Close();
-            return;
-        }
-        ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_FREQUENCY, MIX_RATE, 0};
-        context_ = alcCreateContext(device_, attrs);
-        if (!context_ || !alcMakeContextCurrent(context_)) {
-            Log("Audio: the loopback context cannot be made; the game runs silent.");
-            Close();
-            return;
-        }
-        loopback_ = true;
+    // A configuration of ALSA's own may lead somewhere without a card (a network or Bluetooth sink).
+    const char* home = std::getenv("HOME");
+    if (card || Exists("/etc/asound.conf") || (home && Exists(std::string(home) + "/.asoundrc"))) found.push_back("alsa");
+    if (Exists("/dev/dsp")) found.push_back("oss");
+    std::string list;
+    for (const std::string& b : found) list += (list.empty() ? "" : ",") + b;
+    return list;
+#else
+    return "default";
+#endif
+}
+
+// Sets OpenAL's backends for its start, which reads them once a process; the
+// environment is given back as it was when `Restore` runs. A list the player
+// set himself is left alone.
+struct BackendChoice {
+    bool set = false;
+    void Choose(const std::string& list) {
+        if (std::getenv("ALSOFT_DRIVERS")) return;
+        set = ::setenv("ALSOFT_DRIVERS", list.c_str(), 1) == 0;
+    }
+    void Restore() {
+        if (set) ::unsetenv("ALSOFT_DRIVERS");
+        set = false;
+    }
+};
+
+BackendChoice g_backends;
+
+}  // namespace
+
+Audio::Audio(bool headless, bool mix) {
+    if (!headless) {
+        mode_ = Mode::DEVICE;  // opened by the first Poll, after the first frame
+        return;
+    }
+    if (!mix) {
+        mode_ = Mode::SILENT;
+        ready_ = true;
+        return;
+    }
+    mode_ = Mode::LOOPBACK;
+    OpenLoopback();
+}
+
+void Audio::OpenLoopback() {
+    // The mix in memory needs no system device: none is looked for.
+    g_backends.Choose("null");
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported =
+        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    renderSamples_ = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+    if (!open || !supported || !renderSamples_) {
+        g_backends.Restore();
+        Log("Audio: OpenAL has no loopback device; the game runs silent.");
+        mode_ = Mode::SILENT;
+        ready_ = true;
+        return;
+    }
+    device_ = open(nullptr);
+    g_backends.Restore();
+    if (!device_ || !supported(device_, MIX_RATE, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        Log("Audio: the loopback device refuses 16-bit stereo; the game runs silent.");
+        Close();
+        mode_ = Mode::SILENT;
+        ready_ = true;
+        return;
+    }
+    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                      ALC_FREQUENCY, MIX_RATE, 0};
+    context_ = alcCreateContext(device_, attrs);
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        Log("Audio: the loopback context cannot be made; the game runs silent.");
+        Close();
+        mode_ = Mode::SILENT;
+        ready_ = true;
+        return;
     }
     alDistanceModel(AL_NONE);  // a 2D game: no attenuation by distance
+    ready_ = true;
+}
+
+Audio::Opened Audio::OpenDevice() {
+    Opened o;
+    o.device = alcOpenDevice(nullptr);
+    if (!o.device) {
+        o.problem = "Audio: the sound device cannot be opened; the game plays silent.";
+        return o;
+    }
+    o.context = alcCreateContext(o.device, nullptr);
+    if (!o.context || !alcMakeContextCurrent(o.context)) {
+        if (o.context) alcDestroyContext(o.context);
+        alcCloseDevice(o.device);
+        o = {};
+        o.problem = "Audio: the sound device cannot be used; the game plays silent.";
+    }
+    return o;
+}
+
+void Audio::Poll() {
+    if (mode_ != Mode::DEVICE || ready_) return;
+    if (!opening_) {
+        opening_ = true;
+        std::string backends = SystemBackends();
+        if (backends.empty() && !std::getenv("ALSOFT_DRIVERS")) {
+            Log("Audio: no sound device; the game plays silent.");
+            mode_ = Mode::SILENT;
+            ready_ = true;
+            return;
+        }
+        g_backends.Choose(backends);
+        opened_ = std::async(std::launch::async, &Audio::OpenDevice);
+        return;
+    }
+    if (opened_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakeDevice(opened_.get());
+}
+
+void Audio::WaitOpened() {
+    if (mode_ != Mode::DEVICE || ready_) return;
+    if (!opening_) Poll();
+    if (opened_.valid()) TakeDevice(opened_.get());
+}
+
+void Audio::TakeDevice(Opened o) {
+    g_backends.Restore();
+    ready_ = true;
+    if (!o.context) {
+        Log(o.problem);
+        mode_ = Mode::SILENT;
+        return;
+    }
+    device_ = o.device;
+    context_ = o.context;
+    alDistanceModel(AL_NONE);
 }
 
 Audio::~Audio() {
+    if (opened_.valid()) TakeDevice(opened_.get());  // a quit while the device was opening
     StopRecording();
     Close();
 }
@@ -86,7 +213,12 @@ AudioClipPtr Audio::MakeClip(const std::string& name, const int16_t* pcm, size_t
     c->channels = channels;
     c->seconds = rate > 0 && channels > 0 ? static_cast<float>(count) / channels / rate : 0;
     c->audio_ = this;
-    if (!Available() || count == 0 || (channels != 1 && channels != 2)) return c;
+    if (!ready_ || count == 0 || (channels != 1 && channels != 2) || rate <= 0) return c;
+    c->frames_ = static_cast<int64_t>(count / static_cast<size_t>(channels));
+    if (mode_ == Mode::SILENT) {
+        c->playable_ = c->frames_ > 0;
+        return c;
+    }
     alGetError();
     alGenBuffers(1, &c->buffer_);
     alBufferData(c->buffer_, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm,
@@ -96,11 +228,24 @@ AudioClipPtr Audio::MakeClip(const std::string& name, const int16_t* pcm, size_t
         if (c->buffer_) alDeleteBuffers(1, &c->buffer_);
         c->buffer_ = 0;
     }
+    c->playable_ = c->buffer_ != 0;
     return c;
 }
 
+int64_t Audio::Step(int sampleRate, float pitch) {
+    // OpenAL's step through a clip: its rate against the mix's, times the
+    // pitch, in fixed point, rounded.
+    float ratio = static_cast<float>(sampleRate) / static_cast<float>(MIX_RATE) * pitch;
+    return std::max<int64_t>(std::lrint(ratio * static_cast<float>(int64_t{1} << FRACTION_BITS)), 1);
+}
+
 unsigned Audio::NewVoice() {
-    if (!Available()) return 0;
+    if (!ready_) return 0;
+    if (mode_ == Mode::SILENT) {
+        unsigned v = nextSilent_++;
+        silent_[v] = {};
+        return v;
+    }
     ALuint s = 0;
     alGetError();
     alGenSources(1, &s);
@@ -111,20 +256,94 @@ unsigned Audio::NewVoice() {
 }
 
 void Audio::FreeVoice(unsigned v) {
-    if (!v || !Available()) return;
+    if (!v || !ready_) return;
+    if (mode_ == Mode::SILENT) {
+        silent_.erase(v);
+        return;
+    }
     ALuint s = v;
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
     alDeleteSources(1, &s);
 }
 
+void Audio::PlayVoice(unsigned v, const AudioClip& clip, bool loop, float gain, float pitch) {
+    if (!v || !ready_ || !clip.Playable()) return;
+    pitch = std::clamp(pitch, 0.1f, 4.0f);
+    if (mode_ == Mode::SILENT) {
+        auto it = silent_.find(v);
+        if (it == silent_.end()) return;
+        SilentVoice& s = it->second;
+        s.clipFrames = clip.frames_;
+        s.sampleRate = clip.sampleRate;
+        s.startedAt = mixed_;
+        s.position = 0;
+        s.step = Step(clip.sampleRate, pitch);
+        s.loop = loop;
+        s.playing = true;
+        return;
+    }
+    alSourceStop(v);
+    alSourcei(v, AL_BUFFER, static_cast<ALint>(clip.buffer_));
+    alSourcei(v, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(v, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+    alSourcef(v, AL_PITCH, pitch);
+    alSourcePlay(v);
+}
+
+void Audio::StopVoice(unsigned v) {
+    if (!v || !ready_) return;
+    if (mode_ == Mode::SILENT) {
+        auto it = silent_.find(v);
+        if (it != silent_.end()) it->second.playing = false;
+        return;
+    }
+    alSourceStop(v);
+}
+
+void Audio::SetVoiceGain(unsigned v, float gain) {
+    if (!v || !ready_ || mode_ == Mode::SILENT) return;
+    alSourcef(v, AL_GAIN, gain);
+}
+
+void Audio::SetVoiceTone(unsigned v, float gain, float pitch) {
+    if (!v || !ready_) return;
+    pitch = std::clamp(pitch, 0.1f, 4.0f);
+    if (mode_ == Mode::SILENT) {
+        auto it = silent_.find(v);
+        if (it == silent_.end()) return;
+        SilentVoice& s = it->second;
+        s.position += (mixed_ - s.startedAt) * s.step;
+        s.startedAt = mixed_;
+        s.step = Step(s.sampleRate, pitch);
+        return;
+    }
+    alSourcef(v, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+    alSourcef(v, AL_PITCH, pitch);
+}
+
+bool Audio::VoicePlaying(unsigned v) const {
+    if (!v || !ready_) return false;
+    if (mode_ == Mode::SILENT) {
+        auto it = silent_.find(v);
+        if (it == silent_.end() || !it->second.playing) return false;
+        const SilentVoice& s = it->second;
+        return s.loop || s.position + (mixed_ - s.startedAt) * s.step < (s.clipFrames << FRACTION_BITS);
+    }
+    ALint st = AL_STOPPED;
+    alGetSourcei(v, AL_SOURCE_STATE, &st);
+    return st == AL_PLAYING;
+}
+
 void Audio::Advance(double seconds) {
-    if (!loopback_ || !context_) return;
+    if (!ready_ || mode_ == Mode::DEVICE) return;
     auto t0 = std::chrono::steady_clock::now();
     owed_ += seconds * MIX_RATE;
     int frames = static_cast<int>(owed_);
     owed_ -= frames;
     if (frames <= 0) return;
+    mixed_ += frames;
+    if (mode_ == Mode::SILENT) return;
     mix_.resize(static_cast<size_t>(frames) * 2);
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(device_, mix_.data(), frames);
     if (wav_) {
@@ -162,7 +381,7 @@ void WavHeader(uint8_t* h, uint64_t frames) {
 
 bool Audio::StartRecording(const std::string& path) {
     StopRecording();
-    if (!loopback_) {
+    if (!Loopback()) {
         Log("Audio: recording needs the in-memory mix (run headless).");
         return false;
     }
@@ -202,7 +421,8 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    for (Shot& s : shots_) alSourceStop(s.voice);
+    if (Audio* a = audio())
+        for (Shot& s : shots_) a->StopVoice(s.voice);
     ReapShots();
 }
 
@@ -215,31 +435,25 @@ void AudioSource::OnDestroy() {
     voice_ = 0;
 }
 
-void AudioSource::Apply(unsigned v, float gain) const {
-    alSourcef(v, AL_GAIN, mute_ ? 0.0f : std::clamp(gain, 0.0f, 1.0f));
-    alSourcef(v, AL_PITCH, std::clamp(pitch, 0.1f, 4.0f));
-}
+float AudioSource::Gain(float g) const { return mute_ ? 0.0f : g; }
 
 void AudioSource::Play() {
-    if (!voice_ || !clip || !clip->buffer()) return;
-    alSourceStop(voice_);
-    alSourcei(voice_, AL_BUFFER, static_cast<ALint>(clip->buffer()));
-    alSourcei(voice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    Apply(voice_, volume);
-    alSourcePlay(voice_);
+    Audio* a = audio();
+    if (!a || !clip || !clip->Playable()) return;
+    if (!voice_) voice_ = a->NewVoice();
+    if (!voice_) return;
+    a->PlayVoice(voice_, *clip, loop, Gain(volume), pitch);
     playing_ = clip;
 }
 
 void AudioSource::Stop() {
-    if (voice_) alSourceStop(voice_);
+    if (Audio* a = audio()) a->StopVoice(voice_);
 }
 
 void AudioSource::ReapShots() {
     Audio* a = audio();
     std::erase_if(shots_, [a](Shot& s) {
-        ALint st = AL_STOPPED;
-        alGetSourcei(s.voice, AL_SOURCE_STATE, &st);
-        if (st == AL_PLAYING) return false;
+        if (a && a->VoicePlaying(s.voice)) return false;
         if (a) a->FreeVoice(s.voice);
         return true;
     });
@@ -247,36 +461,33 @@ void AudioSource::ReapShots() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     Audio* a = audio();
-    if (!a || !c || !c->buffer()) return;
+    if (!a || !c || !c->Playable()) return;
     ReapShots();
     unsigned v = a->NewVoice();
     if (!v) return;
-    alSourcei(v, AL_BUFFER, static_cast<ALint>(c->buffer()));
-    Apply(v, volume * volumeScale);
-    alSourcePlay(v);
+    a->PlayVoice(v, *c, false, Gain(volume * volumeScale), pitch);
     shots_.push_back({v, c});
 }
 
 bool AudioSource::isPlaying() const {
-    if (!voice_) return false;
-    ALint st = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &st);
-    return st == AL_PLAYING;
+    Audio* a = audio();
+    return a && a->VoicePlaying(voice_);
 }
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;
-    if (voice_) Apply(voice_, volume);
-    for (Shot& s : shots_) alSourcef(s.voice, AL_GAIN, m ? 0.0f : volume);
+    Audio* a = audio();
+    if (!a) return;
+    a->SetVoiceTone(voice_, Gain(volume), pitch);
+    for (Shot& s : shots_) a->SetVoiceGain(s.voice, Gain(volume));
 }
 
 void AudioSource::PlayingClips(std::vector<std::string>& out) const {
-    if (isPlaying() && playing_) out.push_back(playing_->name);
-    for (const Shot& s : shots_) {
-        ALint st = AL_STOPPED;
-        alGetSourcei(s.voice, AL_SOURCE_STATE, &st);
-        if (st == AL_PLAYING) out.push_back(s.clip->name);
-    }
+    Audio* a = audio();
+    if (!a) return;
+    if (a->VoicePlaying(voice_) && playing_) out.push_back(playing_->name);
+    for (const Shot& s : shots_)
+        if (a->VoicePlaying(s.voice)) out.push_back(s.clip->name);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "host/Animator.h"
 #include "host/Drawable.h"
@@ -34,10 +35,7 @@ Engine::Engine(const EngineOptions& o) : random(o.seed), screen(o.screen), headl
         renderer = Renderer::Headless(w, h, screen);
     }
     ctx.renderer = renderer.get();
-    if (o.audio) {
-        audio = std::make_unique<Audio>(headless_);
-        if (!audio->Available()) audio.reset();
-    }
+    if (o.audio) audio = std::make_unique<Audio>(headless_, o.mixSound);
     ctx.audio = audio.get();
     native.post = [this](std::function<void()> fn) { Post(std::move(fn)); };
     InstallDesktopStandIns(native, nativeRecord, [this](int64_t ms) { Rumble(ms); });
@@ -55,6 +53,12 @@ void Engine::OpenWindow(const EngineOptions& o) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Windows: the real pixels of every display, not a picture stretched by the system.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // SDL's software renderer hands its finished picture to the window
+    // through an accelerated renderer of its own where one exists; without
+    // a graphics card that is another software rasteriser copying the whole
+    // picture each frame (a third of the idle menu's processor time under
+    // Xvfb). The system's own way (X11's shared memory) shows the same pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log("SDL cannot start: ", SDL_GetError(), "; running headless.");
         headless_ = true;
@@ -161,11 +165,16 @@ void Engine::Frame(double realDt, bool render) {
     // The replay recorder wants the play field's picture at its own frame
     // rate, so a headless run that draws nothing else draws then.
     if (camera && camera->recorder && camera->recorder->WantsFrame(realDt)) render = true;
+    if (!WindowShown()) render = false;
     if (render && renderer) Render();
     auto t6 = Clk::now();
     scheduler.ResumeEndOfFrame();
     scene->FlushDestroyed();
-    if (audio) audio->Advance(realDt);
+    if (audio) {
+        audio->Advance(realDt);
+        // After the frame's picture: the first one never waits for the sound device.
+        audio->Poll();
+    }
     auto t7 = Clk::now();
 
     profile = {Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), Ms(t4, t5), Ms(t5, t6), Ms(t6, t7),
@@ -298,6 +307,26 @@ bool Engine::PollPlatform() {
     // here; not every platform sends an event for each.
     if (renderer) renderer->UpdateViewport();
     return running;
+}
+
+void Engine::PaceFrame() {
+    if (!window_) return;
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    SDL_DisplayMode desktop{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &desktop) == 0 && desktop.refresh_rate > 0) hz = desktop.refresh_rate;
+    auto now = FramePacer::Clock::now();
+    auto due = pacer_.Due(now, FramePacer::Interval(hz));
+    if (due > now) {
+        std::this_thread::sleep_until(due);
+        now = FramePacer::Clock::now();
+    }
+    pacer_.Began(now);
+}
+
+bool Engine::WindowShown() const {
+    return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 bool Engine::Fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

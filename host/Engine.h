@@ -11,7 +11,9 @@
 //   5. late        late frame hooks (aim indicator, camera)
 //   6. render      the picture (headless runs only when asked), then routines
 //                  waiting for the end of the frame; then the frame's sound is
-//                  mixed (in memory when headless)
+//                  mixed (in memory when headless), and a window's sound
+//                  device looked after (opened on a worker after the first
+//                  frame)
 //
 // Each phase is timed into `profile`, which the benchmarks and dump read.
 
@@ -25,6 +27,7 @@
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/Context.h"
+#include "host/FramePacer.h"
 #include "host/Input.h"
 #include "host/Native.h"
 #include "host/Net.h"
@@ -59,7 +62,11 @@ struct EngineOptions {
     int windowHeight = 0;
     uint64_t seed = 1;
     bool render = true;         // false: no renderer at all (logic-only tests)
-    bool audio = true;          // false: no OpenAL at all
+    bool audio = true;          // false: no sound at all
+    // Headless: mix the sound in memory through OpenAL (a WAV to be written,
+    // a test that listens); false: nothing is mixed and the voices only keep
+    // time (host/Audio.h). A window plays on the sound device either way.
+    bool mixSound = true;
     std::string title = "Plimo";
 };
 
@@ -106,6 +113,14 @@ public:
     std::function<void(bool hasFocus)> onFocusChanged;
     std::function<void()> onQuitRequested;
 
+    // Window runs: waits until the next frame is due at the display's
+    // refresh rate (host/FramePacer.h); at once when presenting the last
+    // frame already waited for the display. Call before each frame.
+    void PaceFrame();
+    // Whether the window can be seen at all (not minimised, not hidden): a
+    // window that cannot be seen is not drawn.
+    bool WindowShown() const;
+
     // Desktop fullscreen (the display's own mode, no mode switch); leaving it
     // puts the window back where it was, at the size it had.
     void SetFullscreen(bool on);
@@ -123,6 +138,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool touching_ = false;  // the left button went down on the screen and is held
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // before fullscreen
+    FramePacer pacer_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
 };

@@ -98,10 +98,10 @@ std::string Localization::Get(const std::string& term) const {
 
 const BreakOffsets* Localization::PackedBreaks(const std::string& language, const std::string& term,
                                                const std::string& text) const {
-    auto t = breaks_.find(language);
-    if (t == breaks_.end()) return nullptr;
-    auto it = t->second.find(term);
-    if (it == t->second.end()) return nullptr;
+    const BreakTable* t = BreaksOf(language);
+    if (!t) return nullptr;
+    auto it = t->find(term);
+    if (it == t->end()) return nullptr;
     if (it->second.checksum != TextChecksum(text) || !BreaksFit(text, it->second.offsets)) {
         // Worked out for another wording (texts edited since the last build,
         // or another content folder): the run-time rule is the safe choice.
@@ -126,32 +126,42 @@ BreakableText Localization::Translate(const std::string& term, const std::vector
 
 bool Localization::LoadBreaks(const std::string& archivePath, std::string& error) {
     breaks_.clear();
+    unreadBreaks_.clear();
     staleReported_.clear();
     Archive archive;
     if (!Archive::Load(archivePath, archive, error)) return false;
-    for (const ArchiveEntry& entry : archive.entries) {
-        nlohmann::json doc = nlohmann::json::parse(entry.data, nullptr, false);
-        if (!doc.is_object()) {
-            Log("Localization: ", archivePath, ": ", entry.name, ": must hold one object of term -> breaks; ignored.");
+    breaksPath_ = archivePath;
+    for (ArchiveEntry& entry : archive.entries) unreadBreaks_[entry.name] = std::move(entry.data);
+    return true;
+}
+
+const Localization::BreakTable* Localization::BreaksOf(const std::string& language) const {
+    if (auto t = breaks_.find(language); t != breaks_.end()) return &t->second;
+    auto raw = unreadBreaks_.find(language);
+    if (raw == unreadBreaks_.end()) return nullptr;
+    std::string data = std::move(raw->second);
+    unreadBreaks_.erase(raw);
+    nlohmann::json doc = nlohmann::json::parse(data, nullptr, false);
+    if (!doc.is_object()) {
+        Log("Localization: ", breaksPath_, ": ", language, ": must hold one object of term -> breaks; ignored.");
+        return nullptr;
+    }
+    BreakTable& table = breaks_[language];
+    for (const auto& item : doc.items()) {
+        const nlohmann::json& v = item.value();
+        // [checksum, offset, offset ...]
+        bool ok = v.is_array() && !v.empty() && v.size() <= MAX_TEXT_BYTES;
+        for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number_unsigned() && v[i].get<uint64_t>() <= UINT32_MAX;
+        if (!ok) {
+            Log("Localization: ", breaksPath_, ": ", language, ": ", item.key(), ": not a list of numbers; ignored.");
             continue;
         }
-        auto& table = breaks_[entry.name];
-        for (const auto& item : doc.items()) {
-            const nlohmann::json& v = item.value();
-            // [checksum, offset, offset ...]
-            bool ok = v.is_array() && !v.empty() && v.size() <= MAX_TEXT_BYTES;
-            for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number_unsigned() && v[i].get<uint64_t>() <= UINT32_MAX;
-            if (!ok) {
-                Log("Localization: ", archivePath, ": ", entry.name, ": ", item.key(), ": not a list of numbers; ignored.");
-                continue;
-            }
-            PackedEntry e;
-            e.checksum = v[0].get<uint32_t>();
-            for (size_t i = 1; i < v.size(); ++i) e.offsets.push_back(v[i].get<uint32_t>());
-            table[item.key()] = std::move(e);
-        }
+        PackedEntry e;
+        e.checksum = v[0].get<uint32_t>();
+        for (size_t i = 1; i < v.size(); ++i) e.offsets.push_back(v[i].get<uint32_t>());
+        table[item.key()] = std::move(e);
     }
-    return true;
+    return &table;
 }
 
 bool Localization::HasPackedBreaks(const std::string& language, const std::string& term) const {

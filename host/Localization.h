@@ -96,7 +96,14 @@ private:
         uint32_t checksum = 0;
         BreakOffsets offsets;
     };
-    std::map<std::string, std::map<std::string, PackedEntry>> breaks_;
+    using BreakTable = std::map<std::string, PackedEntry>;
+    // A language's table is read from its archive entry the first time one
+    // of its texts is laid out: a session shows one language, and reading
+    // all eleven cost the start about 2 ms.
+    const BreakTable* BreaksOf(const std::string& language) const;
+    std::string breaksPath_;
+    mutable std::map<std::string, std::string> unreadBreaks_;  // language -> the entry, until read
+    mutable std::map<std::string, BreakTable> breaks_;
     mutable std::set<std::pair<std::string, std::string>> staleReported_;
 
     std::map<std::string, Texts> tables_;

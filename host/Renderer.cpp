@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -239,35 +240,93 @@ TexturePtr Renderer::MakeLazyTexture(int w, int h, std::function<Image()> draw) 
     return t;
 }
 
+namespace {
+// In place, a word a pixel. g++ vectorises this at -O3 only (clang at -O2).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void SwapRedAndBlue(uint32_t* __restrict row, int n) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t v = row[x];
+        row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+}
+}  // namespace
+
 void Renderer::Upload(Texture& t, const Image& img) {
     if (img.width <= 0 || img.height <= 0) return;
     // ARGB is the software renderer's own pixel layout: copies need no conversion.
-    t.tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    // Its textures are plain surfaces, so the picture is written straight into
+    // one (a streaming texture, locked) instead of into a copy handed over
+    // afterwards: a full-screen picture held twice for a moment, and written
+    // twice, was a fifth of the start's drawing. Other renderers keep what they
+    // are handed, so they get a static texture and a copy.
+    const bool direct = Software();
+    t.tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                               img.width, img.height);
     if (!t.tex_) {
         Log("Renderer: texture ", img.width, "x", img.height, " failed: ", SDL_GetError());
         return;
     }
-    std::vector<uint32_t> argb(static_cast<size_t>(img.width) * img.height);
+    std::vector<uint32_t> copy;
+    uint32_t* argb = nullptr;
+    int pitch = img.width * 4;
+    void* locked = nullptr;
+    if (direct && SDL_LockTexture(t.tex_, nullptr, &locked, &pitch) == 0) {
+        argb = static_cast<uint32_t*>(locked);
+    } else {
+        locked = nullptr;
+        pitch = img.width * 4;
+        copy.resize(static_cast<size_t>(img.width) * img.height);
+        argb = copy.data();
+    }
     bool opaque = true;
     int inset = 0;  // the deepest a see-through pixel lies from the nearest edge
+    const int w = img.width;
     for (int y = 0; y < img.height; ++y) {
-        int dy = std::min(y + 1, img.height - y);
-        for (int x = 0; x < img.width; ++x) {
-            size_t i = static_cast<size_t>(y) * img.width + x;
-            const uint8_t* p = &img.rgba[i * 4];
-            argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-            if (p[3] != 255) {
+        const uint8_t* __restrict src = &img.rgba[static_cast<size_t>(y) * w * 4];
+        uint32_t* __restrict row =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<size_t>(y) * pitch);
+        if constexpr (std::endian::native == std::endian::little) {
+            // RGBA bytes read as one word are A B G R from the top: swapping
+            // the red and blue bytes gives ARGB. Copied first and swapped in
+            // place, the loop works on words alone, which compilers vectorise.
+            std::memcpy(row, src, static_cast<size_t>(w) * 4);
+            SwapRedAndBlue(row, w);
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = src + x * 4;
+                row[x] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
+        }
+        // A see-through pixel is as deep as its distance from the nearer
+        // side, so the row's deepest is the one nearest the middle: looked
+        // for from the middle outwards, and only in rows deep enough to matter.
+        const int dy = std::min(y + 1, img.height - y);
+        if (!opaque && dy <= inset) continue;
+        for (int l = (w - 1) / 2, r = w / 2; l >= 0; --l, ++r) {
+            if (src[l * 4 + 3] != 255 || src[r * 4 + 3] != 255) {
                 opaque = false;
-                inset = std::max(inset, std::min(dy, std::min(x + 1, img.width - x)));
+                inset = std::max(inset, std::min(dy, l + 1));
+                break;
             }
         }
     }
-    SDL_UpdateTexture(t.tex_, nullptr, argb.data(), img.width * 4);
+    if (locked) SDL_UnlockTexture(t.tex_);
+    else SDL_UpdateTexture(t.tex_, nullptr, argb, pitch);
     t.opaque = opaque;
     t.opaqueInset = 2 * inset < std::min(img.width, img.height) ? inset : -1;
     // Opaque pictures copy without blending: the cheapest draw the software renderer has.
     SDL_SetTextureBlendMode(t.tex_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.tex_, SDL_ScaleModeLinear);
+}
+
+bool Renderer::Software() const {
+    if (softwareKnown_) return software_;
+    SDL_RendererInfo info{};
+    software_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    softwareKnown_ = true;
+    return software_;
 }
 
 void Renderer::SetView(Vec2 center, float orthoSize) {

@@ -212,12 +212,14 @@ private:
     Renderer() = default;
     friend class Texture;
     void Upload(Texture& t, const Image& img);
+    bool Software() const;  // SDL's software renderer (headless, or a window without acceleration)
     TTF_Font* Font(int pixelSize);
     Vec2 ScreenToOutput(Vec2 s) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* r_ = nullptr;
+    mutable bool software_ = false, softwareKnown_ = false;
     const Screen* screen_ = nullptr;
     int outW_ = 0, outH_ = 0;
     Rect viewport_;

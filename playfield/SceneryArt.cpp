@@ -1,6 +1,7 @@
 #include "playfield/SceneryArt.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "host/Painter.h"
 
@@ -23,11 +24,12 @@ host::Image Sky(int w, int h, const SkyGradient& g) {
         Color c = g.sky;
         if (t < upClear) c = host::Lerp(g.up, g.sky, Clamp01((t - upFull) / (upClear - upFull)));
         if (t > downClear) c = host::Lerp(c, g.down, Clamp01((t - downClear) / (downFull - downClear)));
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.At(x, y);
-            p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
-            p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
-        }
+        // One colour a row: worked out once, copied across (the whole sky is
+        // half a million pixels, drawn on the way to the first picture).
+        const uint8_t px[4] = {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                               static_cast<uint8_t>(c.b * 255), 255};
+        uint8_t* row = img.At(0, y);
+        for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
     }
     return img;
 }

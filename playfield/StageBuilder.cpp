@@ -36,21 +36,29 @@ const std::vector<const host::Object*>& StageBuilder::Pool(PatternType t) const 
 
 const std::vector<const host::Object*>& StageBuilder::Bag(PatternType t) const {
     static const std::vector<const host::Object*> none;
+    const_cast<StageBuilder*>(this)->EnsurePools();
     auto it = unusedPatterns_.find(t);
     return it == unusedPatterns_.end() ? none : it->second;
 }
 
 void StageBuilder::AddToPool(PatternType t, const host::Object* templ) {
+    EnsurePools();
     PoolOf(t).push_back(templ);
     if (t != PT::START) unusedPatterns_[t].push_back(templ);
 }
 
 void StageBuilder::ClearPool(PatternType t) {
+    EnsurePools();
     PoolOf(t).clear();
     if (t != PT::START) unusedPatterns_[t].clear();
 }
 
 std::vector<const host::Object*>& StageBuilder::PoolOf(PatternType t) {
+    EnsurePools();
+    return Loaded(t);
+}
+
+std::vector<const host::Object*>& StageBuilder::Loaded(PatternType t) {
     switch (t) {
         case PT::EASY: return patterns_easy_;
         case PT::NORMAL: return patterns_normal_;
@@ -61,20 +69,39 @@ std::vector<const host::Object*>& StageBuilder::PoolOf(PatternType t) {
 }
 
 void StageBuilder::AddPatternsFromAssetBundles(const std::string& streamingAssetsPath) {
+    EnsurePools();
     std::string commonPath = streamingAssetsPath + "/assetbundle/pattern/";
     const std::pair<PT, const char*> pools[] = {
         {PT::EASY, "easy"}, {PT::NORMAL, "normal"}, {PT::HARD, "hard"}, {PT::FEVER, "fever"}, {PT::START, "start"}};
-    for (auto [type, file] : pools) AddPatternsToList(commonPath + file, type);
+    for (auto [type, file] : pools) pendingPools_.push_back({commonPath + file, type});
+}
+
+bool StageBuilder::LoadNextPool() {
+    if (pendingPools_.empty()) return false;
+    PendingPool next = std::move(pendingPools_.front());
+    pendingPools_.erase(pendingPools_.begin());
+    LoadPool(next.path, next.type);
+    return true;
+}
+
+void StageBuilder::EnsurePools() {
+    while (LoadNextPool()) {
+    }
 }
 
 void StageBuilder::AddPatternsToList(const std::string& path, PatternType type) {
+    EnsurePools();
+    LoadPool(path, type);
+}
+
+void StageBuilder::LoadPool(const std::string& path, PatternType type) {
     host::Archive archive;
     std::string error;
     if (!host::Archive::Load(path, archive, error)) {
-        host::Log("Patterns: ", error, "; the ", TypeName(type), " pool keeps what it had (", PoolOf(type).size(), ").");
+        host::Log("Patterns: ", error, "; the ", TypeName(type), " pool keeps what it had (", Loaded(type).size(), ").");
         return;
     }
-    auto& pool = PoolOf(type);
+    auto& pool = Loaded(type);
     const size_t first = pool.size();
     for (const host::ArchiveEntry& e : archive.entries) {
         PatternLoadResult r = LoadPattern(e.data, e.name, patternKit_);
@@ -145,6 +172,7 @@ void StageBuilder::Place(host::Scene& scene, const host::Object& templ, PatternT
 
 void StageBuilder::SetPatterns(host::Scene& scene, host::Random& random, int stage, bool endless) {
     if (stage == prevStage_ && !endless) return;
+    EnsurePools();
     prevStage_ = stage;
     int s = stage;
     auto goalAt = [this](int slot) {

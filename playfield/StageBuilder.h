@@ -53,8 +53,14 @@ public:
     host::Object* GoalLine() const { return goalLine_; }
 
     // ---- the pools ----
-    // Every pool from "<streamingAssets>/assetbundle/pattern/<pool>".
+    // Every pool from "<streamingAssets>/assetbundle/pattern/<pool>". The
+    // archives are read when a pool is first needed (no stage is built
+    // before the player starts one), or one a call to LoadNextPool, which the
+    // game makes in the frames after its first.
     void AddPatternsFromAssetBundles(const std::string& streamingAssetsPath);
+    bool LoadNextPool();  // false when every pool is read
+    void EnsurePools();
+    bool PoolsPending() const { return !pendingPools_.empty(); }
     void AddPatternsToList(const std::string& path, PatternType type);
     // A refused starting pattern leaves a gap from `first` on; a neighbour fills it.
     void FillStartGaps(size_t first);
@@ -87,7 +93,14 @@ public:
     const std::string& LastFailKey() const { return lastFailKey_; }
 
 private:
-    std::vector<const host::Object*>& PoolOf(PatternType t);
+    std::vector<const host::Object*>& PoolOf(PatternType t);  // the pools read first
+    std::vector<const host::Object*>& Loaded(PatternType t);  // as they are
+    void LoadPool(const std::string& path, PatternType type);
+    struct PendingPool {
+        std::string path;
+        PatternType type;
+    };
+    std::vector<PendingPool> pendingPools_;
     void SelectPattern(std::vector<const host::Object*>& selected, PatternType type, host::Random& random);
     void Place(host::Scene& scene, const host::Object& templ, PatternType type, int slot, bool mirrored);
 

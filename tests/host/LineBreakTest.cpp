@@ -14,6 +14,7 @@
 #include "host/Engine.h"
 #include "host/Fonts.h"
 #include "host/Localization.h"
+#include "host/Log.h"
 #include "host/ui/Ui.h"
 #include "support/TestWorld.h"
 #include "tools/TextBreaks.h"
@@ -210,6 +211,29 @@ TEST_F(LineBreakTest, ADamagedTextBreaksOnlyAtWholeCharacters) {
     BreakableText t = FormatWithBreaks(pattern, RuntimeBreaks(pattern, "ENGLISH"), {""}, "ENGLISH");
     EXPECT_EQ(t.text, "a \x96" "b");
     EXPECT_TRUE(BreaksFit(t.text, t.breaks)) << t.breaks.size();
+}
+
+// A session shows one language: each language's table is read the first
+// time one of its texts is laid out, and a damaged one is said then, once.
+TEST_F(LineBreakTest, ALanguagesTableIsReadWhenItsTextsAreFirstLaidOut) {
+    auto dir = plimo::test::Scratch("line-breaks-later");
+    std::vector<ArchiveEntry> entries{{"JAPANESE", "[1, 2"}, {"GERMAN", R"({"CANCEL": ["x"]})"}};
+    std::ofstream(dir / "later", std::ios::binary) << Archive::Write(entries);
+    std::string error;
+    ASSERT_TRUE(loc.Load(std::string(PLIMO_CONTENT_DIR) + "/texts", error)) << error;
+    LogCapture cap;
+    ASSERT_TRUE(loc.LoadBreaks((dir / "later").string(), error)) << error;
+    EXPECT_EQ(cap.Text(), "") << "no table is read before its language is laid out";
+    EXPECT_FALSE(loc.HasPackedBreaks("GERMAN", "CANCEL"));
+    EXPECT_TRUE(cap.Contains("GERMAN: CANCEL: not a list of numbers")) << cap.Text();
+    EXPECT_FALSE(cap.Contains("JAPANESE")) << cap.Text();
+    EXPECT_FALSE(loc.HasPackedBreaks("JAPANESE", "CANCEL"));
+    EXPECT_FALSE(loc.HasPackedBreaks("JAPANESE", "OK"));
+    size_t said = 0;
+    for (size_t at = cap.Text().find("JAPANESE: must hold one object"); at != std::string::npos;
+         at = cap.Text().find("JAPANESE: must hold one object", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << cap.Text();
 }
 
 // A damaged table is refused with a reason and costs nothing else: the
